@@ -1,0 +1,96 @@
+// From the raw data to every measure the report shows.
+#pragma once
+
+#include "agreement.hpp"
+#include "control.hpp"
+#include "datafile.hpp"
+#include "pca.hpp"
+
+#include <Eigen/Dense>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace scorva {
+
+// Ratings on the output scale, stimuli as rows and observers as columns; NaN is missing.
+// A rating of 9999, or one that matches none of the first `responses` input values, is
+// missing; `unmatched` counts the latter.
+Eigen::MatrixXd mapScale(const RawData &raw, const Control &c, int *unmatched = nullptr);
+
+struct RemovalRules {
+  std::vector<int> excludedObservers; // counted from 1
+  std::vector<int> excludedStimuli;
+  std::optional<double> missingObserver;  // remove an observer with at least this many missing
+  std::optional<double> missingStimulus;  // remove a stimulus with at least this many missing
+  std::optional<double> minCorrelation;   // remove an observer whose r with the group is below
+  std::optional<double> maxRange;         // remove an observer whose range is at most this
+};
+
+struct Removals {
+  std::vector<std::string> observer; // reason, empty while kept
+  std::vector<std::string> stimulus;
+  std::vector<int> keptObservers;    // indices counted from 0
+  std::vector<int> keptStimuli;
+};
+
+// The five rules in order: exclusions, missing per observer, missing per stimulus, range,
+// correlation with the group.
+Removals applyRemovals(const Eigen::MatrixXd &r, const RemovalRules &rules);
+
+// For every observer: Pearson r between its ratings and the mean of the other kept
+// observers' ratings, over the kept stimuli both have.
+std::vector<double> correlationWithGroup(const Eigen::MatrixXd &r,
+                                         const std::vector<int> &keptObservers,
+                                         const std::vector<int> &keptStimuli);
+
+struct ObserverStats {
+  int n = 0, missing = 0;
+  double mean = NAN, sd = NAN, min = NAN, max = NAN, range = NAN;
+  double rGroup = NAN;
+};
+
+struct StimulusStats {
+  int n = 0;
+  double mean = NAN, median = NAN, sd = NAN;
+  double meanZ = NAN, meanLsr = NAN, baselineZ = NAN, baselineLsr = NAN;
+  int condition = -1; // the first condition holding the stimulus, or -1
+};
+
+enum Measure { MMean, MMedian, MMeanZ, MMeanLsr, MBaselineZ, MBaselineLsr, MeasureCount };
+extern const char *const kMeasureNames[MeasureCount];
+
+struct Analysis {
+  Eigen::MatrixXd ratings; // all stimuli and observers, output scale
+  int unmatched = 0;
+  Removals removals;
+  std::vector<ObserverStats> observers; // every observer, over the kept stimuli
+
+  // Kept stimuli (rows) by kept observers (columns).
+  Eigen::MatrixXd kept, z, lsr, baselineZ, baselineLsr;
+  std::vector<double> lsrIntercept, lsrSlope; // per kept observer
+  std::vector<StimulusStats> stimuli;         // per kept stimulus
+  std::vector<int> baselineRows;              // kept rows in condition 1
+
+  // Condition means of the six measures, conditions by measures.
+  Eigen::MatrixXd conditionMeans;
+
+  // Agreement and components, on the kept stimuli every kept observer rated.
+  std::vector<int> completeRows;  // rows of `kept`
+  Agreement agreement;
+  std::vector<int> pcaObservers;  // columns of `kept` that enter the components
+  Pca pca;
+  Eigen::MatrixXd scores;         // completeRows x kept components
+};
+
+Analysis analyse(const RawData &raw, const Control &c);
+
+// Stimulus measures as a stimuli x 6 matrix, in the order of kMeasureNames.
+Eigen::MatrixXd measureMatrix(const Analysis &a);
+
+// Pairwise correlations of the columns (pairs of finite values only).
+Eigen::MatrixXd columnCorrelations(const Eigen::MatrixXd &m);
+
+double median(std::vector<double> v);
+
+} // namespace scorva

@@ -1,0 +1,28 @@
+// Number reading and writing without the locale, and the fixed-width cells of the report.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace scorva {
+
+std::string_view trim(std::string_view s);
+
+// Whole text (blanks around allowed) as a decimal number: sign, digits with at most one
+// point, optional exponent. Anything else gives nothing.
+std::optional<double> parseNumber(std::string_view text);
+
+// Whole text (blanks around allowed) as an integer with optional minus sign.
+std::optional<long> parseInteger(std::string_view text);
+
+// Appends v with the given decimals; a value that is not finite appends ".".
+// A value that rounds to zero never shows a minus sign.
+void appendFixed(std::string &out, double v, int decimals);
+std::string fixed(double v, int decimals);
+
+// Appends text right-aligned in width columns (whole when longer), preceded by one blank.
+void appendCell(std::string &out, std::string_view text, int width);
+void appendFixedCell(std::string &out, double v, int decimals, int width);
+
+} // namespace scorva

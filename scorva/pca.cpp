@@ -1,0 +1,153 @@
+#include "pca.hpp"
+
+#include <Eigen/Eigenvalues>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace scorva {
+
+namespace {
+
+// Solves (T - shift I) x = b in place for the symmetric tridiagonal T (diagonal d,
+// off-diagonal e) by elimination with partial pivoting; a zero pivot is replaced by a
+// tiny one, as inverse iteration wants.
+void solveShiftedTridiagonal(const Eigen::VectorXd &d, const Eigen::VectorXd &e, double shift,
+                             double tinyPivot, Eigen::VectorXd &b) {
+  const Eigen::Index n = d.size();
+  if (n == 1) {
+    double p = d(0) - shift;
+    b(0) /= std::abs(p) < tinyPivot ? tinyPivot : p;
+    return;
+  }
+  Eigen::VectorXd diag = d.array() - shift;
+  Eigen::VectorXd sub = e, sup = e, sup2 = Eigen::VectorXd::Zero(n);
+  for (Eigen::Index i = 0; i < n - 1; ++i) {
+    if (std::abs(diag(i)) >= std::abs(sub(i))) {
+      if (std::abs(diag(i)) < tinyPivot)
+        diag(i) = tinyPivot;
+      double f = sub(i) / diag(i);
+      diag(i + 1) -= f * sup(i);
+      b(i + 1) -= f * b(i);
+      sup2(i) = 0;
+    } else {
+      double f = diag(i) / sub(i);
+      diag(i) = sub(i);
+      double t = diag(i + 1);
+      diag(i + 1) = sup(i) - f * t;
+      if (i < n - 2) {
+        sup2(i) = sup(i + 1);
+        sup(i + 1) = -f * sup2(i);
+      }
+      sup(i) = t;
+      std::swap(b(i), b(i + 1));
+      b(i + 1) -= f * b(i);
+    }
+  }
+  if (std::abs(diag(n - 1)) < tinyPivot)
+    diag(n - 1) = tinyPivot;
+  b(n - 1) /= diag(n - 1);
+  b(n - 2) = (b(n - 2) - sup(n - 2) * b(n - 1)) / diag(n - 2);
+  for (Eigen::Index i = n - 3; i >= 0; --i)
+    b(i) = (b(i) - sup(i) * b(i + 1) - sup2(i) * b(i + 2)) / diag(i);
+}
+
+// Eigenvectors of T for the given eigenvalues (descending) by inverse iteration, with
+// vectors of nearby eigenvalues kept orthogonal.
+Eigen::MatrixXd tridiagonalEigenvectors(const Eigen::VectorXd &d, const Eigen::VectorXd &e,
+                                        const Eigen::VectorXd &values) {
+  const Eigen::Index n = d.size(), m = values.size();
+  const double norm = std::max(d.cwiseAbs().maxCoeff() + 2 * (e.size() ? e.cwiseAbs().maxCoeff() : 0.0),
+                               std::numeric_limits<double>::min());
+  const double eps = std::numeric_limits<double>::epsilon();
+  const double tinyPivot = eps * norm;
+  const double cluster = 1e-3 * norm;
+  Eigen::MatrixXd v(n, m);
+  std::size_t seed = 12345;
+  for (Eigen::Index k = 0; k < m; ++k) {
+    Eigen::VectorXd x(n);
+    for (Eigen::Index i = 0; i < n; ++i) {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      x(i) = 0.5 + double(seed >> 11) * (1.0 / 9007199254740992.0);
+    }
+    Eigen::Index first = k;
+    while (first > 0 && values(first - 1) - values(k) < cluster)
+      --first;
+    for (int iter = 0; iter < 4; ++iter) {
+      solveShiftedTridiagonal(d, e, values(k), tinyPivot, x);
+      for (Eigen::Index l = first; l < k; ++l)
+        x -= v.col(l).dot(x) * v.col(l);
+      double len = x.norm();
+      if (!(len > 0) || !std::isfinite(len))
+        x.setOnes();
+      x /= x.norm();
+    }
+    v.col(k) = x;
+  }
+  return v;
+}
+
+} // namespace
+
+Pca principalComponents(const Eigen::MatrixXd &corr, std::optional<double> minEigenvalue,
+                        std::optional<int> maxComponents, EigenPath path) {
+  Pca p;
+  const Eigen::Index n = corr.rows();
+  if (n == 0)
+    return p;
+  Eigen::Tridiagonalization<Eigen::MatrixXd> tri(corr);
+  const Eigen::VectorXd d = tri.diagonal();
+  const Eigen::VectorXd e = tri.subDiagonal();
+  Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> values;
+  values.computeFromTridiagonal(d, e, Eigen::EigenvaluesOnly);
+  p.eigenvalues = values.eigenvalues().reverse();
+
+  const double minValue = minEigenvalue.value_or(1.0);
+  int kept = 0;
+  while (kept < n && p.eigenvalues(kept) >= minValue && p.eigenvalues(kept) > 0)
+    ++kept;
+  if (maxComponents)
+    kept = std::min(kept, std::max(0, *maxComponents));
+  p.kept = kept;
+  if (kept == 0)
+    return p;
+
+  Eigen::MatrixXd vt;
+  if (path == EigenPath::Automatic)
+    path = kept * 8 <= n ? EigenPath::Selected : EigenPath::Full;
+  if (path == EigenPath::Selected) {
+    vt = tridiagonalEigenvectors(d, e, p.eigenvalues.head(kept));
+  } else {
+    Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> all;
+    all.computeFromTridiagonal(d, e, Eigen::ComputeEigenvectors);
+    vt = all.eigenvectors().rightCols(kept).rowwise().reverse();
+  }
+  Eigen::MatrixXd vectors = tri.matrixQ() * vt;
+
+  p.loadings.resize(n, kept);
+  p.weights.resize(n, kept);
+  for (int c = 0; c < kept; ++c) {
+    Eigen::VectorXd v = vectors.col(c);
+    double sum = v.sum();
+    if (sum < 0 || (sum == 0 && v(0) < 0))
+      v = -v;
+    const double root = std::sqrt(p.eigenvalues(c));
+    p.loadings.col(c) = v * root;
+    p.weights.col(c) = v / root;
+  }
+  return p;
+}
+
+Eigen::MatrixXd componentScores(const Eigen::MatrixXd &x, const Pca &pca) {
+  const Eigen::Index n = x.rows();
+  if (n < 2 || pca.kept == 0)
+    return Eigen::MatrixXd(n, pca.kept);
+  const Eigen::RowVectorXd means = x.colwise().mean();
+  Eigen::MatrixXd z = x.rowwise() - means;
+  const Eigen::RowVectorXd sd = (z.colwise().squaredNorm() / double(n - 1)).cwiseSqrt();
+  z = z.array().rowwise() / sd.array();
+  return z * pca.weights;
+}
+
+} // namespace scorva

@@ -1,0 +1,75 @@
+#pragma once
+// The record of the analysis in hand: file names, the rating matrix, a copy of every run
+// parameter, the wizard page and the members through which message boxes are shown.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/RatingMatrix.h"
+
+namespace tabrix {
+
+struct AnalysisState {
+  std::int16_t vFormNum = 0;
+  bool Saved = false;
+  std::string vSavePath;
+  std::string vLastPath;
+  std::string vFileName;
+  std::string vInTitle;
+  std::int16_t vNumValues = 0;
+  std::array<std::string, 10> vIn;  // vIn1 .. vIn10 at [0] .. [9]
+  std::string vOutMis;
+  std::array<std::string, 10> vOut;  // vOut1 .. vOut10
+  std::int16_t vNumConditions = 0;
+  struct Condition {
+    std::string name, from, to;
+  };
+  std::array<Condition, 5> vCon;  // vCon1Name .. vCon5To
+  std::int16_t vRem1 = 0;
+  std::int16_t vRem2 = 0;
+  std::string vRem3;
+  std::int16_t vRem4 = 0;
+  std::array<std::string, 8> vExOb;    // vExOb1 .. vExOb8
+  std::array<std::string, 8> vExStim;  // vExStim1 .. vExStim8
+  std::array<std::int16_t, 19> vOutDis{};  // vOutDis1 .. vOutDis19 (check states)
+  std::array<std::int16_t, 19> vOutSav{};  // vOutSav1 .. vOutSav19
+  std::string vScatterThresh;
+  std::string vComponents;
+  std::string vEigenvalue;
+  std::int16_t rowCount = 0;
+  std::int16_t colCount = 0;
+  bool vTransposedSwitch = false;
+  bool Labels = false;
+  std::int16_t maxval = 0;
+  std::int16_t minval = 0;
+  std::string vDataFileName;
+  std::string vDatFileName;
+  std::string vOutFileName;
+  std::string vSavFileName;
+  std::string vTbxFileName;
+  std::string vRunFileName;
+  std::string msgText;
+  std::int32_t msgStyle = 0;
+  std::string msgTitle;
+  std::string msgHelpFile;
+  std::int16_t msgContext = 0;
+  std::int32_t msgResponse = 0;
+  RatingMatrix Ratings;
+  // Entry k of the header line at [k - 1].
+  std::vector<std::string> HeaderNames;
+};
+
+// Message box styles and answers.
+enum : int {
+  kOkOnly = 0,
+  kOkCancel = 1,
+  kYesNo = 4,
+  kCritical = 16,
+  kQuestion = 32,
+  kInformation = 64,
+  kDefaultButton2 = 256,
+};
+enum : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
+
+}  // namespace tabrix

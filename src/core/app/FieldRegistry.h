@@ -1,0 +1,65 @@
+#pragma once
+// The named controls of one window, in creation order.
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "app/PageField.h"
+
+namespace tabrix {
+
+class FieldRegistry {
+ public:
+  explicit FieldRegistry(std::string windowName, std::string caption = {})
+      : window_(std::move(windowName)), caption_(std::move(caption)) {}
+  FieldRegistry(const FieldRegistry&) = delete;
+  FieldRegistry& operator=(const FieldRegistry&) = delete;
+
+  const std::string& windowName() const { return window_; }
+  const std::string& caption() const { return caption_; }
+
+  PageField& add(const std::string& name, FieldKind kind);
+  // The field of that name; a name that does not exist is a programming error and throws
+  // std::out_of_range.
+  PageField& operator[](std::string_view name);
+  const PageField& operator[](std::string_view name) const;
+  bool has(std::string_view name) const;
+
+  // Fields in creation order (the GUI builds its widgets from this).
+  const std::deque<PageField>& all() const { return fields_; }
+  std::deque<PageField>& all() { return fields_; }
+
+  // A dialog's logic asks its window to close (OK pressed); the window listens.
+  void onCloseRequested(std::function<void()> l) { close_.push_back(std::move(l)); }
+  void requestClose() {
+    for (std::size_t i = 0; i < close_.size(); ++i) close_[i]();
+  }
+
+ private:
+  std::string window_;
+  std::string caption_;
+  std::deque<PageField> fields_;
+  std::unordered_map<std::string, PageField*> byName_;
+  std::vector<std::function<void()>> close_;
+};
+
+// The three windows' registries in their initial states.
+void buildMainFields(FieldRegistry& frmMain);
+void buildPcaFields(FieldRegistry& frmPCA);
+void buildMissValFields(FieldRegistry& frmMissVal);
+
+// Section names of the nineteen output displays, as the page shows them.
+extern const char* const kDisplayNames[19];
+// Whether display k (1..19) has a save box the user can change.
+bool displaySaveEnabled(int k);
+// Default display state of display k (1..19).
+int displayDefault(int k);
+
+// The toolbar: seven positions, 3 and 6 separators. Key "" for a separator.
+extern const char* const kToolbarKeys[7];
+// Field name of the toolbar button at a position (1..7), "" for a separator.
+std::string toolbarFieldName(int position);
+
+}  // namespace tabrix

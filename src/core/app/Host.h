@@ -1,0 +1,136 @@
+#pragma once
+// Everything that touches the desktop goes through these ports. The Qt window, the
+// console of tabrix-batch and the scripted test host each implement them.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tabrix {
+
+class FieldRegistry;
+
+class MessageBoxes {
+ public:
+  virtual ~MessageBoxes() = default;
+  // Shows a modal box; returns 1 OK, 2 Cancel, 6 Yes, 7 No. An empty title shows "Tabrix".
+  virtual int show(const std::string& text, int style, const std::string& title,
+                   const std::string& helpFile, int context) = 0;
+};
+
+struct FileDialogRequest {
+  std::string title;
+  std::string filter;  // "Description(*.txt)|*.txt|..."
+  std::string startFolder;
+  std::string fileName;
+  bool pathMustExist = false;
+  bool fileMustExist = false;
+};
+
+class FileDialogs {
+ public:
+  virtual ~FileDialogs() = default;
+  // The chosen path, or nothing on Cancel.
+  virtual std::optional<std::string> open(const FileDialogRequest& request) = 0;
+  virtual std::optional<std::string> save(const FileDialogRequest& request) = 0;
+};
+
+enum class PrintRange { All, Selection };
+
+class Printing {
+ public:
+  virtual ~Printing() = default;
+  // The printer set-up dialog; false when cancelled or failed.
+  virtual bool printSetup() = 0;
+  // The printer dialog, offering "selection" when hasSelection; nothing on Cancel.
+  virtual std::optional<PrintRange> printDialog(bool hasSelection) = 0;
+  // Prints plain text (lines ended by CR, LF or CR LF) as one document on the printer
+  // chosen last (or the default one); false on failure.
+  virtual bool printText(const std::string& text) = 0;
+};
+
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  virtual void clear() = 0;
+  virtual void setText(const std::string& text) = 0;
+};
+
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  virtual std::string get(const std::string& app, const std::string& section,
+                          const std::string& key, const std::string& defaultValue) = 0;
+  virtual void save(const std::string& app, const std::string& section, const std::string& key,
+                    const std::string& value) = 0;
+};
+
+struct StartRequest {
+  std::string program;  // full path of the executable, started directly (no shell)
+  std::vector<std::string> arguments;
+  std::string workingFolder;
+  std::string stdinFile;   // empty: no redirection
+  std::string stdoutFile;  // empty: no redirection
+  std::string stderrFile;  // empty: discarded
+  bool hidden = true;
+};
+
+struct StartResult {
+  bool started = false;
+  std::int64_t id = 0;
+  std::string error;  // why it could not be started
+};
+
+class Processes {
+ public:
+  virtual ~Processes() = default;
+  virtual std::optional<std::string> environment(const std::string& name) = 0;
+  // The folder of the running program, ending with the path separator.
+  virtual std::string ownFolder() = 0;
+  virtual StartResult start(const StartRequest& request) = 0;
+  // The exit code, 259 while the process runs; a negative value when it died of a signal
+  // (minus the signal number) or is unknown.
+  virtual int exitCode(std::int64_t id) = 0;
+  // Stops a started process (when the program closes while it runs).
+  virtual void terminate(std::int64_t id) = 0;
+  // Lets the window handle its pending events.
+  virtual void pumpEvents() = 0;
+  virtual void sleepMs(int ms) = 0;
+};
+
+class Windows {
+ public:
+  virtual ~Windows() = default;
+  // Shows the missing-value dialog modally at the given place (twips from the screen's
+  // corner); returns when it is closed, by OK (its fields asked to close) or otherwise.
+  virtual void showMissingValueDialog(FieldRegistry& dialog, int leftTwips, int topTwips) = 0;
+  // Shows the PCA options dialog, or raises it when it is already shown (modeless).
+  virtual void showPcaDialog(FieldRegistry& dialog) = 0;
+  // The PCA dialog is destroyed by the logic: the window goes away.
+  virtual void pcaDialogDestroyed() = 0;
+  virtual void showAbout() = 0;
+  // A text window (modeless, not waited for): the report read-only, the control file
+  // editable. False when it could not be opened.
+  virtual bool showTextFile(const std::string& path, bool editable) = 0;
+  virtual void setBusy(bool busy) = 0;
+  // Screen size in twips.
+  virtual int screenWidthTwips() = 0;
+  virtual int screenHeightTwips() = 0;
+  // The main window's place in twips (for placing dialogs).
+  virtual int mainLeftTwips() = 0;
+  virtual int mainTopTwips() = 0;
+  // Closes the main window (File > Exit).
+  virtual void closeMainWindow() = 0;
+};
+
+struct Host {
+  MessageBoxes& boxes;
+  FileDialogs& dialogs;
+  Printing& printing;
+  Clipboard& clipboard;
+  SettingsStore& settings;
+  Processes& processes;
+  Windows& windows;
+};
+
+}  // namespace tabrix

@@ -1,0 +1,74 @@
+#pragma once
+// The main window's logic object: it owns the analysis state, the field registries and the
+// host ports; every subsystem attaches its rules to the fields here. A test, the console
+// and the Qt window drive it exactly as a user does: set or type a text, click a field.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/AnalysisState.h"
+#include "app/FieldRegistry.h"
+#include "app/Host.h"
+
+namespace tabrix {
+
+// What the Data page's grid shows besides the ratings themselves.
+struct GridState {
+  // False right after an import: cells a short line did not fill show empty. True after
+  // a redraw (Transpose), where every cell shows its value (0 for those).
+  bool redrawn = false;
+  // Selection in grid data coordinates (1-based, inclusive); row1 == 0 means no range, the
+  // current cell is then the selection.
+  int row1 = 0, col1 = 0, row2 = 0, col2 = 0;
+  int currentRow = 1, currentCol = 1;
+  // Column widths in twips: data columns, heading column.
+  int columnWidth = 450;
+  int headingWidth = 1000;
+  // Bumped on every refill, so views know to reset.
+  std::uint64_t generation = 0;
+};
+
+// The state of an engine run in progress.
+struct RunState {
+  bool running = false;
+  std::int64_t processId = 0;
+};
+
+class MainLogic {
+ public:
+  explicit MainLogic(Host& host);
+  MainLogic(const MainLogic&) = delete;
+  MainLogic& operator=(const MainLogic&) = delete;
+  ~MainLogic();
+
+  Host& host;
+  AnalysisState st;
+  // The text that marks a missing rating in the data file (application-wide).
+  std::string MissingValueText;
+  FieldRegistry frmMain{"frmMain", "Scorva for Windows"};
+  FieldRegistry frmMissVal{"frmMissVal", "Missing Value"};
+  // The PCA options dialog exists only between its creation and OK or its close control.
+  std::unique_ptr<FieldRegistry> frmPCA;
+  GridState grid;
+  RunState run;
+  // Set by the view: the main window's client area in twips, and whether it is minimized.
+  bool minimized = false;
+
+  PageField& f(std::string_view name) { return frmMain[name]; }
+
+  // Shows a box through the message members of the state and returns the answer, which is
+  // also kept in msgResponse.
+  int msgBox(const std::string& text, int style, const std::string& title,
+             const std::string& helpFile = {}, int context = 0);
+  // The error box of the parameter pages: style 16, "Tabrix Error", "DEMO.HLP", 1000.
+  void paramError(const std::string& text);
+
+  // Toolbar button at a position (1..7) enabled or not; separators ignore it.
+  void setToolbarEnabled(int position, bool on);
+  void setStatus(const std::string& text) { f("sbStatusBar").setText(text); }
+
+  // The program's own folder (ending with the separator).
+  std::string programFolder();
+};
+
+}  // namespace tabrix

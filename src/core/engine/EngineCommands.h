@@ -1,0 +1,33 @@
+#pragma once
+// The engine job: the engine data file with the input defaults, the control file, running
+// the engine and showing its report.
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "app/AtomicFile.h"
+
+namespace tabrix {
+
+class MainLogic;
+struct AnalysisState;
+
+void attachEngineCommands(MainLogic& app);
+
+// Forward from the Data page: input defaults, scale preset, engine data file.
+void CommitDataPage(MainLogic& app);
+void writeEngineData(const AnalysisState& st, std::ostream& out);
+
+enum class RunFileOutcome { Written, EmptyThreshold, WriteFailed };
+// Writes the control file vRunFileName; shows the boxes of its failures.
+RunFileOutcome WriteRunFile(MainLogic& app);
+
+// True when the path can be opened for reading now (an empty path or a folder: false).
+bool FileExists(const std::string& path);
+
+// Click of btnRun and btnRunFile.
+enum class RunOutcome { Done, Refused, EngineFailed };
+RunOutcome RunCommand(MainLogic& app, bool showReport = true);
+void RunFileCommand(MainLogic& app, bool showEditor = true);
+
+}  // namespace tabrix

@@ -1,0 +1,34 @@
+#pragma once
+// The parameter pages: editing rules, validation, output and PCA options, form binding,
+// example and clearing.
+#include <optional>
+#include <string>
+
+namespace tabrix {
+
+class MainLogic;
+class FieldRegistry;
+
+void attachParamRules(MainLogic& app);
+
+// The first failing check's message, or nothing when the page is complete.
+std::optional<std::string> firstValidationFailure(const FieldRegistry& frmMain);
+// Shows the first failure in the error box; true when all checks pass.
+bool ValidateParameters(MainLogic& app);
+
+void ResetParameters(MainLogic& app);
+void LoadExample(MainLogic& app);
+
+// Copies the page into the state; false at the first failing conversion.
+bool GetParameters(MainLogic& app);
+// Copies the state into the page; false when a check value outside 0..2 stopped it.
+bool PutParameters(MainLogic& app);
+
+// The PCA options dialog's fields, creating the dialog hidden when it does not exist.
+FieldRegistry& pcaDialog(MainLogic& app);
+// Click of btnPCA: create if needed, then show or raise.
+void showPcaDialog(MainLogic& app);
+// The dialog's own close control: destroy without storing.
+void closePcaDialog(MainLogic& app);
+
+}  // namespace tabrix

@@ -1,0 +1,20 @@
+#pragma once
+// Wizard navigation, the Summary page and the window layout arithmetic.
+#include <string>
+
+namespace tabrix {
+
+class MainLogic;
+
+void attachWizard(MainLogic& app);
+
+// Shows the page of vFormNum and its status text.
+void ShowPage(MainLogic& app);
+// ButtonClick of the toolbar by key ("Open", "Save", "Back", "Forward", "Help").
+void ToolbarClick(MainLogic& app, const std::string& key);
+// The arrival check of the Summary page; true when the parameters were accepted.
+bool SummaryArrivalCheck(MainLogic& app);
+// The summary text, LF line ends.
+std::string BuildSummary(MainLogic& app);
+
+}  // namespace tabrix

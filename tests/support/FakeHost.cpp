@@ -1,0 +1,130 @@
+#include "support/FakeHost.h"
+
+#include "app/AnalysisState.h"
+
+namespace tabrix::test {
+
+FakeHost::FakeHost() : host_{*this, *this, *this, *this, *this, *this, *this} {}
+
+int FakeHost::show(const std::string& text, int style, const std::string& title,
+                   const std::string& helpFile, int context) {
+  boxes.push_back({text, style, title, helpFile, context});
+  if (!answers.empty()) {
+    int a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  switch (style & 7) {
+    case 4:  // Yes / No
+    case 3:  // Yes / No / Cancel
+      return kAnswerNo;
+    case 1:  // OK / Cancel
+      return kAnswerCancel;
+    default:
+      return kAnswerOk;
+  }
+}
+
+std::optional<std::string> FakeHost::open(const FileDialogRequest& request) {
+  openRequests.push_back(request);
+  if (openAnswers.empty()) return std::nullopt;
+  auto a = openAnswers.front();
+  openAnswers.pop_front();
+  return a;
+}
+
+std::optional<std::string> FakeHost::save(const FileDialogRequest& request) {
+  saveRequests.push_back(request);
+  if (saveAnswers.empty()) return std::nullopt;
+  auto a = saveAnswers.front();
+  saveAnswers.pop_front();
+  return a;
+}
+
+bool FakeHost::printSetup() {
+  ++setupCalls;
+  return setupAnswer;
+}
+
+std::optional<PrintRange> FakeHost::printDialog(bool hasSelection) {
+  printDialogOffers.push_back(hasSelection);
+  if (printDialogAnswers.empty()) return std::nullopt;
+  auto a = printDialogAnswers.front();
+  printDialogAnswers.pop_front();
+  return a;
+}
+
+bool FakeHost::printText(const std::string& text) {
+  printed.push_back(text);
+  return true;
+}
+
+void FakeHost::clear() {
+  ++clipboardClears;
+  clipboardText.clear();
+}
+
+void FakeHost::setText(const std::string& text) { clipboardText = text; }
+
+std::string FakeHost::get(const std::string& app, const std::string& section,
+                          const std::string& key, const std::string& defaultValue) {
+  auto it = settings.find(app + "/" + section + "/" + key);
+  return it == settings.end() ? defaultValue : it->second;
+}
+
+void FakeHost::save(const std::string& app, const std::string& section, const std::string& key,
+                    const std::string& value) {
+  settings[app + "/" + section + "/" + key] = value;
+  settingsWrites.push_back(key);
+}
+
+std::optional<std::string> FakeHost::environment(const std::string& name) {
+  auto it = env.find(name);
+  if (it == env.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string FakeHost::ownFolder() { return programFolder; }
+
+StartResult FakeHost::start(const StartRequest& request) {
+  started.push_back(request);
+  if (onStart) return onStart(request);
+  return {false, 0, "no such program"};
+}
+
+int FakeHost::exitCode(std::int64_t id) { return onExitCode ? onExitCode(id) : 0; }
+
+void FakeHost::terminate(std::int64_t id) { terminated.push_back(id); }
+
+void FakeHost::pumpEvents() { ++pumps; }
+
+void FakeHost::sleepMs(int ms) { sleptMs += ms; }
+
+void FakeHost::showMissingValueDialog(FieldRegistry& dialog, int leftTwips, int topTwips) {
+  missingValueDialogPlaces.emplace_back(leftTwips, topTwips);
+  if (dialogScripts.empty()) return;  // closed without OK
+  auto script = std::move(dialogScripts.front());
+  dialogScripts.pop_front();
+  script(dialog);
+}
+
+void FakeHost::showPcaDialog(FieldRegistry&) { ++pcaShows; }
+
+void FakeHost::pcaDialogDestroyed() { ++pcaDestroys; }
+
+void FakeHost::showAbout() { ++aboutShows; }
+
+bool FakeHost::showTextFile(const std::string& path, bool editable) {
+  textWindows.emplace_back(path, editable);
+  return textWindowsOpen;
+}
+
+void FakeHost::setBusy(bool busy) { busyCalls.push_back(busy); }
+
+std::vector<std::string> FakeHost::boxTexts() const {
+  std::vector<std::string> out;
+  for (const auto& b : boxes) out.push_back(b.text);
+  return out;
+}
+
+}  // namespace tabrix::test

@@ -1,0 +1,120 @@
+#pragma once
+// The scripted host of the core tests: records every box, dialog, print and clipboard
+// call, and answers from queues.
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/FieldRegistry.h"
+#include "app/Host.h"
+
+namespace tabrix::test {
+
+struct ShownBox {
+  std::string text;
+  int style = 0;
+  std::string title;
+  std::string helpFile;
+  int context = 0;
+};
+
+class FakeHost : public MessageBoxes,
+                 public FileDialogs,
+                 public Printing,
+                 public Clipboard,
+                 public SettingsStore,
+                 public Processes,
+                 public Windows {
+ public:
+  FakeHost();
+  Host& host() { return host_; }
+
+  // Message boxes: answers are taken from the queue; with none queued a box is answered
+  // OK, a Yes/No question No and an OK/Cancel box Cancel.
+  std::vector<ShownBox> boxes;
+  std::deque<int> answers;
+  int show(const std::string& text, int style, const std::string& title,
+           const std::string& helpFile, int context) override;
+
+  // File dialogs: the next chosen path (nothing = Cancel). With none queued: Cancel.
+  std::vector<FileDialogRequest> openRequests, saveRequests;
+  std::deque<std::optional<std::string>> openAnswers, saveAnswers;
+  std::optional<std::string> open(const FileDialogRequest& request) override;
+  std::optional<std::string> save(const FileDialogRequest& request) override;
+
+  // Printing.
+  int setupCalls = 0;
+  bool setupAnswer = true;
+  std::deque<std::optional<PrintRange>> printDialogAnswers;
+  std::vector<bool> printDialogOffers;  // hasSelection of each printer dialog
+  std::vector<std::string> printed;
+  bool printSetup() override;
+  std::optional<PrintRange> printDialog(bool hasSelection) override;
+  bool printText(const std::string& text) override;
+
+  // Clipboard.
+  std::string clipboardText;
+  int clipboardClears = 0;
+  void clear() override;
+  void setText(const std::string& text) override;
+
+  // Settings: app/section/key -> value.
+  std::map<std::string, std::string> settings;
+  std::vector<std::string> settingsWrites;  // keys in write order
+  std::string get(const std::string& app, const std::string& section, const std::string& key,
+                  const std::string& defaultValue) override;
+  void save(const std::string& app, const std::string& section, const std::string& key,
+            const std::string& value) override;
+
+  // Processes: by default nothing can be started; a test may plug in a real runner.
+  std::map<std::string, std::string> env;
+  std::string programFolder = "/opt/tabrix/";
+  std::function<StartResult(const StartRequest&)> onStart;
+  std::function<int(std::int64_t)> onExitCode;
+  std::vector<StartRequest> started;
+  std::vector<std::int64_t> terminated;
+  int pumps = 0;
+  int sleptMs = 0;
+  std::optional<std::string> environment(const std::string& name) override;
+  std::string ownFolder() override;
+  StartResult start(const StartRequest& request) override;
+  int exitCode(std::int64_t id) override;
+  void terminate(std::int64_t id) override;
+  void pumpEvents() override;
+  void sleepMs(int ms) override;
+
+  // Windows. A modal dialog runs the next queued script on its fields, then returns (the
+  // script types and clicks like a user; a script that does not click OK closes it).
+  std::deque<std::function<void(FieldRegistry&)>> dialogScripts;
+  std::vector<std::pair<int, int>> missingValueDialogPlaces;
+  int pcaShows = 0;
+  int pcaDestroys = 0;
+  int aboutShows = 0;
+  std::vector<std::pair<std::string, bool>> textWindows;  // path, editable
+  bool textWindowsOpen = true;
+  std::vector<bool> busyCalls;
+  int closeMainCalls = 0;
+  void showMissingValueDialog(FieldRegistry& dialog, int leftTwips, int topTwips) override;
+  void showPcaDialog(FieldRegistry& dialog) override;
+  void pcaDialogDestroyed() override;
+  void showAbout() override;
+  bool showTextFile(const std::string& path, bool editable) override;
+  void setBusy(bool busy) override;
+  int screenWidthTwips() override { return 1920 * 15; }
+  int screenHeightTwips() override { return 1080 * 15; }
+  int mainLeftTwips() override { return 1200; }
+  int mainTopTwips() override { return 900; }
+  void closeMainWindow() override { ++closeMainCalls; }
+
+  // The texts of the boxes shown so far, and forgetting them.
+  std::vector<std::string> boxTexts() const;
+  void forgetBoxes() { boxes.clear(); }
+
+ private:
+  Host host_;
+};
+
+}  // namespace tabrix::test
