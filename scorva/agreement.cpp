@@ -5,7 +5,7 @@
 
 namespace scorva {
 
-double pairwiseCorrelation(const double *a, const double *b, int n, int stride) {
+double pairwiseCorrelation(const double* a, const double* b, int n, int stride) {
   double sa = 0, sb = 0;
   int m = 0;
   for (int i = 0; i < n; ++i) {
@@ -16,8 +16,7 @@ double pairwiseCorrelation(const double *a, const double *b, int n, int stride) 
       ++m;
     }
   }
-  if (m < 2)
-    return NAN;
+  if (m < 2) return NAN;
   double ma = sa / m, mb = sb / m, sab = 0, saa = 0, sbb = 0;
   for (int i = 0; i < n; ++i) {
     double x = a[i * stride], y = b[i * stride];
@@ -27,12 +26,11 @@ double pairwiseCorrelation(const double *a, const double *b, int n, int stride) 
       sbb += (y - mb) * (y - mb);
     }
   }
-  if (saa <= 0 || sbb <= 0)
-    return NAN;
+  if (saa <= 0 || sbb <= 0) return NAN;
   return std::clamp(sab / std::sqrt(saa * sbb), -1.0, 1.0);
 }
 
-Agreement agreement(const Eigen::MatrixXd &x) {
+Agreement agreement(const Eigen::MatrixXd& x) {
   Agreement a;
   const Eigen::Index n = x.rows(), k = x.cols();
   a.stimuli = static_cast<int>(n);
@@ -41,8 +39,7 @@ Agreement agreement(const Eigen::MatrixXd &x) {
   a.alphaIfDeleted = Eigen::VectorXd::Constant(k, NAN);
   a.variance = Eigen::VectorXd::Constant(k, NAN);
   a.corr = Eigen::MatrixXd::Constant(k, k, NAN);
-  if (n < 2 || k < 1)
-    return a;
+  if (n < 2 || k < 1) return a;
 
   const Eigen::RowVectorXd means = x.colwise().mean();
   const Eigen::MatrixXd centred = x.rowwise() - means;
@@ -62,8 +59,7 @@ Agreement agreement(const Eigen::MatrixXd &x) {
   double sumR = 0;
   long pairs = 0;
   for (Eigen::Index j = 0; j < k; ++j) {
-    if (std::isfinite(inv(j)))
-      a.corr(j, j) = 1.0;
+    if (std::isfinite(inv(j))) a.corr(j, j) = 1.0;
     for (Eigen::Index l = 0; l < j; ++l) {
       double r = a.corr(j, l);
       if (std::isfinite(r)) {
@@ -74,26 +70,23 @@ Agreement agreement(const Eigen::MatrixXd &x) {
       }
     }
   }
-  if (pairs > 0)
-    a.meanR = sumR / double(pairs);
+  if (pairs > 0) a.meanR = sumR / double(pairs);
 
   if (k >= 2) {
-    const Eigen::VectorXd rowSums = cov.rowwise().sum(); // cov(observer, total)
+    const Eigen::VectorXd rowSums = cov.rowwise().sum();  // cov(observer, total)
     const double totalVar = rowSums.sum();
     const double sumVar = a.variance.sum();
     const double kk = double(k);
-    if (totalVar > tiny)
-      a.alpha = kk / (kk - 1) * (1 - sumVar / totalVar);
+    if (totalVar > tiny) a.alpha = kk / (kk - 1) * (1 - sumVar / totalVar);
     if (std::isfinite(a.meanR)) {
       double d = 1 + (kk - 1) * a.meanR;
-      if (std::abs(d) > 1e-12)
-        a.standardizedAlpha = kk * a.meanR / d;
+      if (std::abs(d) > 1e-12) a.standardizedAlpha = kk * a.meanR / d;
     }
     for (Eigen::Index j = 0; j < k; ++j) {
       const double restVar = totalVar - 2 * rowSums(j) + a.variance(j);
       if (restVar > tiny && a.variance(j) > tiny)
-        a.itemRest(j) = std::clamp((rowSums(j) - a.variance(j)) / std::sqrt(a.variance(j) * restVar),
-                                   -1.0, 1.0);
+        a.itemRest(j) = std::clamp(
+            (rowSums(j) - a.variance(j)) / std::sqrt(a.variance(j) * restVar), -1.0, 1.0);
       if (k >= 3 && restVar > tiny)
         a.alphaIfDeleted(j) = (kk - 1) / (kk - 2) * (1 - (sumVar - a.variance(j)) / restVar);
     }
@@ -124,4 +117,4 @@ Agreement agreement(const Eigen::MatrixXd &x) {
   return a;
 }
 
-} // namespace scorva
+}  // namespace scorva

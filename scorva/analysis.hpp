@@ -16,10 +16,10 @@ namespace scorva {
 // Ratings on the output scale, stimuli as rows and observers as columns; NaN is missing.
 // A rating of 9999, or one that matches none of the first `responses` input values, is
 // missing; `unmatched` counts the latter.
-Eigen::MatrixXd mapScale(const RawData &raw, const Control &c, int *unmatched = nullptr);
+Eigen::MatrixXd mapScale(const RawData& raw, const Control& c, int* unmatched = nullptr);
 
 struct RemovalRules {
-  std::vector<int> excludedObservers; // counted from 1
+  std::vector<int> excludedObservers;  // counted from 1
   std::vector<int> excludedStimuli;
   std::optional<double> missingObserver;  // remove an observer with at least this many missing
   std::optional<double> missingStimulus;  // remove a stimulus with at least this many missing
@@ -28,21 +28,21 @@ struct RemovalRules {
 };
 
 struct Removals {
-  std::vector<std::string> observer; // reason, empty while kept
+  std::vector<std::string> observer;  // reason, empty while kept
   std::vector<std::string> stimulus;
-  std::vector<int> keptObservers;    // indices counted from 0
+  std::vector<int> keptObservers;  // indices counted from 0
   std::vector<int> keptStimuli;
 };
 
 // The five rules in order: exclusions, missing per observer, missing per stimulus, range,
 // correlation with the group.
-Removals applyRemovals(const Eigen::MatrixXd &r, const RemovalRules &rules);
+Removals applyRemovals(const Eigen::MatrixXd& r, const RemovalRules& rules);
 
 // For every observer: Pearson r between its ratings and the mean of the other kept
 // observers' ratings, over the kept stimuli both have.
-std::vector<double> correlationWithGroup(const Eigen::MatrixXd &r,
-                                         const std::vector<int> &keptObservers,
-                                         const std::vector<int> &keptStimuli);
+std::vector<double> correlationWithGroup(const Eigen::MatrixXd& r,
+                                         const std::vector<int>& keptObservers,
+                                         const std::vector<int>& keptStimuli);
 
 struct ObserverStats {
   int n = 0, missing = 0;
@@ -54,23 +54,25 @@ struct StimulusStats {
   int n = 0;
   double mean = NAN, median = NAN, sd = NAN;
   double meanZ = NAN, meanLsr = NAN, baselineZ = NAN, baselineLsr = NAN;
-  int condition = -1; // the first condition holding the stimulus, or -1
+  int condition = -1;  // the first condition holding the stimulus, or -1
 };
 
 enum Measure { MMean, MMedian, MMeanZ, MMeanLsr, MBaselineZ, MBaselineLsr, MeasureCount };
-extern const char *const kMeasureNames[MeasureCount];
+extern const char* const kMeasureNames[MeasureCount];
 
 struct Analysis {
-  Eigen::MatrixXd ratings; // all stimuli and observers, output scale
+  Eigen::MatrixXd ratings;  // all stimuli and observers, output scale
   int unmatched = 0;
   Removals removals;
-  std::vector<ObserverStats> observers; // every observer, over the kept stimuli
+  std::vector<ObserverStats> observers;  // every observer, over the kept stimuli
 
-  // Kept stimuli (rows) by kept observers (columns).
-  Eigen::MatrixXd kept, z, lsr, baselineZ, baselineLsr;
-  std::vector<double> lsrIntercept, lsrSlope; // per kept observer
-  std::vector<StimulusStats> stimuli;         // per kept stimulus
-  std::vector<int> baselineRows;              // kept rows in condition 1
+  // Kept stimuli (rows) by kept observers (columns). The baseline-adjusted values are
+  // z and lsr minus the observer's baseline mean (NaN when it has none).
+  Eigen::MatrixXd kept, z, lsr;
+  std::vector<double> baselineZ, baselineLsr;  // per kept observer
+  std::vector<double> lsrIntercept, lsrSlope;  // per kept observer
+  std::vector<StimulusStats> stimuli;          // per kept stimulus
+  std::vector<int> baselineRows;               // kept rows in condition 1
 
   // Condition means of the six measures, conditions by measures.
   Eigen::MatrixXd conditionMeans;
@@ -80,17 +82,17 @@ struct Analysis {
   Agreement agreement;
   std::vector<int> pcaObservers;  // columns of `kept` that enter the components
   Pca pca;
-  Eigen::MatrixXd scores;         // completeRows x kept components
+  Eigen::MatrixXd scores;  // completeRows x kept components
 };
 
-Analysis analyse(const RawData &raw, const Control &c);
+Analysis analyse(const RawData& raw, const Control& c);
 
 // Stimulus measures as a stimuli x 6 matrix, in the order of kMeasureNames.
-Eigen::MatrixXd measureMatrix(const Analysis &a);
+Eigen::MatrixXd measureMatrix(const Analysis& a);
 
 // Pairwise correlations of the columns (pairs of finite values only).
-Eigen::MatrixXd columnCorrelations(const Eigen::MatrixXd &m);
+Eigen::MatrixXd columnCorrelations(const Eigen::MatrixXd& m);
 
 double median(std::vector<double> v);
 
-} // namespace scorva
+}  // namespace scorva

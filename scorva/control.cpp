@@ -6,22 +6,24 @@
 
 namespace scorva {
 
-InputError::InputError(const std::string &file, int line, const std::string &what)
+InputError::InputError(const std::string& file, int line, const std::string& what)
     : std::runtime_error(file + ", line " + std::to_string(line) + ": " + what) {}
 
-InputError::InputError(const std::string &file, const std::string &what)
+InputError::InputError(const std::string& file, const std::string& what)
     : std::runtime_error(file + ": " + what) {}
 
 namespace {
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
 
 class LineSource {
-public:
-  explicit LineSource(std::istream &in) : in_(in) {}
+ public:
+  explicit LineSource(std::istream& in) : in_(in) {}
 
   // The next line without its line end; throws when the file has ended.
-  std::string next(const std::string &expected) {
+  std::string next(const std::string& expected) {
     std::string line;
     if (!peek(line))
       throw InputError(kControlFileName, number_ + 1, "the file ends here; expected " + expected);
@@ -29,12 +31,10 @@ public:
     return line;
   }
 
-  bool peek(std::string &line) {
+  bool peek(std::string& line) {
     if (!havePeek_) {
-      if (!std::getline(in_, peeked_))
-        return false;
-      if (!peeked_.empty() && peeked_.back() == '\r')
-        peeked_.pop_back();
+      if (!std::getline(in_, peeked_)) return false;
+      if (!peeked_.empty() && peeked_.back() == '\r') peeked_.pop_back();
       havePeek_ = true;
     }
     line = peeked_;
@@ -46,33 +46,31 @@ public:
     ++number_;
   }
 
-  int number() const { return number_; } // the line last handed out
+  int number() const { return number_; }  // the line last handed out
 
-  [[noreturn]] void fail(const std::string &what) const {
+  [[noreturn]] void fail(const std::string& what) const {
     throw InputError(kControlFileName, number_, what);
   }
 
-private:
-  std::istream &in_;
+ private:
+  std::istream& in_;
   std::string peeked_;
   bool havePeek_ = false;
   int number_ = 0;
 };
 
 // A zero-padded field at pos: five digits, or a minus sign and five digits.
-std::optional<int> zeroPadded(const std::string &line, std::size_t pos, std::size_t &width) {
+std::optional<int> zeroPadded(const std::string& line, std::size_t pos, std::size_t& width) {
   std::size_t p = pos;
   bool negative = false;
   if (p < line.size() && line[p] == '-') {
     negative = true;
     ++p;
   }
-  if (p + 5 > line.size())
-    return std::nullopt;
+  if (p + 5 > line.size()) return std::nullopt;
   int v = 0;
   for (std::size_t i = p; i < p + 5; ++i) {
-    if (line[i] < '0' || line[i] > '9')
-      return std::nullopt;
+    if (line[i] < '0' || line[i] > '9') return std::nullopt;
     v = v * 10 + (line[i] - '0');
   }
   width = p + 5 - pos;
@@ -80,8 +78,8 @@ std::optional<int> zeroPadded(const std::string &line, std::size_t pos, std::siz
 }
 
 // A line made of zero-padded fields only, from pos to its end.
-std::vector<int> zeroPaddedList(const LineSource &src, const std::string &line, std::size_t pos,
-                                const std::string &expected) {
+std::vector<int> zeroPaddedList(const LineSource& src, const std::string& line, std::size_t pos,
+                                const std::string& expected) {
   std::vector<int> values;
   while (pos < line.size()) {
     std::size_t w = 0;
@@ -95,7 +93,7 @@ std::vector<int> zeroPaddedList(const LineSource &src, const std::string &line, 
   return values;
 }
 
-int singleCount(const LineSource &src, const std::string &line, const std::string &what) {
+int singleCount(const LineSource& src, const std::string& line, const std::string& what) {
   std::size_t w = 0;
   auto v = zeroPadded(line, 0, w);
   if (!v || w != line.size())
@@ -103,7 +101,7 @@ int singleCount(const LineSource &src, const std::string &line, const std::strin
   return *v;
 }
 
-Condition readCondition(const LineSource &src, const std::string &line, int k) {
+Condition readCondition(const LineSource& src, const std::string& line, int k) {
   const std::string expected = "condition " + std::to_string(k) +
                                ": name in columns 1-10, then 00000, the first stimulus, "
                                "00001, the last stimulus";
@@ -111,12 +109,10 @@ Condition readCondition(const LineSource &src, const std::string &line, int k) {
   c.name = std::string(trim(line.substr(0, 10)));
   std::size_t pos = 15, w = 0;
   auto from = zeroPadded(line, pos, w);
-  if (!from)
-    src.fail("expected " + expected + " (the first stimulus is not a five-digit number)");
+  if (!from) src.fail("expected " + expected + " (the first stimulus is not a five-digit number)");
   pos += w;
   if (line.compare(pos, 5, "00001") != 0)
-    src.fail("expected " + expected + " (00001 missing at column " + std::to_string(pos + 1) +
-             ")");
+    src.fail("expected " + expected + " (00001 missing at column " + std::to_string(pos + 1) + ")");
   pos += 5;
   auto to = zeroPadded(line, pos, w);
   if (!to || pos + w != line.size())
@@ -126,14 +122,12 @@ Condition readCondition(const LineSource &src, const std::string &line, int k) {
   return c;
 }
 
-bool looksLikeCondition(const std::string &line) {
+bool looksLikeCondition(const std::string& line) {
   return line.size() >= 25 && line.compare(10, 5, "00000") == 0;
 }
 
-std::optional<double> removalValue(const LineSource &src, std::string_view text,
-                                   const char *what) {
-  if (trim(text).empty())
-    return std::nullopt;
+std::optional<double> removalValue(const LineSource& src, std::string_view text, const char* what) {
+  if (trim(text).empty()) return std::nullopt;
   auto v = parseNumber(text);
   if (!v)
     src.fail(std::string("expected ") + what + " on the removal line, found " +
@@ -141,7 +135,7 @@ std::optional<double> removalValue(const LineSource &src, std::string_view text,
   return v;
 }
 
-void readRemovals(const LineSource &src, const std::string &line, Control &c) {
+void readRemovals(const LineSource& src, const std::string& line, Control& c) {
   // Z(rem1) Z(rem2) R5(rem3) Z(rem4): the two counts lead, the range closes the line and
   // the correlation text sits right-aligned in the five columns between them.
   std::size_t pos = 0, w = 0;
@@ -161,8 +155,7 @@ void readRemovals(const LineSource &src, const std::string &line, Control &c) {
     if (zeroPadded(tail, 0, tw) && tw == 5) {
       std::string head = rest.substr(0, rest.size() - 5);
       bool negative = !head.empty() && head.back() == '-' && head.size() != 5;
-      if (negative)
-        head.pop_back();
+      if (negative) head.pop_back();
       // five digits alone are the range only when no correlation text can stand before them
       if (!head.empty() || tail[0] == '0') {
         c.rem4 = (negative ? -1 : 1) * std::stoi(tail);
@@ -171,18 +164,20 @@ void readRemovals(const LineSource &src, const std::string &line, Control &c) {
     }
   }
   if (!trim(corr).empty() && corr.size() < 5 && (c.rem1 || c.rem2))
-    src.fail("expected the removal line: two five-digit counts, the correlation right-aligned "
-             "in five columns, a five-digit range; found " + quoted(line));
+    src.fail(
+        "expected the removal line: two five-digit counts, the correlation right-aligned "
+        "in five columns, a five-digit range; found " +
+        quoted(line));
   c.rem3 = removalValue(src, corr, "the correlation with the group");
 }
 
-std::vector<int> readExclusions(const LineSource &src, const std::string &line, int count,
-                                const char *who) {
+std::vector<int> readExclusions(const LineSource& src, const std::string& line, int count,
+                                const char* who) {
   std::vector<int> numbers;
   if (line.size() > 80)
     src.fail(std::string("expected at most eight ") + who +
-             " numbers in slots of ten columns (80 columns), found " +
-             std::to_string(line.size()) + " columns");
+             " numbers in slots of ten columns (80 columns), found " + std::to_string(line.size()) +
+             " columns");
   for (std::size_t k = 0; k < 8 && 10 * k < line.size(); ++k) {
     std::size_t start = 10 * k;
     std::string slot = line.substr(start, 5);
@@ -190,10 +185,8 @@ std::vector<int> readExclusions(const LineSource &src, const std::string &line, 
     if (!trim(gap).empty())
       src.fail("expected blanks in columns " + std::to_string(start + 6) + "-" +
                std::to_string(start + 10) + " between " + who +
-               " numbers (each number right-aligned in its five columns), found " +
-               quoted(gap));
-    if (trim(slot).empty())
-      continue;
+               " numbers (each number right-aligned in its five columns), found " + quoted(gap));
+    if (trim(slot).empty()) continue;
     auto v = parseInteger(slot);
     if (!v || *v < 1 || *v > count)
       src.fail(std::string("expected an ") + who + " number from 1 to " + std::to_string(count) +
@@ -204,11 +197,10 @@ std::vector<int> readExclusions(const LineSource &src, const std::string &line, 
   return numbers;
 }
 
-void readComponents(const LineSource &src, const std::string &line, Control &c) {
+void readComponents(const LineSource& src, const std::string& line, Control& c) {
   std::string_view t = trim(line);
-  if (t.empty())
-    return;
-  auto number = [&](std::string_view text, const char *what) {
+  if (t.empty()) return;
+  auto number = [&](std::string_view text, const char* what) {
     auto v = parseNumber(text);
     if (!v)
       src.fail(std::string("expected ") + what + " on the principal-component line, found " +
@@ -218,19 +210,19 @@ void readComponents(const LineSource &src, const std::string &line, Control &c) 
   auto setComponents = [&](std::string_view text) {
     double v = number(text, "the number of components to print");
     if (v < 1 || v != std::floor(v))
-      src.fail("expected the number of components to print as a whole number of at least 1, "
-               "found " + quoted(std::string(trim(text))));
+      src.fail(
+          "expected the number of components to print as a whole number of at least 1, "
+          "found " +
+          quoted(std::string(trim(text))));
     c.components = static_cast<int>(v);
   };
   std::vector<std::string_view> words;
   for (std::size_t i = 0; i < t.size();) {
     std::size_t j = t.find(' ', i);
-    if (j == std::string_view::npos)
-      j = t.size();
+    if (j == std::string_view::npos) j = t.size();
     words.push_back(t.substr(i, j - i));
     i = t.find_first_not_of(' ', j);
-    if (i == std::string_view::npos)
-      break;
+    if (i == std::string_view::npos) break;
   }
   if (line.size() == 10 && !trim(std::string_view(line).substr(0, 5)).empty()) {
     setComponents(std::string_view(line).substr(0, 5));
@@ -244,23 +236,24 @@ void readComponents(const LineSource &src, const std::string &line, Control &c) 
     double v = number(words[0], "a number of components or a minimum eigenvalue");
     if (words[0].find_first_of(".eE") != std::string_view::npos || v < 2) {
       c.minEigenvalue = v;
-      c.notes.push_back("The principal-component line holds one value (" +
-                        std::string(words[0]) + "); it was read as the minimum eigenvalue.");
+      c.notes.push_back("The principal-component line holds one value (" + std::string(words[0]) +
+                        "); it was read as the minimum eigenvalue.");
     } else {
       setComponents(words[0]);
-      c.notes.push_back("The principal-component line holds one value (" +
-                        std::string(words[0]) +
+      c.notes.push_back("The principal-component line holds one value (" + std::string(words[0]) +
                         "); it was read as the number of components to print.");
     }
   } else {
-    src.fail("expected the number of components and the minimum eigenvalue, each right-aligned "
-             "in five columns, found " + quoted(line));
+    src.fail(
+        "expected the number of components and the minimum eigenvalue, each right-aligned "
+        "in five columns, found " +
+        quoted(line));
   }
 }
 
-} // namespace
+}  // namespace
 
-Control readControl(std::istream &in) {
+Control readControl(std::istream& in) {
   LineSource src(in);
   Control c;
   c.title = src.next("the title (line 1)");
@@ -271,8 +264,10 @@ Control readControl(std::istream &in) {
     auto obs = zeroPadded(line, 0, w1);
     auto stim = obs ? zeroPadded(line, w1, w2) : std::nullopt;
     if (!obs || !stim || w1 + w2 != line.size())
-      src.fail("expected the numbers of observers and stimuli as two five-digit numbers "
-               "(columns 1-5 and 6-10), found " + quoted(line));
+      src.fail(
+          "expected the numbers of observers and stimuli as two five-digit numbers "
+          "(columns 1-5 and 6-10), found " +
+          quoted(line));
     if (*obs < 1 || *stim < 1)
       src.fail("expected at least one observer and one stimulus, found " + quoted(line));
     c.observers = *obs;
@@ -284,8 +279,7 @@ Control readControl(std::istream &in) {
     src.fail("expected the constant 1 (four blanks and the digit 1), found " + quoted(line));
 
   c.dataPath = std::string(trim(src.next("the path of the data file")));
-  if (c.dataPath.empty())
-    src.fail("expected the path of the data file, found an empty line");
+  if (c.dataPath.empty()) src.fail("expected the path of the data file, found an empty line");
 
   line = src.next("the record format of the data file");
   {
@@ -302,8 +296,10 @@ Control readControl(std::istream &in) {
 
   line = src.next("the output scale");
   if (line.size() < 5)
-    src.fail("expected the output scale: the missing value right-aligned in columns 1-5, then "
-             "the scale values, found " + quoted(line));
+    src.fail(
+        "expected the output scale: the missing value right-aligned in columns 1-5, then "
+        "the scale values, found " +
+        quoted(line));
   c.outMissing = std::string(trim(line.substr(0, 5)));
   if (c.outMissing.empty()) {
     c.outMissing = ".";
@@ -329,8 +325,10 @@ Control readControl(std::istream &in) {
   std::vector<Condition> block;
   line = src.next("the line of condition 1");
   if (!looksLikeCondition(line))
-    src.fail("expected condition 1: name in columns 1-10, then 00000, the first stimulus, "
-             "00001, the last stimulus; found " + quoted(line));
+    src.fail(
+        "expected condition 1: name in columns 1-10, then 00000, the first stimulus, "
+        "00001, the last stimulus; found " +
+        quoted(line));
   block.push_back(readCondition(src, line, 1));
   while (block.size() < 5 && src.peek(line) && looksLikeCondition(line)) {
     src.consume();
@@ -344,12 +342,14 @@ Control readControl(std::istream &in) {
   }
   if (used > static_cast<int>(block.size()))
     throw InputError(kControlFileName, src.number() + 1,
-                     "expected " + std::to_string(used) + " condition lines (the number of "
-                     "conditions), found " + std::to_string(block.size()));
+                     "expected " + std::to_string(used) +
+                         " condition lines (the number of "
+                         "conditions), found " +
+                         std::to_string(block.size()));
   block.resize(static_cast<std::size_t>(used));
   int condLine = src.number() - static_cast<int>(block.size()) + 1;
   for (std::size_t k = 0; k < block.size(); ++k) {
-    const Condition &cd = block[k];
+    const Condition& cd = block[k];
     if (cd.from < 1 || cd.to > c.stimuli || cd.from > cd.to)
       throw InputError(kControlFileName, condLine + static_cast<int>(k),
                        "condition " + quoted(cd.name) + " runs from stimulus " +
@@ -373,11 +373,14 @@ Control readControl(std::istream &in) {
       readExclusions(src, src.next("the stimuli to exclude"), c.stimuli, "stimulus");
   readComponents(src, src.next("the principal-component line"), c);
 
-  line = src.next("the line of nineteen display flags and the scattergram threshold (the "
-                  "threshold may have been left empty, which ends the file early)");
+  line = src.next(
+      "the line of nineteen display flags and the scattergram threshold (the "
+      "threshold may have been left empty, which ends the file early)");
   if (line.size() < 20)
-    src.fail("expected nineteen display flags (blank, 1 or 2) followed by the scattergram "
-             "threshold, found " + std::to_string(line.size()) + " characters: " + quoted(line));
+    src.fail(
+        "expected nineteen display flags (blank, 1 or 2) followed by the scattergram "
+        "threshold, found " +
+        std::to_string(line.size()) + " characters: " + quoted(line));
   for (int k = 0; k < 19; ++k) {
     char f = line[static_cast<std::size_t>(k)];
     if (f != ' ' && f != '1' && f != '2')
@@ -386,8 +389,7 @@ Control readControl(std::istream &in) {
     bool savable = k == 0 || k == 1 || k == 3 || (k >= 8 && k <= 11);
     if (f == '2' && !savable) {
       f = '1';
-      c.notes.push_back("Display " + std::to_string(k + 1) +
-                        " cannot be saved; it is only shown.");
+      c.notes.push_back("Display " + std::to_string(k + 1) + " cannot be saved; it is only shown.");
     }
     c.flags[static_cast<std::size_t>(k)] = f;
   }
@@ -398,11 +400,9 @@ Control readControl(std::istream &in) {
   c.threshold = *thr;
 
   line = std::string(trim(src.next("the saved-output file name or none")));
-  if (line.empty())
-    src.fail("expected the saved-output file name or none, found an empty line");
-  if (line != "none")
-    c.savedName = line;
+  if (line.empty()) src.fail("expected the saved-output file name or none, found an empty line");
+  if (line != "none") c.savedName = line;
   return c;
 }
 
-} // namespace scorva
+}  // namespace scorva

@@ -12,15 +12,15 @@ namespace scorva {
 
 // A fault in one of the input files: which file, which line, what was expected.
 class InputError : public std::runtime_error {
-public:
-  InputError(const std::string &file, int line, const std::string &what);
-  InputError(const std::string &file, const std::string &what);
+ public:
+  InputError(const std::string& file, int line, const std::string& what);
+  InputError(const std::string& file, const std::string& what);
 };
 
 struct Condition {
   std::string name;
-  int from = 0; // first stimulus, counted from 1
-  int to = 0;   // last stimulus
+  int from = 0;  // first stimulus, counted from 1
+  int to = 0;    // last stimulus
 };
 
 struct Control {
@@ -29,29 +29,29 @@ struct Control {
   int stimuli = 0;
   std::string dataPath;
   int responses = 0;
-  std::string outMissing;      // the output scale's missing value, as text
-  std::vector<int> outScale;   // every value on the line (at least `responses`)
-  std::vector<int> inScale;    // every value after the 09999 marker
-  int conditionCount = 0;      // as written on its line
-  std::vector<Condition> conditions; // those in use: the first conditionCount lines
-  std::vector<std::string> names;    // one per stimulus, or empty for NO NAMES
+  std::string outMissing;             // the output scale's missing value, as text
+  std::vector<int> outScale;          // every value on the line (at least `responses`)
+  std::vector<int> inScale;           // every value after the 09999 marker
+  int conditionCount = 0;             // as written on its line
+  std::vector<Condition> conditions;  // those in use: the first conditionCount lines
+  std::vector<std::string> names;     // one per stimulus, or empty for NO NAMES
   std::optional<double> rem1, rem2, rem3, rem4;
-  std::vector<int> excludedObservers; // numbers as written, counted from 1
+  std::vector<int> excludedObservers;  // numbers as written, counted from 1
   std::vector<int> excludedStimuli;
   std::optional<int> components;
   std::optional<double> minEigenvalue;
-  std::array<char, 19> flags{}; // ' ', '1' or '2' for displays 1..19
+  std::array<char, 19> flags{};  // ' ', '1' or '2' for displays 1..19
   double threshold = 0;
-  std::string savedName; // empty for "none"
-  std::vector<std::string> notes; // readings worth telling the reader about
+  std::string savedName;           // empty for "none"
+  std::vector<std::string> notes;  // readings worth telling the reader about
 
   bool shown(int display) const { return flags[display - 1] != ' '; }
   bool saved(int display) const { return flags[display - 1] == '2'; }
 };
 
-inline constexpr const char *kControlFileName = "control file (standard input)";
+inline constexpr const char* kControlFileName = "control file (standard input)";
 
 // Reads the whole control file; throws InputError on the first fault.
-Control readControl(std::istream &in);
+Control readControl(std::istream& in);
 
-} // namespace scorva
+}  // namespace scorva

@@ -18,11 +18,11 @@ std::optional<long> parseInteger(std::string_view text);
 
 // Appends v with the given decimals; a value that is not finite appends ".".
 // A value that rounds to zero never shows a minus sign.
-void appendFixed(std::string &out, double v, int decimals);
+void appendFixed(std::string& out, double v, int decimals);
 std::string fixed(double v, int decimals);
 
 // Appends text right-aligned in width columns (whole when longer), preceded by one blank.
-void appendCell(std::string &out, std::string_view text, int width);
-void appendFixedCell(std::string &out, double v, int decimals, int width);
+void appendCell(std::string& out, std::string_view text, int width);
+void appendFixedCell(std::string& out, double v, int decimals, int width);
 
-} // namespace scorva
+}  // namespace scorva

@@ -13,8 +13,8 @@ namespace {
 // Solves (T - shift I) x = b in place for the symmetric tridiagonal T (diagonal d,
 // off-diagonal e) by elimination with partial pivoting; a zero pivot is replaced by a
 // tiny one, as inverse iteration wants.
-void solveShiftedTridiagonal(const Eigen::VectorXd &d, const Eigen::VectorXd &e, double shift,
-                             double tinyPivot, Eigen::VectorXd &b) {
+void solveShiftedTridiagonal(const Eigen::VectorXd& d, const Eigen::VectorXd& e, double shift,
+                             double tinyPivot, Eigen::VectorXd& b) {
   const Eigen::Index n = d.size();
   if (n == 1) {
     double p = d(0) - shift;
@@ -25,8 +25,7 @@ void solveShiftedTridiagonal(const Eigen::VectorXd &d, const Eigen::VectorXd &e,
   Eigen::VectorXd sub = e, sup = e, sup2 = Eigen::VectorXd::Zero(n);
   for (Eigen::Index i = 0; i < n - 1; ++i) {
     if (std::abs(diag(i)) >= std::abs(sub(i))) {
-      if (std::abs(diag(i)) < tinyPivot)
-        diag(i) = tinyPivot;
+      if (std::abs(diag(i)) < tinyPivot) diag(i) = tinyPivot;
       double f = sub(i) / diag(i);
       diag(i + 1) -= f * sup(i);
       b(i + 1) -= f * b(i);
@@ -45,8 +44,7 @@ void solveShiftedTridiagonal(const Eigen::VectorXd &d, const Eigen::VectorXd &e,
       b(i + 1) -= f * b(i);
     }
   }
-  if (std::abs(diag(n - 1)) < tinyPivot)
-    diag(n - 1) = tinyPivot;
+  if (std::abs(diag(n - 1)) < tinyPivot) diag(n - 1) = tinyPivot;
   b(n - 1) /= diag(n - 1);
   b(n - 2) = (b(n - 2) - sup(n - 2) * b(n - 1)) / diag(n - 2);
   for (Eigen::Index i = n - 3; i >= 0; --i)
@@ -55,11 +53,12 @@ void solveShiftedTridiagonal(const Eigen::VectorXd &d, const Eigen::VectorXd &e,
 
 // Eigenvectors of T for the given eigenvalues (descending) by inverse iteration, with
 // vectors of nearby eigenvalues kept orthogonal.
-Eigen::MatrixXd tridiagonalEigenvectors(const Eigen::VectorXd &d, const Eigen::VectorXd &e,
-                                        const Eigen::VectorXd &values) {
+Eigen::MatrixXd tridiagonalEigenvectors(const Eigen::VectorXd& d, const Eigen::VectorXd& e,
+                                        const Eigen::VectorXd& values) {
   const Eigen::Index n = d.size(), m = values.size();
-  const double norm = std::max(d.cwiseAbs().maxCoeff() + 2 * (e.size() ? e.cwiseAbs().maxCoeff() : 0.0),
-                               std::numeric_limits<double>::min());
+  const double norm =
+      std::max(d.cwiseAbs().maxCoeff() + 2 * (e.size() ? e.cwiseAbs().maxCoeff() : 0.0),
+               std::numeric_limits<double>::min());
   const double eps = std::numeric_limits<double>::epsilon();
   const double tinyPivot = eps * norm;
   const double cluster = 1e-3 * norm;
@@ -72,15 +71,12 @@ Eigen::MatrixXd tridiagonalEigenvectors(const Eigen::VectorXd &d, const Eigen::V
       x(i) = 0.5 + double(seed >> 11) * (1.0 / 9007199254740992.0);
     }
     Eigen::Index first = k;
-    while (first > 0 && values(first - 1) - values(k) < cluster)
-      --first;
+    while (first > 0 && values(first - 1) - values(k) < cluster) --first;
     for (int iter = 0; iter < 4; ++iter) {
       solveShiftedTridiagonal(d, e, values(k), tinyPivot, x);
-      for (Eigen::Index l = first; l < k; ++l)
-        x -= v.col(l).dot(x) * v.col(l);
+      for (Eigen::Index l = first; l < k; ++l) x -= v.col(l).dot(x) * v.col(l);
       double len = x.norm();
-      if (!(len > 0) || !std::isfinite(len))
-        x.setOnes();
+      if (!(len > 0) || !std::isfinite(len)) x.setOnes();
       x /= x.norm();
     }
     v.col(k) = x;
@@ -88,14 +84,13 @@ Eigen::MatrixXd tridiagonalEigenvectors(const Eigen::VectorXd &d, const Eigen::V
   return v;
 }
 
-} // namespace
+}  // namespace
 
-Pca principalComponents(const Eigen::MatrixXd &corr, std::optional<double> minEigenvalue,
+Pca principalComponents(const Eigen::MatrixXd& corr, std::optional<double> minEigenvalue,
                         std::optional<int> maxComponents, EigenPath path) {
   Pca p;
   const Eigen::Index n = corr.rows();
-  if (n == 0)
-    return p;
+  if (n == 0) return p;
   Eigen::Tridiagonalization<Eigen::MatrixXd> tri(corr);
   const Eigen::VectorXd d = tri.diagonal();
   const Eigen::VectorXd e = tri.subDiagonal();
@@ -105,17 +100,13 @@ Pca principalComponents(const Eigen::MatrixXd &corr, std::optional<double> minEi
 
   const double minValue = minEigenvalue.value_or(1.0);
   int kept = 0;
-  while (kept < n && p.eigenvalues(kept) >= minValue && p.eigenvalues(kept) > 0)
-    ++kept;
-  if (maxComponents)
-    kept = std::min(kept, std::max(0, *maxComponents));
+  while (kept < n && p.eigenvalues(kept) >= minValue && p.eigenvalues(kept) > 0) ++kept;
+  if (maxComponents) kept = std::min(kept, std::max(0, *maxComponents));
   p.kept = kept;
-  if (kept == 0)
-    return p;
+  if (kept == 0) return p;
 
   Eigen::MatrixXd vt;
-  if (path == EigenPath::Automatic)
-    path = kept * 8 <= n ? EigenPath::Selected : EigenPath::Full;
+  if (path == EigenPath::Automatic) path = kept * 8 <= n ? EigenPath::Selected : EigenPath::Full;
   if (path == EigenPath::Selected) {
     vt = tridiagonalEigenvectors(d, e, p.eigenvalues.head(kept));
   } else {
@@ -130,8 +121,7 @@ Pca principalComponents(const Eigen::MatrixXd &corr, std::optional<double> minEi
   for (int c = 0; c < kept; ++c) {
     Eigen::VectorXd v = vectors.col(c);
     double sum = v.sum();
-    if (sum < 0 || (sum == 0 && v(0) < 0))
-      v = -v;
+    if (sum < 0 || (sum == 0 && v(0) < 0)) v = -v;
     const double root = std::sqrt(p.eigenvalues(c));
     p.loadings.col(c) = v * root;
     p.weights.col(c) = v / root;
@@ -139,10 +129,9 @@ Pca principalComponents(const Eigen::MatrixXd &corr, std::optional<double> minEi
   return p;
 }
 
-Eigen::MatrixXd componentScores(const Eigen::MatrixXd &x, const Pca &pca) {
+Eigen::MatrixXd componentScores(const Eigen::MatrixXd& x, const Pca& pca) {
   const Eigen::Index n = x.rows();
-  if (n < 2 || pca.kept == 0)
-    return Eigen::MatrixXd(n, pca.kept);
+  if (n < 2 || pca.kept == 0) return Eigen::MatrixXd(n, pca.kept);
   const Eigen::RowVectorXd means = x.colwise().mean();
   Eigen::MatrixXd z = x.rowwise() - means;
   const Eigen::RowVectorXd sd = (z.colwise().squaredNorm() / double(n - 1)).cwiseSqrt();
@@ -150,4 +139,4 @@ Eigen::MatrixXd componentScores(const Eigen::MatrixXd &x, const Pca &pca) {
   return z * pca.weights;
 }
 
-} // namespace scorva
+}  // namespace scorva
