@@ -14,12 +14,12 @@ TEST(NumericText, ReadsTheNumbersPeopleWrite) {
     double value;
   };
   const Case cases[] = {
-      {"7", true, 7},         {" -1 ", true, -1},    {"-.7", true, -0.7}, {"5.", true, 5},
-      {"+3", true, 3},        {"1e3", true, 1000},   {"2.5E-1", true, .25}, {"\t4\t", true, 4},
-      {"", false, 0},         {" ", false, 0},       {"-", false, 0},     {".", false, 0},
-      {"-.", false, 0},       {"1.2.3", false, 0},   {"1e", false, 0},    {"1,000", false, 0},
-      {"0x10", false, 0},     {"inf", false, 0},     {"nan", false, 0},   {"\"3\"", false, 0},
-      {"3a", false, 0},       {"- 3", false, 0},     {"1e400", true, HUGE_VAL},
+      {"7", true, 7},     {" -1 ", true, -1},  {"-.7", true, -0.7},       {"5.", true, 5},
+      {"+3", true, 3},    {"1e3", true, 1000}, {"2.5E-1", true, .25},     {"\t4\t", true, 4},
+      {"", false, 0},     {" ", false, 0},     {"-", false, 0},           {".", false, 0},
+      {"-.", false, 0},   {"1.2.3", false, 0}, {"1e", false, 0},          {"1,000", false, 0},
+      {"0x10", false, 0}, {"inf", false, 0},   {"nan", false, 0},         {"\"3\"", false, 0},
+      {"3a", false, 0},   {"- 3", false, 0},   {"1e400", true, HUGE_VAL},
   };
   for (const Case& c : cases) {
     auto v = numericValue(c.text);
@@ -31,9 +31,9 @@ TEST(NumericText, ReadsTheNumbersPeopleWrite) {
 }
 
 TEST(NumericText, RoundsHalfToEvenInto16Bits) {
-  const std::pair<double, int> cases[] = {{2.5, 2},   {3.5, 4},   {-2.5, -2}, {4.5, 4},
-                                          {5.5, 6},   {0.49, 0},  {-0.5, 0},  {7.5, 8},
-                                          {6.5, 6},   {32767.4, 32767}, {-32768.5, -32768}};
+  const std::pair<double, int> cases[] = {{2.5, 2}, {3.5, 4},         {-2.5, -2},        {4.5, 4},
+                                          {5.5, 6}, {0.49, 0},        {-0.5, 0},         {7.5, 8},
+                                          {6.5, 6}, {32767.4, 32767}, {-32768.5, -32768}};
   for (auto [in, out] : cases) EXPECT_EQ(toInt16HalfEven(in), out) << in;
   EXPECT_FALSE(toInt16HalfEven(32767.5));
   EXPECT_FALSE(toInt16HalfEven(-32769));

@@ -64,7 +64,9 @@ void FakeHost::clear() {
   clipboardText.clear();
 }
 
-void FakeHost::setText(const std::string& text) { clipboardText = text; }
+void FakeHost::setText(const std::string& text) {
+  clipboardText = text;
+}
 
 std::string FakeHost::get(const std::string& app, const std::string& section,
                           const std::string& key, const std::string& defaultValue) {
@@ -84,7 +86,9 @@ std::optional<std::string> FakeHost::environment(const std::string& name) {
   return it->second;
 }
 
-std::string FakeHost::ownFolder() { return programFolder; }
+std::string FakeHost::ownFolder() {
+  return programFolder;
+}
 
 StartResult FakeHost::start(const StartRequest& request) {
   started.push_back(request);
@@ -92,13 +96,21 @@ StartResult FakeHost::start(const StartRequest& request) {
   return {false, 0, "no such program"};
 }
 
-int FakeHost::exitCode(std::int64_t id) { return onExitCode ? onExitCode(id) : 0; }
+int FakeHost::exitCode(std::int64_t id) {
+  return onExitCode ? onExitCode(id) : 0;
+}
 
-void FakeHost::terminate(std::int64_t id) { terminated.push_back(id); }
+void FakeHost::terminate(std::int64_t id) {
+  terminated.push_back(id);
+}
 
-void FakeHost::pumpEvents() { ++pumps; }
+void FakeHost::pumpEvents() {
+  ++pumps;
+}
 
-void FakeHost::sleepMs(int ms) { sleptMs += ms; }
+void FakeHost::sleepMs(int ms) {
+  sleptMs += ms;
+}
 
 void FakeHost::showMissingValueDialog(FieldRegistry& dialog, int leftTwips, int topTwips) {
   missingValueDialogPlaces.emplace_back(leftTwips, topTwips);
@@ -108,18 +120,26 @@ void FakeHost::showMissingValueDialog(FieldRegistry& dialog, int leftTwips, int 
   script(dialog);
 }
 
-void FakeHost::showPcaDialog(FieldRegistry&) { ++pcaShows; }
+void FakeHost::showPcaDialog(FieldRegistry&) {
+  ++pcaShows;
+}
 
-void FakeHost::pcaDialogDestroyed() { ++pcaDestroys; }
+void FakeHost::pcaDialogDestroyed() {
+  ++pcaDestroys;
+}
 
-void FakeHost::showAbout() { ++aboutShows; }
+void FakeHost::showAbout() {
+  ++aboutShows;
+}
 
 bool FakeHost::showTextFile(const std::string& path, bool editable) {
   textWindows.emplace_back(path, editable);
   return textWindowsOpen;
 }
 
-void FakeHost::setBusy(bool busy) { busyCalls.push_back(busy); }
+void FakeHost::setBusy(bool busy) {
+  busyCalls.push_back(busy);
+}
 
 std::vector<std::string> FakeHost::boxTexts() const {
   std::vector<std::string> out;

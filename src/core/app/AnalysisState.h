@@ -30,8 +30,8 @@ struct AnalysisState {
   std::int16_t vRem2 = 0;
   std::string vRem3;
   std::int16_t vRem4 = 0;
-  std::array<std::string, 8> vExOb;    // vExOb1 .. vExOb8
-  std::array<std::string, 8> vExStim;  // vExStim1 .. vExStim8
+  std::array<std::string, 8> vExOb;        // vExOb1 .. vExOb8
+  std::array<std::string, 8> vExStim;      // vExStim1 .. vExStim8
   std::array<std::int16_t, 19> vOutDis{};  // vOutDis1 .. vOutDis19 (check states)
   std::array<std::int16_t, 19> vOutSav{};  // vOutSav1 .. vOutSav19
   std::string vScatterThresh;

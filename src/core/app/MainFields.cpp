@@ -32,7 +32,9 @@ bool displaySaveEnabled(int k) {
   return k == 1 || k == 2 || k == 4 || (k >= 9 && k <= 12);
 }
 
-int displayDefault(int k) { return (k == 8 || (k >= 13 && k <= 18)) ? 0 : 1; }
+int displayDefault(int k) {
+  return (k == 8 || (k >= 13 && k <= 18)) ? 0 : 1;
+}
 
 const char* const kToolbarKeys[7] = {"Open", "Save", "", "Back", "Forward", "", "Help"};
 
@@ -53,8 +55,9 @@ void addMenus(FieldRegistry& f) {
     std::string name = toolbarFieldName(p);
     if (name.empty()) continue;
     // Before the first data file is loaded only Help can do anything useful.
-    auto& b = f.add(name, FieldKind::ToolbarButton).withText(kToolbarKeys[p - 1]).withTooltip(
-        tips[p - 1]);
+    auto& b = f.add(name, FieldKind::ToolbarButton)
+                  .withText(kToolbarKeys[p - 1])
+                  .withTooltip(tips[p - 1]);
     if (p != 7) b.initiallyDisabled();
   }
   f.add("btnReset", FieldKind::Button).withText("Clear").initiallyHidden();
@@ -82,7 +85,9 @@ void addDataPage(FieldRegistry& f) {
       .withTooltip("Type your missing value here")
       .withMaxLength(4)
       .rightAlign();
-  f.add("btnOpenData", FieldKind::Button).withText("Open a Data File to Analyze").initiallyDisabled();
+  f.add("btnOpenData", FieldKind::Button)
+      .withText("Open a Data File to Analyze")
+      .initiallyDisabled();
   f.add("btnTranspose", FieldKind::Button).withText("Transpose Data").initiallyHidden();
   f.add("btnMissVal", FieldKind::Button).withText("Change Missing Value").initiallyHidden();
   f.add("MSFlexGrid1", FieldKind::Grid).initiallyHidden();
@@ -98,8 +103,7 @@ void addDataPage(FieldRegistry& f) {
           "9998 as data.  If your data contains decimals they will be rounded to the nearest "
           "integer value.");
   f.add("lbl30", FieldKind::Label)
-      .withText(
-          "For more information please select \"Instructions\" from the help menu above.");
+      .withText("For more information please select \"Instructions\" from the help menu above.");
   f.add("lblStim", FieldKind::Label).withText("# of Stimuli").initiallyHidden();
   f.add("lblStimNum", FieldKind::Label).rightAlign().boldText().initiallyHidden();
   f.add("lblOb", FieldKind::Label).withText("# of Observers").initiallyHidden();

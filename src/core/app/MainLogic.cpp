@@ -2,8 +2,8 @@
 
 #include "data/DataPage.h"
 #include "engine/EngineCommands.h"
-#include "params/ParamRules.h"
 #include "paramfile/FileCommands.h"
+#include "params/ParamRules.h"
 #include "wizard/Wizard.h"
 
 namespace tabrix {
@@ -27,8 +27,8 @@ int MainLogic::msgBox(const std::string& text, int style, const std::string& tit
   st.msgTitle = title;
   st.msgHelpFile = helpFile;
   st.msgContext = static_cast<std::int16_t>(context);
-  st.msgResponse = host.boxes.show(st.msgText, st.msgStyle, st.msgTitle, st.msgHelpFile,
-                                   st.msgContext);
+  st.msgResponse =
+      host.boxes.show(st.msgText, st.msgStyle, st.msgTitle, st.msgHelpFile, st.msgContext);
   return st.msgResponse;
 }
 
@@ -41,6 +41,8 @@ void MainLogic::setToolbarEnabled(int position, bool on) {
   if (!name.empty()) f(name).setEnabled(on);
 }
 
-std::string MainLogic::programFolder() { return host.processes.ownFolder(); }
+std::string MainLogic::programFolder() {
+  return host.processes.ownFolder();
+}
 
 }  // namespace tabrix

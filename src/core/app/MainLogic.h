@@ -3,6 +3,7 @@
 // host ports; every subsystem attaches its rules to the fields here. A test, the console
 // and the Qt window drive it exactly as a user does: set or type a text, click a field.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,11 @@ struct GridState {
   int headingWidth = 1000;
   // Bumped on every refill, so views know to reset.
   std::uint64_t generation = 0;
+  // Set by the view. refilled: called after every refill (import, re-import, Transpose),
+  // once the counts, headings and generation are new. popupRequested: the right button went
+  // down over the grid at (x, y) (the view's own coordinates); the view opens mnuCopy there.
+  std::function<void()> refilled;
+  std::function<void(int x, int y)> popupRequested;
 };
 
 // The state of an engine run in progress.
@@ -49,6 +55,9 @@ class MainLogic {
   FieldRegistry frmMissVal{"frmMissVal", "Missing Value"};
   // The PCA options dialog exists only between its creation and OK or its close control.
   std::unique_ptr<FieldRegistry> frmPCA;
+  // A PCA dialog its own OK button closed: still alive while that button's Click returns,
+  // freed when the dialog is next addressed or with the window.
+  std::unique_ptr<FieldRegistry> frmPCAClosed;
   GridState grid;
   RunState run;
   // Set by the view: the main window's client area in twips, and whether it is minimized.

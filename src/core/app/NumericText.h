@@ -13,7 +13,9 @@ namespace tabrix {
 // a lone sign or point, thousands separators, hexadecimal forms are not numeric).
 std::optional<double> numericValue(std::string_view text);
 
-inline bool isNumeric(std::string_view text) { return numericValue(text).has_value(); }
+inline bool isNumeric(std::string_view text) {
+  return numericValue(text).has_value();
+}
 
 // Rounds to the nearest integer, a half going to the even neighbour (2.5 -> 2, -2.5 -> -2).
 double roundHalfEven(double value);

@@ -79,9 +79,13 @@ void PageField::select(int start, int length) {
   notify(FieldProperty::Selection);
 }
 
-void PageField::setFocus() { notify(FieldProperty::Focus); }
+void PageField::setFocus() {
+  notify(FieldProperty::Focus);
+}
 
-void PageField::bringToFront() { notify(FieldProperty::Front); }
+void PageField::bringToFront() {
+  notify(FieldProperty::Front);
+}
 
 void PageField::click() {
   if (!enabled_ || !visible_) return;

@@ -68,17 +68,47 @@ class PageField {
   bool bold() const { return bold_; }
 
   // Set-up, used while a registry is built.
-  PageField& withText(std::string t) { text_ = std::move(t); return *this; }
-  PageField& withTooltip(std::string t) { tooltip_ = std::move(t); return *this; }
-  PageField& withMaxLength(int n) { maxLength_ = n; return *this; }
-  PageField& rightAlign() { rightAligned_ = true; return *this; }
-  PageField& multiLineBox() { multiLine_ = true; return *this; }
-  PageField& boldText() { bold_ = true; return *this; }
-  PageField& initiallyDisabled() { enabled_ = false; return *this; }
-  PageField& initiallyHidden() { visible_ = false; return *this; }
-  PageField& initialCheck(int v) { check_ = v; return *this; }
+  PageField& withText(std::string t) {
+    text_ = std::move(t);
+    return *this;
+  }
+  PageField& withTooltip(std::string t) {
+    tooltip_ = std::move(t);
+    return *this;
+  }
+  PageField& withMaxLength(int n) {
+    maxLength_ = n;
+    return *this;
+  }
+  PageField& rightAlign() {
+    rightAligned_ = true;
+    return *this;
+  }
+  PageField& multiLineBox() {
+    multiLine_ = true;
+    return *this;
+  }
+  PageField& boldText() {
+    bold_ = true;
+    return *this;
+  }
+  PageField& initiallyDisabled() {
+    enabled_ = false;
+    return *this;
+  }
+  PageField& initiallyHidden() {
+    visible_ = false;
+    return *this;
+  }
+  PageField& initialCheck(int v) {
+    check_ = v;
+    return *this;
+  }
   // The caption shown beside a field (a label of the form), if any.
-  PageField& withLabel(std::string l) { label_ = std::move(l); return *this; }
+  PageField& withLabel(std::string l) {
+    label_ = std::move(l);
+    return *this;
+  }
   const std::string& label() const { return label_; }
 
   void setTooltip(const std::string& t);

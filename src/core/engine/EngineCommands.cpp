@@ -5,11 +5,12 @@
 namespace tabrix {
 
 void attachEngineCommands(MainLogic&) {}
-void CommitDataPage(MainLogic&) {}
-void writeEngineData(const AnalysisState&, std::ostream&) {}
-RunFileOutcome WriteRunFile(MainLogic&) { return RunFileOutcome::WriteFailed; }
-bool FileExists(const std::string&) { return false; }
-RunOutcome RunCommand(MainLogic&, bool) { return RunOutcome::Refused; }
+bool FileExists(const std::string&) {
+  return false;
+}
+RunOutcome RunCommand(MainLogic&, bool) {
+  return RunOutcome::Refused;
+}
 void RunFileCommand(MainLogic&, bool) {}
 
 }  // namespace tabrix

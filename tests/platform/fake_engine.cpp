@@ -1,0 +1,37 @@
+// A stand-in engine for tests: reads the control file on standard input, writes a report
+// on standard output. FAKE_ENGINE_MODE picks a misbehaviour: "fail" (error lines, exit 3),
+// "crash" (a signal), "sleep:MS" (works that long first), "sav:NAME" (also writes NAME in
+// the working folder).
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+int main() {
+  std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+  const char* env = std::getenv("FAKE_ENGINE_MODE");
+  std::string mode = env ? env : "";
+  if (mode.rfind("sleep:", 0) == 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(mode.c_str() + 6)));
+  }
+  std::cout << "fake report\n" << input.size() << " bytes of control file\n";
+  std::cout.flush();
+  if (mode == "fail") {
+    std::fputs("line 1\nline 2\nthe control file's line 4 names no data file\n", stderr);
+    return 3;
+  }
+  if (mode == "crash") std::raise(SIGKILL);
+  if (mode.rfind("sav:", 0) == 0) {
+    std::FILE* f = std::fopen(mode.c_str() + 4, "wb");
+    if (f) {
+      std::fputs("saved\r\n", f);
+      std::fclose(f);
+    }
+  }
+  return 0;
+}
