@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/AtomicFile.h"
+#include "engine/ControlFile.h"
+#include "engine/EngineDataFile.h"
 
 namespace tabrix {
 
@@ -13,14 +15,6 @@ class MainLogic;
 struct AnalysisState;
 
 void attachEngineCommands(MainLogic& app);
-
-// Forward from the Data page: input defaults, scale preset, engine data file.
-void CommitDataPage(MainLogic& app);
-void writeEngineData(const AnalysisState& st, std::ostream& out);
-
-enum class RunFileOutcome { Written, EmptyThreshold, WriteFailed };
-// Writes the control file vRunFileName; shows the boxes of its failures.
-RunFileOutcome WriteRunFile(MainLogic& app);
 
 // True when the path can be opened for reading now (an empty path or a folder: false).
 bool FileExists(const std::string& path);

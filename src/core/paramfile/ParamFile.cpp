@@ -1,14 +1,160 @@
 #include "paramfile/ParamFile.h"
 
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <type_traits>
+
 #include "app/AnalysisState.h"
+#include "app/NumericText.h"
 
 namespace tabrix {
 
-void writeParamFile(const AnalysisState&, std::ostream&) {}
+namespace {
+
+// The 100 items in file order; `visit` is called with each member, a text (std::string)
+// or an integer (std::int16_t), const or not as the state is.
+template <typename State, typename Visit>
+void forEachItem(State& st, Visit visit) {
+  visit(st.vInTitle);
+  visit(st.vNumValues);
+  for (auto& v : st.vIn) visit(v);
+  visit(st.vOutMis);
+  for (auto& v : st.vOut) visit(v);
+  visit(st.vNumConditions);
+  for (auto& c : st.vCon) {
+    visit(c.name);
+    visit(c.from);
+    visit(c.to);
+  }
+  visit(st.vRem1);
+  visit(st.vRem2);
+  visit(st.vRem3);
+  visit(st.vRem4);
+  for (auto& v : st.vExOb) visit(v);
+  for (auto& v : st.vExStim) visit(v);
+  for (std::size_t k = 0; k < 19; ++k) {
+    visit(st.vOutDis[k]);
+    visit(st.vOutSav[k]);
+  }
+  visit(st.vScatterThresh);
+  visit(st.vComponents);
+  visit(st.vEigenvalue);
+}
+
+template <typename T>
+constexpr bool isText = std::is_same_v<std::remove_cvref_t<T>, std::string>;
+
+// The next line without its end; CR LF, a lone CR and a lone LF each end a line (files
+// edited by hand elsewhere). False at the end of the stream, when no line is left.
+bool nextLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* sb = in.rdbuf();
+  if (!sb) return false;
+  bool any = false;
+  for (;;) {
+    const int c = sb->sbumpc();
+    if (c == std::char_traits<char>::eof()) return any;
+    any = true;
+    if (c == '\n') return true;
+    if (c == '\r') {
+      if (sb->sgetc() == '\n') sb->sbumpc();
+      return true;
+    }
+    line += static_cast<char>(c);
+  }
+}
+
+// A text item: the text between the first double quote and the next. A line without a
+// closing quote gives everything after the opening one; a line without any quote is taken
+// whole; whatever follows the closing quote is ignored.
+std::string readText(std::string_view line) {
+  const auto open = line.find('"');
+  if (open == std::string_view::npos) return std::string(line);
+  const auto close = line.find('"', open + 1);
+  return std::string(line.substr(
+      open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
+}
+
+// An integer item: the number at the start of the line (blanks before it allowed), read
+// with the one numeric reader and rounded half to even, so "2.5" gives 2 and "12 abc" 12;
+// a line without a number at its start gives 0. Nothing when the number lies outside
+// 16 bits: the member then keeps its value.
+std::optional<std::int16_t> readNumber(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  // The longest prefix that reads as a number.
+  std::size_t j = i;
+  if (j < line.size() && (line[j] == '-' || line[j] == '+')) ++j;
+  bool digits = false, point = false;
+  for (; j < line.size(); ++j) {
+    const char c = line[j];
+    if (c >= '0' && c <= '9')
+      digits = true;
+    else if (c == '.' && !point)
+      point = true;
+    else
+      break;
+  }
+  if (!digits) return std::int16_t{0};
+  if (j < line.size() && (line[j] == 'e' || line[j] == 'E')) {
+    std::size_t k = j + 1;
+    if (k < line.size() && (line[k] == '-' || line[k] == '+')) ++k;
+    const std::size_t expStart = k;
+    while (k < line.size() && line[k] >= '0' && line[k] <= '9') ++k;
+    if (k > expStart) j = k;
+  }
+  const auto value = numericValue(line.substr(i, j - i));
+  if (!value) return std::int16_t{0};
+  return toInt16HalfEven(*value);
+}
+
+}  // namespace
+
+void writeParamFile(const AnalysisState& st, std::ostream& out) {
+  forEachItem(st, [&](const auto& member) {
+    if constexpr (isText<decltype(member)>) {
+      // An item is one line: a line break inside a text (the exclusion boxes accept
+      // Enter) would shift every later item, so it is left out.
+      out << '"';
+      for (char c : member)
+        if (c != '\r' && c != '\n') out << c;
+      out << '"';
+    } else {
+      out << decimalText(member);
+    }
+    out << "\r\n";
+  });
+}
+
 WriteResult WriteOutFile(const AnalysisState& st, const std::string& path) {
   return writeFileAtomically(path, [&](std::ostream& out) { writeParamFile(st, out); });
 }
-void readParamFile(AnalysisState&, std::istream&) {}
-bool ReadInFile(AnalysisState&, const std::string&) { return false; }
+
+void readParamFile(AnalysisState& st, std::istream& in) {
+  std::string line;
+  bool ended = false;
+  forEachItem(st, [&](auto& member) {
+    // A file cut short leaves the remaining members as they are.
+    if (ended || !nextLine(in, line)) {
+      ended = true;
+      return;
+    }
+    if constexpr (isText<decltype(member)>) {
+      member = readText(line);
+    } else if (const auto n = readNumber(line)) {
+      member = *n;
+    }
+  });
+}
+
+bool ReadInFile(AnalysisState& st, const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  readParamFile(st, in);
+  return true;
+}
 
 }  // namespace tabrix

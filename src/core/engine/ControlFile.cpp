@@ -1,0 +1,194 @@
+#include "engine/ControlFile.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "app/AtomicFile.h"
+#include "app/FieldRegistry.h"
+#include "app/MainLogic.h"
+#include "app/NumericText.h"
+
+namespace tabrix {
+
+namespace {
+
+constexpr const char* kEol = "\r\n";
+
+// Every item sits on one line of a fixed-column file. The exclusion boxes accept Enter
+// (multi-line), and a line break there would shift every later line the engine reads, so
+// line breaks are dropped from every text put into the file.
+std::string oneLine(std::string_view text) {
+  std::string s;
+  s.reserve(text.size());
+  for (char c : text)
+    if (c != '\r' && c != '\n') s += c;
+  return s;
+}
+
+std::string spaces(long long n) {
+  return n > 0 ? std::string(std::size_t(n), ' ') : std::string();
+}
+
+// One exclusion line from the eight boxes: slot k in columns 10k-9 .. 10k-5, the seven
+// gaps always written, empty slots after the last filled one adding nothing.
+std::string exclusionLine(const FieldRegistry& page, const std::string& prefix) {
+  std::array<std::string, 8> slot;
+  int last = 0;
+  for (int k = 1; k <= 8; ++k) {
+    slot[k - 1] = oneLine(page[prefix + std::to_string(k)].text());
+    if (!slot[k - 1].empty()) last = k;
+  }
+  if (slot[0].empty()) return {};
+  std::string line;
+  for (int k = 1; k <= 8; ++k) {
+    if (!slot[k - 1].empty())
+      line += rightAligned(slot[k - 1], 5);
+    else if (k < last)
+      line += spaces(5);
+    if (k < 8) line += spaces(5);
+  }
+  return line;
+}
+
+// The flag of display k, or nothing when the flag is unchecked; `saved` is set when the
+// display goes to the saved-output file.
+char displayFlag(const FieldRegistry& page, int k, bool& saved) {
+  const std::string n = std::to_string(k);
+  const int dis = page["outdis" + n].checkState();
+  if (!displaySaveEnabled(k)) return dis == 0 ? ' ' : '1';
+  const int sav = page["outsav" + n].checkState();
+  // A grayed box here comes only from a parameter file; it neither prints nor saves.
+  if (dis == 2 || sav == 2) return ' ';
+  if (sav == 1) {
+    saved = true;
+    return '2';
+  }
+  return dis == 1 ? '1' : ' ';
+}
+
+}  // namespace
+
+std::string zeroPadded(long long value) {
+  char digits[24];
+  const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                                 : static_cast<unsigned long long>(value);
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, magnitude);
+  (void)ec;  // twenty digits at most
+  std::string s = value < 0 ? "-" : "";
+  if (end - digits < 5) s.append(std::size_t(5 - (end - digits)), '0');
+  s.append(digits, end);
+  return s;
+}
+
+std::string zeroPadded(std::string_view text) {
+  if (text.empty()) return {};
+  const auto value = numericValue(text);
+  if (!value || !std::isfinite(*value)) return std::string(text);
+  double r = roundHalfEven(*value);
+  if (r == 0) r = 0;  // -0.3 rounds to minus zero, written as 00000
+  if (std::fabs(r) < 9.0e18) return zeroPadded(static_cast<long long>(r));
+  // Beyond 64 bits: every digit of the whole number, a number of more than five digits
+  // being written in full.
+  char digits[400];
+  auto [end, ec] =
+      std::to_chars(digits, digits + sizeof digits, std::fabs(r), std::chars_format::fixed, 0);
+  if (ec != std::errc()) return std::string(text);
+  return (r < 0 ? "-" : "") + std::string(digits, end);
+}
+
+std::string rightAligned(std::string_view text, std::size_t width) {
+  std::string s = text.size() < width ? std::string(width - text.size(), ' ') : std::string();
+  s += text;
+  return s;
+}
+
+ControlFileResult writeControlFile(const AnalysisState& st, const FieldRegistry& page,
+                                   std::ostream& out) {
+  ControlFileResult result;
+  const int observers = st.vTransposedSwitch ? st.colCount : st.rowCount;
+  const int stimuli = st.vTransposedSwitch ? st.rowCount : st.colCount;
+  auto line = [&](const std::string& text) { out << text << kEol; };
+  auto member = [](const std::string& text) { return oneLine(text); };
+
+  line(oneLine(page["intitle"].text()));
+  line(zeroPadded(observers) + zeroPadded(stimuli));
+  line("    1");
+  line(member(st.vDatFileName));
+  line("(" + decimalText(observers) + "I5)");
+  line(zeroPadded(st.vNumValues));
+  {
+    std::string scale = rightAligned(member(st.vOutMis), 5);
+    for (const std::string& v : st.vOut) scale += zeroPadded(member(v));
+    line(scale);
+  }
+  {
+    std::string scale = "09999";
+    for (const std::string& v : st.vIn) scale += zeroPadded(member(v));
+    line(scale);
+  }
+  line(zeroPadded(st.vNumConditions));
+
+  // Condition 1 always; then each further one while its name box is filled.
+  for (int k = 1; k <= 5; ++k) {
+    const std::string name = oneLine(page["con" + std::to_string(k) + "name"].text());
+    if (k > 1 && name.empty()) break;
+    const AnalysisState::Condition& c = st.vCon[std::size_t(k - 1)];
+    line(name + spaces(10 - static_cast<long long>(member(c.name).size())) + "00000" +
+         zeroPadded(member(c.from)) + "00001" + zeroPadded(member(c.to)));
+  }
+
+  if (st.Labels && !st.vTransposedSwitch) {
+    for (int k = 1; k <= st.colCount; ++k) {
+      // A column the header line did not name is called as the grid heads it.
+      if (std::size_t(k) <= st.HeaderNames.size())
+        line(member(st.HeaderNames[std::size_t(k - 1)]).substr(0, 10));
+      else
+        line("s" + std::to_string(k));
+    }
+  } else {
+    line("NO NAMES");
+  }
+
+  line(zeroPadded(st.vRem1) + zeroPadded(st.vRem2) + rightAligned(member(st.vRem3), 5) +
+       zeroPadded(st.vRem4));
+  line(exclusionLine(page, "exob"));
+  line(exclusionLine(page, "exstim"));
+  if (page["outdis13"].checkState() == 0) {
+    line("");
+  } else {
+    const std::string comp = member(st.vComponents), eig = member(st.vEigenvalue);
+    line((comp.empty() ? "" : rightAligned(comp, 5)) + (eig.empty() ? "" : rightAligned(eig, 5)));
+  }
+
+  std::string flags;
+  for (int k = 1; k <= 19; ++k) flags += displayFlag(page, k, result.saved);
+  const std::string thresh = oneLine(page["scatterthresh"].text());
+  if (thresh.empty()) {
+    result.emptyThreshold = true;
+    return result;
+  }
+  line(flags + rightAligned(thresh, 6));
+  line(result.saved ? member(st.vFileName) + ".sav" : "none");
+  return result;
+}
+
+RunFileOutcome WriteRunFile(MainLogic& app) {
+  std::ostringstream bytes;
+  const ControlFileResult r = writeControlFile(app.st, app.frmMain, bytes);
+  app.st.Saved = r.saved;
+  if (r.emptyThreshold) app.paramError("Theshold Correlation Coefficient must be specified");
+  const std::string text = bytes.str();
+  const WriteResult w = writeFileAtomically(app.st.vRunFileName, [&](std::ostream& out) {
+    out.write(text.data(), std::streamsize(text.size()));
+  });
+  if (!w.ok) {
+    app.msgBox("The control file " + app.st.vRunFileName + " could not be written: " + w.error,
+               kCritical, "Tabrix Error");
+    return RunFileOutcome::WriteFailed;
+  }
+  return r.emptyThreshold ? RunFileOutcome::EmptyThreshold : RunFileOutcome::Written;
+}
+
+}  // namespace tabrix

@@ -1,0 +1,133 @@
+#include "engine/EngineDataFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/MainLogic.h"
+#include "app/NumericText.h"
+
+namespace tabrix {
+
+namespace {
+
+constexpr int kLowest = -9999;  // the lowest value that fits five columns
+constexpr int kHighest = 32767;
+constexpr int kWidth = 5;
+
+// The five-character text of every value that fits the format, so that writing a cell is
+// a copy rather than a conversion.
+class FieldTable {
+ public:
+  FieldTable() : text_(std::size_t(kHighest - kLowest + 1) * kWidth, ' ') {
+    char digits[8];
+    for (int v = kLowest; v <= kHighest; ++v) {
+      auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
+      (void)ec;  // cannot fail: at most six characters
+      const auto len = static_cast<std::size_t>(end - digits);
+      std::memcpy(&text_[offset(v) + kWidth - len], digits, len);
+    }
+  }
+  const char* at(int v) const {
+    // Below -9999 a value needs six columns and would shift every later field of the
+    // line; the import keeps such values out, and should one arrive it is written as a
+    // missing rating so the columns stay intact.
+    if (v < kLowest) v = kMissingRating;
+    return text_.data() + offset(v);
+  }
+
+ private:
+  static std::size_t offset(int v) { return std::size_t(v - kLowest) * kWidth; }
+  std::string text_;
+};
+
+const FieldTable& table() {
+  static const FieldTable t;
+  return t;
+}
+
+// Bytes gathered before a write to the stream: large writes without holding a second copy
+// of a big file in memory.
+constexpr std::size_t kChunkBytes = std::size_t(1) << 22;
+
+}  // namespace
+
+std::string_view engineField(int value) {
+  return {table().at(value), kWidth};
+}
+
+void writeEngineData(const AnalysisState& st, std::ostream& out) {
+  const RatingMatrix& m = st.Ratings;
+  const FieldTable& t = table();
+  const bool transposed = st.vTransposedSwitch;
+  const int stimuli = transposed ? m.rows() : m.cols();
+  const int observers = transposed ? m.cols() : m.rows();
+  const std::size_t lineLen = std::size_t(observers) * kWidth + 2;
+  if (stimuli <= 0) return;
+
+  // Lines are built in blocks. Not transposed, a line is a column of the matrix: a block
+  // of lines is filled row by row, so the matrix is read along its rows, not across them.
+  const std::size_t blockLines = transposed ? std::max<std::size_t>(1, kChunkBytes / lineLen)
+                                            : std::clamp<std::size_t>(kChunkBytes / lineLen, 1, 64);
+  std::vector<char> buf(std::min<std::size_t>(blockLines, std::size_t(stimuli)) * lineLen);
+
+  for (int s0 = 1; s0 <= stimuli; s0 += static_cast<int>(blockLines)) {
+    const int n = std::min<int>(static_cast<int>(blockLines), stimuli - s0 + 1);
+    char* base = buf.data();
+    if (transposed) {
+      for (int j = 0; j < n; ++j) {
+        const std::int16_t* cells = m.row(s0 + j);
+        char* p = base + std::size_t(j) * lineLen;
+        for (int o = 0; o < observers; ++o, p += kWidth) std::memcpy(p, t.at(cells[o]), kWidth);
+      }
+    } else {
+      for (int o = 0; o < observers; ++o) {
+        const std::int16_t* cells = m.row(o + 1) + (s0 - 1);
+        char* p = base + std::size_t(o) * kWidth;
+        for (int j = 0; j < n; ++j, p += lineLen) std::memcpy(p, t.at(cells[j]), kWidth);
+      }
+    }
+    for (int j = 0; j < n; ++j) {
+      char* eol = base + std::size_t(j + 1) * lineLen - 2;
+      eol[0] = '\r';
+      eol[1] = '\n';
+    }
+    out.write(base, static_cast<std::streamsize>(std::size_t(n) * lineLen));
+    if (!out) return;
+  }
+}
+
+WriteResult CommitDataPage(MainLogic& app) {
+  AnalysisState& st = app.st;
+  const int stimuli = st.vTransposedSwitch ? st.rowCount : st.colCount;
+  app.f("conditions").setText("1");
+  app.f("con1name").setText("baseline");
+  app.f("con1from").setText("1");
+  app.f("con1to").setText(decimalText(stimuli));
+  app.f("rem1").setText("5");
+  app.f("rem2").setText("5");
+  app.f("rem3").setText("-.7");
+  app.f("rem4").setText("2");
+  app.f("names").setText(st.vFileName);
+  app.f("path").setText(st.vLastPath);
+
+  int first = -1;  // the scale's lowest value when the data's range is recognised
+  if (st.maxval == 10 && st.minval == 1)
+    first = 1;
+  else if (st.maxval == 9 && st.minval == 0)
+    first = 0;
+  if (first >= 0) {
+    // The count before its partner and before the values: the count's rules mirror it
+    // and enable the presets that fit.
+    app.f("inres").setText("10");
+    app.f("outres").setText("10");
+    for (int k = 1; k <= 10; ++k)
+      app.f("in" + std::to_string(k)).setText(decimalText(first + k - 1));
+  }
+
+  return writeFileAtomically(st.vDatFileName, [&](std::ostream& out) { writeEngineData(st, out); });
+}
+
+}  // namespace tabrix

@@ -1,0 +1,24 @@
+#pragma once
+// The engine data file (one line per stimulus, five columns per observer, CR LF) and the
+// input defaults put into the Input Parameters page on Forward from the Data page.
+#include <ostream>
+#include <string_view>
+
+#include "app/AtomicFile.h"
+
+namespace tabrix {
+
+class MainLogic;
+struct AnalysisState;
+
+// Forward from the Data page: input defaults, scale preset, then the engine data file.
+// A failed write shows nothing and the page change goes on; the result tells the caller.
+WriteResult CommitDataPage(MainLogic& app);
+
+// The engine data file's bytes in the confirmed orientation.
+void writeEngineData(const AnalysisState& st, std::ostream& out);
+
+// The five-character field of one rating, right-aligned ("    7", " 9999", "-1234").
+std::string_view engineField(int value);
+
+}  // namespace tabrix
