@@ -1,8 +1,212 @@
+// tabrix-batch: the wizard's road without a window, for scripts and end-to-end tests.
+#include <QCoreApplication>
 #include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
-int main() {
-  std::fputs("usage: tabrix-batch --missing TEXT [--transpose] [--example] [--params FILE] "
-             "[--yes] [--run] DATAFILE\n",
-             stderr);
-  return 2;
+#include "app/MainLogic.h"
+#include "batch/ConsoleHost.h"
+#include "data/DataPage.h"
+#include "engine/EngineCommands.h"
+#include "paramfile/FileCommands.h"
+#include "wizard/Wizard.h"
+
+namespace {
+
+using namespace tabrix;
+
+const char* const kUsage =
+    "usage: tabrix-batch --missing TEXT [--transpose] [--example] [--params FILE] [--yes] "
+    "[--run] DATAFILE\n"
+    "\n"
+    "Walks the wizard without a window: opens DATAFILE with TEXT as the missing-value\n"
+    "code, optionally transposes it, moves Forward (writing the engine data file),\n"
+    "optionally fills in the built-in example and opens the parameter file FILE, moves\n"
+    "Forward to the Summary page (writing the default parameter file), prints the summary\n"
+    "on standard output and writes the control file; with --run it runs the engine too.\n"
+    "Every message goes to standard error as one line; questions are answered No unless\n"
+    "--yes is given.\n"
+    "\n"
+    "Exit status: 0 done; 1 refused (a validation message, a question answered No, an\n"
+    "empty threshold); 2 usage error, or a file that cannot be read or written; 3 the\n"
+    "engine missing or failed.\n";
+
+enum Exit { kDone = 0, kRefused = 1, kUsageOrInput = 2, kEngineFailed = 3 };
+
+struct Options {
+  std::string missing;
+  bool haveMissing = false;
+  bool transpose = false;
+  bool example = false;
+  std::optional<std::string> params;
+  bool yes = false;
+  bool run = false;
+  std::string dataFile;
+  bool help = false;
+};
+
+void err(const std::string& text) {
+  std::string line = "tabrix-batch: " + text + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+// Nothing when the command line is not understood (the reason is on standard error).
+std::optional<Options> parse(const std::vector<std::string>& args) {
+  Options o;
+  bool haveData = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* flag) -> std::optional<std::string> {
+      if (i + 1 >= args.size()) {
+        err(std::string(flag) + " needs a value");
+        return std::nullopt;
+      }
+      return args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+      return o;
+    } else if (a == "--missing") {
+      auto v = value("--missing");
+      if (!v) return std::nullopt;
+      o.missing = *v;
+      o.haveMissing = true;
+    } else if (a == "--params") {
+      auto v = value("--params");
+      if (!v) return std::nullopt;
+      o.params = *v;
+    } else if (a == "--transpose") {
+      o.transpose = true;
+    } else if (a == "--example") {
+      o.example = true;
+    } else if (a == "--yes") {
+      o.yes = true;
+    } else if (a == "--run") {
+      o.run = true;
+    } else if (a.size() > 1 && a[0] == '-' && a != "-") {
+      err("unknown option " + a);
+      return std::nullopt;
+    } else if (haveData) {
+      err("only one data file can be given");
+      return std::nullopt;
+    } else {
+      o.dataFile = a;
+      haveData = true;
+    }
+  }
+  if (!o.haveMissing) {
+    err("--missing TEXT is required");
+    return std::nullopt;
+  }
+  if (!haveData) {
+    err("no data file given");
+    return std::nullopt;
+  }
+  return o;
+}
+
+// The dialogs of the window hand over full paths; so does the console.
+std::string fullPath(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(path, ec);
+  return ec ? path : p.lexically_normal().string();
+}
+
+int walk(const Options& o, ConsoleHost& console) {
+  MainLogic app(console.host());
+
+  // 1. The missing value, then the data file through the Open command.
+  std::string dataPath = fullPath(o.dataFile);
+  if (!FileExists(dataPath)) {
+    err("cannot read the data file " + dataPath);
+    return kUsageOrInput;
+  }
+  app.f("missingValue").setText(o.missing);
+  app.MissingValueText = o.missing;
+  console.openAnswers.push_back(dataPath);
+  OpenDataCommand(app);
+  if (!app.f("btnTranspose").visible()) {
+    if (console.declined > 0) return kRefused;
+    err("the data file " + dataPath + " could not be loaded");
+    return kUsageOrInput;
+  }
+
+  // 2. Transpose. 3. Forward from the Data page.
+  if (o.transpose) app.f("btnTranspose").click();
+  ToolbarClick(app, "Forward");
+  if (app.st.vFormNum != 1) {
+    err("could not leave the Data page");
+    return kUsageOrInput;
+  }
+
+  // 4. The built-in example. 5. A parameter file.
+  if (o.example) app.f("btnSample").click();
+  if (o.params) {
+    std::string paramPath = fullPath(*o.params);
+    if (!FileExists(paramPath)) {
+      err("cannot read the parameter file " + paramPath);
+      return kUsageOrInput;
+    }
+    console.openAnswers.push_back(paramPath);
+    FileOpen(app);
+  }
+
+  // 6. Forward to Output Options and on to the Summary page.
+  ToolbarClick(app, "Forward");
+  int boxesBefore = console.boxesShown;
+  ToolbarClick(app, "Forward");
+  if (app.st.vFormNum != 3) return kRefused;
+  const std::string& summary = app.f("rtbSummary").text();
+  std::fwrite(summary.data(), 1, summary.size(), stdout);
+  std::fflush(stdout);
+  // An accepted arrival shows a box only when the default parameter file was not written.
+  if (console.boxesShown > boxesBefore) return kUsageOrInput;
+
+  // 7. The control file, or the whole run.
+  if (o.run) {
+    switch (RunCommand(app, false)) {
+      case RunOutcome::Done:
+        return kDone;
+      case RunOutcome::Refused:
+        return kRefused;
+      case RunOutcome::EngineFailed:
+        return kEngineFailed;
+    }
+    return kEngineFailed;
+  }
+  switch (WriteRunFile(app)) {
+    case RunFileOutcome::Written:
+      return kDone;
+    case RunFileOutcome::EmptyThreshold:
+      return kRefused;
+    case RunFileOutcome::WriteFailed:
+      return kUsageOrInput;
+  }
+  return kUsageOrInput;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication qapp(argc, argv);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::optional<Options> options = parse(args);
+  if (!options) {
+    std::fputs(kUsage, stderr);
+    return kUsageOrInput;
+  }
+  if (options->help) {
+    std::fputs(kUsage, stdout);
+    return kDone;
+  }
+  try {
+    ConsoleHost console(options->yes);
+    return walk(*options, console);
+  } catch (const std::exception& e) {
+    err(std::string("stopped: ") + e.what());
+    return kUsageOrInput;
+  }
 }

@@ -1,14 +1,128 @@
 #include "paramfile/FileCommands.h"
 
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "app/MainLogic.h"
+#include "engine/EngineCommands.h"
+#include "paramfile/ParamFile.h"
+#include "params/ParamRules.h"
 
 namespace tabrix {
 
-void attachFileCommands(MainLogic&) {}
-void FileNew(MainLogic&) {}
-void FileOpen(MainLogic&) {}
-void FileSave(MainLogic&) {}
-void FileSaveAs(MainLogic&) {}
-void FileExit(MainLogic&) {}
+namespace {
+
+const char* const kOpenFilter = "Tabrix File(*.tbx)|*.tbx";
+const char* const kSaveAsFilter = "Tabrix File(*.tbx)|*.tbx|All Files(*.*)|*.*";
+
+// The folder part of a chosen path, ending with its separator.
+std::string folderOf(const std::string& path) {
+  std::size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+FileDialogRequest dialogRequest(MainLogic& app, const char* title, const char* filter) {
+  FileDialogRequest r;
+  r.title = title;
+  r.filter = filter;
+  r.startFolder = app.st.vLastPath.empty() ? app.programFolder() : app.st.vLastPath;
+  r.pathMustExist = true;
+  r.fileMustExist = false;
+  return r;
+}
+
+// Both Save and Save As copy the page into the state even when the validation refuses.
+bool validateAndCopy(MainLogic& app) {
+  bool valid = ValidateParameters(app);
+  bool copied = GetParameters(app);
+  return valid && copied;
+}
+
+// Asks before replacing an existing file and writes the parameter file whole. The old
+// file is only ever replaced by a complete new one, so a No or a failed write leaves it
+// as it was.
+void writeAsking(MainLogic& app, const std::string& path) {
+  if (FileExists(path)) {
+    int answer = app.msgBox(path + " already exists.\nDo you want to replace it?",
+                            kYesNo + kCritical, "File already exists");
+    if (answer != kAnswerYes) return;
+  }
+  WriteResult written = WriteOutFile(app.st, path);
+  if (!written.ok) {
+    app.msgBox(path + " could not be written." + "\n" + written.error, kCritical, "Tabrix Error");
+  }
+}
+
+// A menu item of a disabled menu cannot be chosen; no exception leaves a handler.
+void menuCommand(MainLogic& app, const char* item, void (*command)(MainLogic&)) {
+  app.f(item).onClick([&app, command] {
+    if (!app.f("mnuFile").enabled()) return;
+    try {
+      command(app);
+    } catch (const std::exception&) {
+      // A file command ends at its first failure, silently.
+    }
+  });
+}
+
+}  // namespace
+
+void FileNew(MainLogic& app) {
+  ResetParameters(app);
+  app.f("fraData").setVisible(true);
+  for (const char* name : {"fraInput", "fraOutput", "fraSummary", "fraInstructions"}) {
+    app.f(name).setVisible(false);
+  }
+  for (const char* name : {"missingValue", "lbl28", "lbl29", "lbl30"}) {
+    app.f(name).setVisible(true);
+  }
+  for (const char* name : {"lblStim", "lblStimNum", "lblOb", "lblObNum", "btnTranspose",
+                           "btnMissVal", "MSFlexGrid1"}) {
+    app.f(name).setVisible(false);
+  }
+  // Clear and Example belong to the two parameter pages only.
+  app.f("btnReset").setVisible(false);
+  app.f("btnSample").setVisible(false);
+  app.f("btnOpenData").setEnabled(false);
+  app.setStatus("Enter the value that denotes a missing value");
+  app.st.vFormNum = 0;
+}
+
+void FileOpen(MainLogic& app) {
+  std::optional<std::string> chosen =
+      app.host.dialogs.open(dialogRequest(app, "Open", kOpenFilter));
+  if (!chosen || chosen->empty()) return;
+  app.st.vLastPath = folderOf(*chosen);
+  (void)ReadInFile(app.st, *chosen);  // an unreadable file changes no member
+  (void)PutParameters(app);           // a check value it cannot set ends the command
+}
+
+void FileSave(MainLogic& app) {
+  if (!validateAndCopy(app)) return;
+  writeAsking(app, app.st.vTbxFileName);
+}
+
+void FileSaveAs(MainLogic& app) {
+  if (!validateAndCopy(app)) return;
+  std::optional<std::string> chosen =
+      app.host.dialogs.save(dialogRequest(app, "Save As", kSaveAsFilter));
+  if (!chosen || chosen->empty()) return;
+  app.st.vLastPath = folderOf(*chosen);
+  writeAsking(app, *chosen);
+}
+
+void FileExit(MainLogic& app) {
+  app.host.windows.closeMainWindow();
+}
+
+void attachFileCommands(MainLogic& app) {
+  menuCommand(app, "mnuFileNew", FileNew);
+  menuCommand(app, "mnuFileOpen", FileOpen);
+  menuCommand(app, "mnuFileSave", FileSave);
+  menuCommand(app, "mnuFileSaveAs", FileSaveAs);
+  menuCommand(app, "mnuFileExit", FileExit);
+}
 
 }  // namespace tabrix

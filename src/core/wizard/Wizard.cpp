@@ -1,13 +1,240 @@
 #include "wizard/Wizard.h"
 
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <functional>
+
 #include "app/MainLogic.h"
+#include "engine/EngineCommands.h"
+#include "paramfile/FileCommands.h"
+#include "paramfile/ParamFile.h"
+#include "params/ParamRules.h"
 
 namespace tabrix {
 
-void attachWizard(MainLogic&) {}
-void ShowPage(MainLogic&) {}
-void ToolbarClick(MainLogic&, const std::string&) {}
-bool SummaryArrivalCheck(MainLogic&) { return false; }
-std::string BuildSummary(MainLogic&) { return {}; }
+namespace {
+
+struct PageInfo {
+  const char* frame;
+  const char* status;
+};
+
+const std::array<PageInfo, 4> kPages = {{
+    {"fraData",
+     "If the stimuli and observers are correct click the forward button otherwise transpose"},
+    {"fraInput", "Fill in the necessary parameters"},
+    {"fraOutput", "Select the display options you would like in your output file"},
+    {"fraSummary", "Review your selections.  Back up to change parameters.  Otherwise click RUN"},
+}};
+
+// A toolbar action goes on with its next step when one fails; a failing step is skipped
+// without a message, and nothing escapes to the window's event loop.
+void step(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception&) {
+    // Skipped on purpose: the remaining steps of the action still run.
+  }
+}
+
+void showParamButtons(MainLogic& app, bool on) {
+  app.f("btnReset").setVisible(on);
+  app.f("btnSample").setVisible(on);
+}
+
+void back(MainLogic& app) {
+  if (app.st.vFormNum == 0) return;
+  app.st.vFormNum = static_cast<std::int16_t>(app.st.vFormNum - 1);
+  step([&] { ShowPage(app); });
+  if (app.st.vFormNum == 0) {
+    app.setToolbarEnabled(4, false);
+    showParamButtons(app, false);
+  } else if (app.st.vFormNum == 2) {
+    app.setToolbarEnabled(5, true);
+    showParamButtons(app, true);
+  }
+}
+
+void forward(MainLogic& app) {
+  if (app.st.vFormNum == 3) return;
+  app.st.vFormNum = static_cast<std::int16_t>(app.st.vFormNum + 1);
+  if (app.st.vFormNum == 1) {
+    step([&] { CommitDataPage(app); });
+    app.setToolbarEnabled(4, true);
+    showParamButtons(app, true);
+  }
+  if (app.st.vFormNum == 3) {
+    bool accepted = false;
+    step([&] { accepted = SummaryArrivalCheck(app); });
+    if (accepted) {
+      app.setToolbarEnabled(5, false);
+      showParamButtons(app, false);
+    } else {
+      app.st.vFormNum = static_cast<std::int16_t>(app.st.vFormNum - 2);
+    }
+  }
+  step([&] { ShowPage(app); });
+}
+
+std::string num(long long v) {
+  return std::to_string(v);
+}
+
+// The observers' or stimuli's exclusion line: all eight members with one blank between
+// them, empty ones included, or the "none" sentence when the first is empty.
+std::string exclusionLine(const std::array<std::string, 8>& items, const char* lead,
+                          const char* none) {
+  if (items[0].empty()) return none;
+  std::string line = lead;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) line += ' ';
+    line += items[i];
+  }
+  return line;
+}
+
+bool hasSaveBox(int k) {
+  return k == 1 || k == 2 || k == 4 || (k >= 9 && k <= 12);
+}
+
+}  // namespace
+
+void ShowPage(MainLogic& app) {
+  int page = app.st.vFormNum;
+  if (page < 0 || page > 3) return;
+  for (int i = 0; i < 4; ++i)
+    app.f(kPages[static_cast<std::size_t>(i)].frame).setVisible(i == page);
+  app.setStatus(kPages[static_cast<std::size_t>(page)].status);
+}
+
+void ToolbarClick(MainLogic& app, const std::string& key) {
+  try {
+    if (key == "Open") {
+      step([&] { FileOpen(app); });
+    } else if (key == "Save") {
+      step([&] { FileSave(app); });
+    } else if (key == "Help") {
+      step([&] { ShowInstructions(app); });
+    } else if (key == "Back") {
+      back(app);
+    } else if (key == "Forward") {
+      forward(app);
+    }
+  } catch (const std::exception&) {
+    // A toolbar action never ends the program; what ran keeps its effect.
+  }
+}
+
+void ShowInstructions(MainLogic& app) {
+  PageField& overlay = app.f("fraInstructions");
+  overlay.setVisible(true);
+  overlay.bringToFront();
+}
+
+bool SummaryArrivalCheck(MainLogic& app) {
+  if (!ValidateParameters(app)) return false;
+  step([&] { (void)GetParameters(app); });  // its result is not looked at
+  step([&] { app.f("rtbSummary").setText(BuildSummary(app)); });
+  step([&] {
+    WriteResult written = WriteOutFile(app.st, app.st.vTbxFileName);
+    // The parameters stay on the page; the user learns that the file beside the data
+    // was not saved rather than finding it missing later.
+    if (!written.ok) {
+      app.msgBox("The parameter file " + app.st.vTbxFileName + " could not be written." + "\n" +
+                     written.error,
+                 kCritical, "Tabrix Error");
+    }
+  });
+  return true;
+}
+
+std::string BuildSummary(MainLogic& app) {
+  const AnalysisState& st = app.st;
+  std::string s;
+  auto line = [&s](const std::string& text) {
+    s += text;
+    s += '\n';
+  };
+  int observers = st.vTransposedSwitch ? st.colCount : st.rowCount;
+  int stimuli = st.vTransposedSwitch ? st.rowCount : st.colCount;
+
+  line(app.f("intitle").text());
+  line("You have " + num(observers) + " observers and " + num(stimuli) + " stimuli");
+  line("All saved files will begin with \"" + st.vFileName + "\"");
+  line("All files will saved in " + st.vSavePath);
+  line("Your rating scale has " + num(st.vNumValues) + " values");
+  line("");
+  line("CONDITIONS");
+  line("");
+  if (st.vNumConditions == 1) {
+    line("There is 1 condition named " + st.vCon[0].name);
+  } else if (st.vNumConditions >= 2) {
+    line("There are " + num(st.vNumConditions) + " conditions");
+    int shown = std::min<int>(st.vNumConditions, 5);
+    for (int k = 0; k < shown; ++k) {
+      const auto& c = st.vCon[static_cast<std::size_t>(k)];
+      line("    " + c.name + " from " + c.from + " to " + c.to);
+    }
+  }
+  line("");
+  line("REMOVAL CONTROLS");
+  line("");
+  line(num(st.vRem1) + " missing ratings will cause an observer to be removed");
+  line(num(st.vRem2) + " missing ratings will cause a stimulus to be removed");
+  line("An observer's correlation with the group beyond " + st.vRem3 +
+       " will cause the observer to be removed");
+  line("If the observers range of ratings is less than or equal to " + num(st.vRem4) +
+       " they will be removed");
+  line(exclusionLine(st.vExOb, "Excluded observers: ", "No observers were forced to be removed"));
+  line(exclusionLine(st.vExStim, "Excluded stimuli: ", "No stimuli were forced to be removed"));
+  line("");
+  line("OUTPUT OPTIONS");
+  line("");
+  for (int k = 1; k <= 19; ++k) {
+    std::string n = num(k);
+    int dis = app.f("outdis" + n).checkState();
+    std::string output = "Display " + n + " will be included in the output";
+    if (!hasSaveBox(k)) {
+      if (dis != 0) line(output);
+      continue;
+    }
+    int sav = app.f("outsav" + n).checkState();
+    if (sav == 1 && (dis == 0 || dis == 1)) {
+      line(output + " as well as the save file");
+    } else if (dis == 1 && sav == 0) {
+      line(output);
+    }
+  }
+  return s;
+}
+
+void PrintSummary(MainLogic& app) {
+  PageField& box = app.f("rtbSummary");
+  const std::string& text = box.text();
+  std::size_t start = static_cast<std::size_t>(std::max(0, box.selectionStart()));
+  std::size_t length = static_cast<std::size_t>(std::max(0, box.selectionLength()));
+  start = std::min(start, text.size());
+  length = std::min(length, text.size() - start);
+  bool hasSelection = length > 0;
+
+  std::optional<PrintRange> range = app.host.printing.printDialog(hasSelection);
+  if (!range) return;
+  // The range the user left chosen in the dialog decides what is printed.
+  std::string what =
+      (hasSelection && *range == PrintRange::Selection) ? text.substr(start, length) : text;
+  (void)app.host.printing.printText(what);  // a failed print shows no message
+}
+
+void attachWizard(MainLogic& app) {
+  for (const char* key : {"Open", "Save", "Back", "Forward", "Help"}) {
+    std::string k = key;
+    app.f("tb" + k).onClick([&app, k] { ToolbarClick(app, k); });
+  }
+  app.f("mnuHelpInstructions").onClick([&app] { step([&] { ShowInstructions(app); }); });
+  app.f("btnCloseInst").onClick([&app] { app.f("fraInstructions").setVisible(false); });
+  app.f("mnuHelpAbout").onClick([&app] { step([&] { app.host.windows.showAbout(); }); });
+  app.f("btnPrtSum").onClick([&app] { step([&] { PrintSummary(app); }); });
+}
 
 }  // namespace tabrix

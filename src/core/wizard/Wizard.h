@@ -17,4 +17,9 @@ bool SummaryArrivalCheck(MainLogic& app);
 // The summary text, LF line ends.
 std::string BuildSummary(MainLogic& app);
 
+// Help > Instructions (also the toolbar's Help): the overlay in front of the pages.
+void ShowInstructions(MainLogic& app);
+// Click of btnPrtSum: the printer dialog, then the summary or its selection.
+void PrintSummary(MainLogic& app);
+
 }  // namespace tabrix

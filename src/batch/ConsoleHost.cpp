@@ -1,0 +1,57 @@
+#include "batch/ConsoleHost.h"
+
+#include <cstdio>
+
+#include "app/AnalysisState.h"
+
+namespace tabrix {
+
+ConsoleHost::ConsoleHost(bool answerYes)
+    : answerYes_(answerYes), host_{*this, *this, *this, *this, *this, processes_, *this} {}
+
+std::string ConsoleHost::boxLine(const std::string& text, const std::string& title) {
+  std::string line = (title.empty() ? std::string("Tabrix") : title) + ": ";
+  for (char c : text) line += (c == '\r' || c == '\n') ? ' ' : c;
+  return line;
+}
+
+int ConsoleHost::show(const std::string& text, int style, const std::string& title,
+                      const std::string&, int) {
+  ++boxesShown;
+  std::string line = boxLine(text, title) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+  int buttons = style & 7;
+  int answer = kAnswerOk;
+  if (buttons == kYesNo || buttons == 3) {  // Yes/No, Yes/No/Cancel
+    answer = answerYes_ ? kAnswerYes : kAnswerNo;
+  } else if (buttons == kOkCancel) {
+    answer = answerYes_ ? kAnswerOk : kAnswerCancel;
+  }
+  if (answer == kAnswerNo || answer == kAnswerCancel) ++declined;
+  return answer;
+}
+
+std::optional<std::string> ConsoleHost::open(const FileDialogRequest&) {
+  if (openAnswers.empty()) return std::nullopt;
+  std::string path = openAnswers.front();
+  openAnswers.pop_front();
+  return path;
+}
+
+std::optional<std::string> ConsoleHost::save(const FileDialogRequest&) {
+  return std::nullopt;
+}
+
+std::string ConsoleHost::get(const std::string& app, const std::string& section,
+                             const std::string& key, const std::string& defaultValue) {
+  auto it = settings_.find(app + "/" + section + "/" + key);
+  return it == settings_.end() ? defaultValue : it->second;
+}
+
+void ConsoleHost::save(const std::string& app, const std::string& section, const std::string& key,
+                       const std::string& value) {
+  settings_[app + "/" + section + "/" + key] = value;
+}
+
+}  // namespace tabrix
