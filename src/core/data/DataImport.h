@@ -27,13 +27,29 @@ struct ImportResult {
   std::string error;  // what is wrong, naming the file, line and field where it applies
 };
 
-// Parses the bytes of a whole data file. displayName names the file in error messages.
+// The most data lines and the most fields on a line a file may have: both counts are 16-bit
+// and the grid adds a heading row and column.
+inline constexpr int kMaxDataLines = 32766;
+inline constexpr int kMaxFields = 32766;
+// A rating must round into this range (9999 is the missing rating).
+inline constexpr int kLowestRating = -9999;
+inline constexpr int kHighestRating = 32767;
+
+// Parses the bytes of a whole data file. Lines end with CR LF, CR or LF; a final line end
+// adds no empty line; a UTF-8 byte-order mark at the start is skipped. Fields are split at
+// commas or tabs, never unquoted or trimmed. A first line without a numeric field is the
+// header line. displayName names the file in error messages. On failure out is unspecified.
 ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
                            const std::string& missingValueText, const std::string& displayName,
                            ParsedData& out);
 
-// Imports the file at path into the analysis; on failure nothing of the analysis changes
-// and the result says what went wrong (the caller shows it). Shows no message itself.
+// Imports the file at path into the analysis: matrix, counts, header names, range, the
+// extension removed from vFileName, the derived file names (vLastPath + vFileName + ...),
+// inmis, toolbar and File menu, the grid in the file's orientation. On failure nothing of
+// the analysis changes and the result says what went wrong; the caller shows it.
 ImportResult LoadDataFile(MainLogic& app, const std::string& path);
+
+// vFileName's rule: every occurrence of ext removed, left to right.
+std::string removeAll(std::string text, std::string_view ext);
 
 }  // namespace tabrix

@@ -1,18 +1,322 @@
 #include "data/DataPage.h"
 
+#include <algorithm>
+#include <charconv>
+#include <ctime>
+#include <filesystem>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+#include <system_error>
+
 #include "app/MainLogic.h"
+#include "app/NumericText.h"
+#include "data/DataImport.h"
 
 namespace tabrix {
 
-void attachDataPage(MainLogic&) {}
-void OpenDataCommand(MainLogic&) {}
-void ChangeMissingValueCommand(MainLogic&) {}
-void FillGrid(MainLogic&) {}
-int gridDataRows(const MainLogic&) { return 0; }
-int gridDataCols(const MainLogic&) { return 0; }
-std::string gridCellText(const MainLogic&, int, int) { return {}; }
-std::string gridRowHeading(const MainLogic&, int) { return {}; }
-std::string gridColHeading(const MainLogic&, int) { return {}; }
-std::string gridSelectionText(const MainLogic&) { return {}; }
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kCR = '\r';
+const std::string kOpenTitle = "Open Data File for Analysis";
+const std::string kOpenFilter = "Tab Delimited File(*.txt)|*.txt|Comma Delimited File(*.csv)|*.csv";
+const std::string kLoadedStatus =
+    "If the stimuli and observers are correct click the forward button otherwise transpose";
+
+#ifdef _WIN32
+constexpr const char* kSeparators = "/\\";
+#else
+constexpr const char* kSeparators = "/";
+#endif
+
+// The box of a failed import or rename: the page stays as it was.
+void showFailure(MainLogic& app, const std::string& text) {
+  app.msgBox(text, kCritical, "Tabrix");
+}
+
+// Shortens a long file name in its folder; false (after telling the user) when it cannot.
+bool renameTo83(MainLogic& app, const std::string& folder, const std::string& oldName,
+                const std::string& newName) {
+  const fs::path from = fs::path(folder + oldName);
+  const fs::path to = fs::path(folder + newName);
+  std::string reason;
+  std::error_code ec;
+  // Never rename over another file: it would be lost.
+  if (fs::exists(fs::symlink_status(to, ec))) {
+    reason = "a file named " + newName + " already exists there";
+  } else {
+    fs::rename(from, to, ec);
+    if (ec) reason = ec.message();
+  }
+  if (reason.empty()) return true;
+  showFailure(app, "Your file " + oldName + " could not be renamed to " + newName + " in " +
+                       (folder.empty() ? std::string("its folder") : folder) + ": " + reason +
+                       ".  Nothing was loaded.");
+  return false;
+}
+
+// The current date or time in the user's regional format.
+std::string regionalNow(const char* format) {
+  std::time_t now = std::time(nullptr);
+  const std::tm* tm = std::localtime(&now);
+  if (!tm) return {};
+  std::ostringstream os;
+  try {
+    os.imbue(std::locale(""));
+  } catch (const std::runtime_error&) {
+    // An unknown locale in the environment: the classic one still prints a date.
+  }
+  os << std::put_time(tm, format);
+  return os.str();
+}
+
+// The file cell behind grid cell (row, col) in the current orientation.
+void fileCell(const MainLogic& app, int row, int col, int& fileRow, int& fileCol) {
+  if (app.st.vTransposedSwitch) {
+    fileRow = col;
+    fileCol = row;
+  } else {
+    fileRow = row;
+    fileCol = col;
+  }
+}
+
+}  // namespace
+
+void attachDataPage(MainLogic& app) {
+  PageField& missingValue = app.f("missingValue");
+  missingValue.onChange([&app] {
+    app.f("btnOpenData").setEnabled(true);
+    app.setStatus("Open a Data File");
+    app.MissingValueText = app.f("missingValue").text();
+  });
+  missingValue.onKeyPress([&app](int& key) {
+    // Enter opens the file even while btnOpenData is still disabled.
+    if (key == 13) OpenDataCommand(app);
+  });
+  app.f("btnOpenData").onClick([&app] { OpenDataCommand(app); });
+  app.f("btnMissVal").onClick([&app] { ChangeMissingValueCommand(app); });
+  app.f("btnTranspose").onClick([&app] {
+    app.st.vTransposedSwitch = !app.st.vTransposedSwitch;
+    FillGrid(app);
+  });
+  app.f("MSFlexGrid1").onMouseDown([&app](int button, int x, int y) {
+    if (button == 2 && app.grid.popupRequested) app.grid.popupRequested(x, y);
+  });
+  app.f("mnuCopySel").onClick([&app] { CopySelected(app); });
+  app.f("mnuPrintSel").onClick([&app] { PrintSelected(app); });
+  app.f("mnuPrtSetup").onClick([&app] { PrintSetup(app); });
+  app.frmMissVal["Command1"].onClick([&app] {
+    app.MissingValueText = app.frmMissVal["Text1"].text();
+    app.frmMissVal.requestClose();
+  });
+}
+
+void OpenDataCommand(MainLogic& app) {
+  AnalysisState& st = app.st;
+  FileDialogRequest request;
+  request.title = kOpenTitle;
+  request.filter = kOpenFilter;
+  request.startFolder = st.vLastPath.empty() ? app.programFolder() : st.vLastPath;
+  request.pathMustExist = true;
+  std::optional<std::string> chosen = app.host.dialogs.open(request);
+  if (!chosen || chosen->empty()) return;
+  const std::string& path = *chosen;
+
+  if (path.find(' ') != std::string::npos) {
+    app.msgBox(std::string("Scorva does not allow spaces in paths or filenames ") + kCR +
+                   "due to DOS limitations when it was originally written.  " + kCR +
+                   "Please rename or move your file accordingly.",
+               kOkCancel | kInformation, "Spaces Not Allowed Error");
+    return;
+  }
+
+  // The file's names are committed only once it has been imported, so a refused, failed
+  // rename or a failed import leaves the analysis naming the file it holds.
+  const std::size_t cut = path.find_last_of(kSeparators);
+  const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  const std::string fileName = cut == std::string::npos ? path : path.substr(cut + 1);
+  std::string dataFileName = path;
+  std::string baseName = fileName;
+
+  if (fileName.size() > 12) {
+    int answer =
+        app.msgBox(std::string("Scorva limits file names to the 8.3 file naming convention.  ") +
+                       kCR + "Would you like me to truncate your file name for you? ",
+                   kYesNo | kQuestion | kDefaultButton2, "File Name Error");
+    if (answer != kAnswerYes) return;
+    const std::string stem = fileName.substr(0, 6);
+    const std::string newName =
+        stem + (fileName.find(".csv") != std::string::npos ? "~1.csv" : "~1.txt");
+    if (!renameTo83(app, folder, fileName, newName)) return;
+    dataFileName = folder + newName;
+    baseName = stem + "~1";
+    app.msgBox("Your file was renamed " + baseName, kOkOnly, "To Do");
+  }
+
+  const std::string oldDataFileName = st.vDataFileName;
+  const std::string oldFileName = st.vFileName;
+  const std::string oldSavePath = st.vSavePath;
+  const std::string oldLastPath = st.vLastPath;
+  st.vDataFileName = dataFileName;
+  st.vFileName = baseName;
+  st.vSavePath = folder;
+  st.vLastPath = folder;
+  ImportResult result = LoadDataFile(app, st.vDataFileName);
+  if (!result.ok) {
+    st.vDataFileName = oldDataFileName;
+    st.vFileName = oldFileName;
+    st.vSavePath = oldSavePath;
+    st.vLastPath = oldLastPath;
+    showFailure(app, result.error);
+    return;
+  }
+
+  for (const char* name : {"fraInstructions", "missingValue", "lbl28", "lbl29", "lbl30"}) {
+    app.f(name).setVisible(false);
+  }
+  for (const char* name :
+       {"lblStim", "lblStimNum", "lblOb", "lblObNum", "btnTranspose", "btnMissVal"}) {
+    app.f(name).setVisible(true);
+  }
+  app.setToolbarEnabled(4, false);
+  app.setStatus(kLoadedStatus);
+}
+
+void ChangeMissingValueCommand(MainLogic& app) {
+  PageField& text1 = app.frmMissVal["Text1"];
+  text1.setText(app.MissingValueText);
+  text1.select(0, static_cast<int>(text1.text().size()));
+  text1.setFocus();
+  const std::string before = app.MissingValueText;
+  app.host.windows.showMissingValueDialog(app.frmMissVal, app.host.windows.mainLeftTwips() + 3500,
+                                          app.host.windows.mainTopTwips() + 2500);
+  ImportResult result = LoadDataFile(app, app.st.vDataFileName);
+  if (!result.ok) {
+    // The grid still shows the ratings read with the old value; keep the two in step.
+    app.MissingValueText = before;
+    showFailure(app, result.error);
+    return;
+  }
+  app.setToolbarEnabled(4, true);
+  app.setToolbarEnabled(5, true);
+}
+
+void FillGrid(MainLogic& app) {
+  const AnalysisState& st = app.st;
+  const bool t = st.vTransposedSwitch;
+  app.f("lblObNum").setText(decimalText(t ? st.colCount : st.rowCount));
+  app.f("lblStimNum").setText(decimalText(t ? st.rowCount : st.colCount));
+  GridState& g = app.grid;
+  g.redrawn = true;
+  g.row1 = g.col1 = g.row2 = g.col2 = 0;
+  g.currentRow = g.currentCol = 1;
+  g.columnWidth = 450;
+  g.headingWidth = 1000;
+  ++g.generation;
+  app.f("MSFlexGrid1").setVisible(true);
+  if (g.refilled) g.refilled();
+}
+
+int gridDataRows(const MainLogic& app) {
+  if (app.st.Ratings.empty()) return 0;
+  return app.st.vTransposedSwitch ? app.st.Ratings.cols() : app.st.Ratings.rows();
+}
+
+int gridDataCols(const MainLogic& app) {
+  if (app.st.Ratings.empty()) return 0;
+  return app.st.vTransposedSwitch ? app.st.Ratings.rows() : app.st.Ratings.cols();
+}
+
+std::string gridCellText(const MainLogic& app, int row, int col) {
+  if (row == 0) return gridColHeading(app, col);
+  if (col == 0) return gridRowHeading(app, row);
+  if (row < 0 || col < 0 || row > gridDataRows(app) || col > gridDataCols(app)) return {};
+  int r, c;
+  fileCell(app, row, col, r, c);
+  const RatingMatrix& m = app.st.Ratings;
+  if (!app.grid.redrawn && !m.filled(r, c)) return {};
+  return decimalText(m.at(r, c));
+}
+
+std::string gridRowHeading(const MainLogic&, int row) {
+  if (row <= 0) return {};
+  return "observer " + decimalText(row);
+}
+
+std::string gridColHeading(const MainLogic& app, int col) {
+  if (col <= 0) return {};
+  const AnalysisState& st = app.st;
+  if (st.Labels && !st.vTransposedSwitch &&
+      static_cast<std::size_t>(col) <= st.HeaderNames.size()) {
+    return st.HeaderNames[std::size_t(col - 1)];
+  }
+  return "s" + decimalText(col);
+}
+
+std::string gridSelectionText(const MainLogic& app) {
+  const int rows = gridDataRows(app);
+  const int cols = gridDataCols(app);
+  if (rows == 0 || cols == 0) return {};
+  const GridState& g = app.grid;
+  int r1, r2, c1, c2;
+  if (g.row1 == 0) {
+    r1 = r2 = g.currentRow;
+    c1 = c2 = g.currentCol;
+  } else {
+    r1 = std::min(g.row1, g.row2);
+    r2 = std::max(g.row1, g.row2);
+    c1 = std::min(g.col1, g.col2);
+    c2 = std::max(g.col1, g.col2);
+  }
+  r1 = std::max(r1, 1);
+  c1 = std::max(c1, 1);
+  r2 = std::min(r2, rows);
+  c2 = std::min(c2, cols);
+  if (r1 > r2 || c1 > c2) return {};
+
+  // One buffer sized for the longest cells ("-32768" and a separator), filled in one pass:
+  // copying a whole 2,000 x 2,000 grid must stay quick.
+  const RatingMatrix& m = app.st.Ratings;
+  const bool transposed = app.st.vTransposedSwitch;
+  const bool showUnfilled = g.redrawn;
+  std::string out;
+  out.resize(std::size_t(r2 - r1 + 1) * std::size_t(c2 - c1 + 1) * 7);
+  char* p = out.data();
+  char* const bufEnd = out.data() + out.size();
+  for (int r = r1; r <= r2; ++r) {
+    if (r > r1) *p++ = kCR;
+    for (int c = c1; c <= c2; ++c) {
+      if (c > c1) *p++ = '\t';
+      const int fr = transposed ? c : r;
+      const int fc = transposed ? r : c;
+      if (!showUnfilled && fc > m.fieldsRead(fr)) continue;
+      p = std::to_chars(p, bufEnd, m.at(fr, fc)).ptr;
+    }
+  }
+  out.resize(std::size_t(p - out.data()));
+  return out;
+}
+
+void CopySelected(MainLogic& app) {
+  app.host.clipboard.clear();
+  app.host.clipboard.setText(gridSelectionText(app));
+}
+
+void PrintSelected(MainLogic& app) {
+  std::string text = "Printed by Tabrix from " + app.st.vDataFileName + " on " + regionalNow("%x") +
+                     " at " + regionalNow("%X") + "\n\r" + "\r\n";
+  text += gridSelectionText(app);
+  text += "\r\n";
+  // A print that fails is skipped without a message.
+  (void)app.host.printing.printText(text);
+}
+
+void PrintSetup(MainLogic& app) {
+  // Cancel and failures are ignored: the choices belong to the printer, not to Tabrix.
+  (void)app.host.printing.printSetup();
+}
 
 }  // namespace tabrix

@@ -1,6 +1,15 @@
 #pragma once
 // The Data page: the missing value, choosing the data file, the grid with Transpose,
 // copy and print.
+//
+// How a view shows the grid: it reads the counts and texts through the functions below,
+// never Ratings cell by cell, and resets itself whenever app.grid.refilled is called (after
+// every import, re-import and Transpose; app.grid.generation moves at the same time). It
+// keeps app.grid's selection (row1..col2, currentRow, currentCol; grid data coordinates, 1
+// based) up to date, because Copy and Print Selected read it from there. A right button
+// pressed over the grid (MouseDown of MSFlexGrid1 with button 2) calls
+// app.grid.popupRequested(x, y): the view opens the mnuCopy pop-up menu at that place and
+// its items click mnuCopySel / mnuPrintSel. Other buttons call nothing.
 #include <string>
 
 namespace tabrix {
@@ -16,13 +25,20 @@ void ChangeMissingValueCommand(MainLogic& app);
 // Redraws the grid and the counts in the orientation of vTransposedSwitch.
 void FillGrid(MainLogic& app);
 
-// What the grid shows, in grid coordinates (row 0 / column 0 are the headings).
+// What the grid shows, in grid coordinates (row 0 / column 0 are the headings). Right after
+// an import, cells past the end of a short line are empty; after a redraw they show 0.
 int gridDataRows(const MainLogic& app);
 int gridDataCols(const MainLogic& app);
 std::string gridCellText(const MainLogic& app, int row, int col);
 std::string gridRowHeading(const MainLogic& app, int row);
 std::string gridColHeading(const MainLogic& app, int col);
-// The selection text: tab between cells, CR between rows, no headings.
+// The selection text: tab between cells, CR between rows, no headings; the current cell
+// when no range is selected.
 std::string gridSelectionText(const MainLogic& app);
+
+// Click of mnuCopySel, mnuPrintSel and mnuPrtSetup.
+void CopySelected(MainLogic& app);
+void PrintSelected(MainLogic& app);
+void PrintSetup(MainLogic& app);
 
 }  // namespace tabrix
