@@ -1,0 +1,38 @@
+#pragma once
+// A main window's logic over the scripted host, with helpers for the parameter pages.
+#include <string>
+#include <vector>
+
+#include "app/MainLogic.h"
+#include "support/FakeHost.h"
+
+namespace tabrix::test {
+
+struct ParamsPage {
+  FakeHost h;
+  MainLogic app{h.host()};
+
+  PageField& f(const std::string& name) { return app.f(name); }
+  const std::string& text(const std::string& name) { return app.f(name).text(); }
+
+  // Names of the twelve preset buttons that are enabled, input first.
+  std::vector<std::string> enabledPresets() {
+    std::vector<std::string> on;
+    for (const char* side : {"in", "out"}) {
+      for (const char* key : {"04", "09", "110", "15", "33", "55"}) {
+        std::string name = std::string(side) + key;
+        if (app.f(name).enabled()) on.push_back(name);
+      }
+    }
+    return on;
+  }
+
+  // A page that passes every check: the example plus the missing value the import sets.
+  void fillComplete() {
+    app.f("inmis").setText("9999");
+    app.f("btnSample").setVisible(true);
+    app.f("btnSample").click();
+  }
+};
+
+}  // namespace tabrix::test
