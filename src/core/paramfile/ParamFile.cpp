@@ -1,5 +1,6 @@
 #include "paramfile/ParamFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -45,25 +46,56 @@ void forEachItem(State& st, Visit visit) {
 template <typename T>
 constexpr bool isText = std::is_same_v<std::remove_cvref_t<T>, std::string>;
 
-// The next line without its end; CR LF, a lone CR and a lone LF each end a line (files
-// edited by hand elsewhere). False at the end of the stream, when no line is left.
-bool nextLine(std::istream& in, std::string& line) {
-  line.clear();
-  std::streambuf* sb = in.rdbuf();
-  if (!sb) return false;
-  bool any = false;
-  for (;;) {
-    const int c = sb->sbumpc();
-    if (c == std::char_traits<char>::eof()) return any;
-    any = true;
-    if (c == '\n') return true;
-    if (c == '\r') {
-      if (sb->sgetc() == '\n') sb->sbumpc();
-      return true;
+// Lines of a stream without their ends; CR LF, a lone CR and a lone LF each end a line
+// (files edited by hand elsewhere). Reads in blocks, so a very long line costs no more
+// than its bytes.
+class LineReader {
+ public:
+  explicit LineReader(std::istream& in) : in_(in) {}
+
+  // False at the end of the stream, when no line is left.
+  bool next(std::string& line) {
+    line.clear();
+    bool any = false;
+    for (;;) {
+      if (pos_ == len_ && !fill()) return any;
+      if (skipLf_) {
+        skipLf_ = false;
+        if (buf_[pos_] == '\n') {
+          ++pos_;
+          continue;
+        }
+      }
+      any = true;
+      const char* begin = buf_ + pos_;
+      const char* end = buf_ + len_;
+      const char* eol = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
+      line.append(begin, eol);
+      pos_ = static_cast<std::size_t>(eol - buf_);
+      if (eol != end) {
+        ++pos_;
+        skipLf_ = *eol == '\r';  // its LF may lie in the next block
+        if (skipLf_ && pos_ < len_ && buf_[pos_] == '\n') {
+          ++pos_;
+          skipLf_ = false;
+        }
+        return true;
+      }
     }
-    line += static_cast<char>(c);
   }
-}
+
+ private:
+  bool fill() {
+    len_ = pos_ = 0;
+    if (!in_.rdbuf()) return false;
+    len_ = static_cast<std::size_t>(in_.rdbuf()->sgetn(buf_, sizeof buf_));
+    return len_ > 0;
+  }
+  std::istream& in_;
+  char buf_[1 << 16];
+  std::size_t pos_ = 0, len_ = 0;
+  bool skipLf_ = false;
+};
 
 // A text item: the text between the first double quote and the next. A line without a
 // closing quote gives everything after the opening one; a line without any quote is taken
@@ -132,11 +164,12 @@ WriteResult WriteOutFile(const AnalysisState& st, const std::string& path) {
 }
 
 void readParamFile(AnalysisState& st, std::istream& in) {
+  LineReader lines(in);
   std::string line;
   bool ended = false;
   forEachItem(st, [&](auto& member) {
     // A file cut short leaves the remaining members as they are.
-    if (ended || !nextLine(in, line)) {
+    if (ended || !lines.next(line)) {
       ended = true;
       return;
     }
