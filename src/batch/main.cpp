@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -108,6 +109,14 @@ std::optional<Options> parse(const std::vector<std::string>& args) {
   return o;
 }
 
+// The open dialogs of the window hand over only files that exist.
+bool canRead(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  return static_cast<bool>(in);
+}
+
 // The dialogs of the window hand over full paths; so does the console.
 std::string fullPath(const std::string& path) {
   std::error_code ec;
@@ -120,7 +129,7 @@ int walk(const Options& o, ConsoleHost& console) {
 
   // 1. The missing value, then the data file through the Open command.
   std::string dataPath = fullPath(o.dataFile);
-  if (!FileExists(dataPath)) {
+  if (!canRead(dataPath)) {
     err("cannot read the data file " + dataPath);
     return kUsageOrInput;
   }
@@ -146,7 +155,7 @@ int walk(const Options& o, ConsoleHost& console) {
   if (o.example) app.f("btnSample").click();
   if (o.params) {
     std::string paramPath = fullPath(*o.params);
-    if (!FileExists(paramPath)) {
+    if (!canRead(paramPath)) {
       err("cannot read the parameter file " + paramPath);
       return kUsageOrInput;
     }
