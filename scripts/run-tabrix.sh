@@ -7,8 +7,23 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build.sh"
 bin="${TABRIX_BUILD_DIR:-$root/build}/bin"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found. To see the window on a virtual display, run:"
+  # No window without a display: walk the same road with tabrix-batch on an example,
+  # in a work folder of its own so the repository stays clean.
+  work="$(mktemp -d "${TMPDIR:-/tmp}/tabrix-example.XXXXXX")"
+  cp "$bin/examples/PHOTOS.csv" "$bin/examples/PHOTOS.tbx" "$work/"
+  echo "No display found: running tabrix-batch on the example PHOTOS.csv in $work"
+  echo
+  run=()
+  [ -x "$bin/scorva" ] && run=(--run)
+  status=0
+  (cd "$work" && "$bin/tabrix-batch" --missing -1 --params PHOTOS.tbx "${run[@]}" PHOTOS.csv) ||
+    status=$?
+  echo
+  echo "tabrix-batch ended with status $status. Its files are in $work:"
+  ls -l "$work"
+  echo
+  echo "To see the window on a virtual display, run:"
   echo "  xvfb-run -a -s '-screen 0 1280x1024x24' $bin/tabrix"
-  exit 0
+  exit "$status"
 fi
 exec "$bin/tabrix"
