@@ -1,9 +1,690 @@
 #include "gui/MainWindow.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/AtomicFile.h"
+#include "app/MainLogic.h"
+#include "app/WindowSettings.h"
+#include "gui/Dialogs.h"
+#include "gui/FieldBinder.h"
+#include "gui/GridModel.h"
+#include "gui/QtText.h"
+#include "gui/TextWindow.h"
+#include "params/ParamRules.h"
+#include "wizard/Layout.h"
+#include "wizard/Wizard.h"
+
 namespace tabrix {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-  setWindowTitle("Scorva for Windows");
+namespace {
+
+QLabel* caption(const QString& text, QWidget* parent, QWidget* buddy = nullptr) {
+  auto* l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);
+  if (buddy) l->setBuddy(buddy);
+  return l;
+}
+
+QLabel* heading(const QString& text, QWidget* parent) {
+  auto* l = caption(text, parent);
+  QFont f = l->font();
+  f.setBold(true);
+  l->setFont(f);
+  return l;
+}
+
+QGroupBox* pageFrame(QWidget* parent) {
+  auto* g = new QGroupBox(parent);
+  g->setAutoFillBackground(true);
+  return g;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), host_{qtHost_, qtHost_, qtHost_, qtHost_, settings_, processes_, *this} {
+  qtHost_.setParentWidget(this);
+  logic_ = std::make_unique<MainLogic>(host_);
+  binder_ = new FieldBinder(this);
+  connect(binder_, &FieldBinder::userEventDone, this, &MainWindow::refreshGrid);
+  setWindowTitle(qs(logic_->frmMain.caption()));
+  setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+
+  buildMenus();
+  buildToolbar();
+  buildStatusBar();
+  pages_ = new QWidget(this);
+  pages_->installEventFilter(this);
+  setCentralWidget(pages_);
+  buildDataPage();
+  buildInputPage();
+  buildOutputPage();
+  buildSummaryPage();
+  buildInstructions();
+
+  // The window never gets smaller than its pages need, so no control overlaps another.
+  QSize need;
+  for (QWidget* page : {static_cast<QWidget*>(fraInput_), static_cast<QWidget*>(fraOutput_),
+                        static_cast<QWidget*>(fraInstructions_)}) {
+    need = need.expandedTo(page->minimumSizeHint());
+  }
+  pages_->setMinimumSize(need);
+  restoreSettings();
+}
+
+MainWindow::~MainWindow() {
+  // The fields go with the logic object; no widget may reach them after this.
+  binder_->detach();
+  if (pcaDialog_) pcaDialog_->detach();
+  if (busyDepth_ > 0) QApplication::restoreOverrideCursor();
+  delete pcaDialog_.data();
+  for (const auto& w : textWindows_) delete w.data();
+  delete pages_;
+}
+
+PageField& MainWindow::field(const char* name) {
+  return logic_->frmMain[name];
+}
+
+QObject* MainWindow::view(const std::string& fieldName) const {
+  return binder_->viewOf(fieldName);
+}
+
+QList<TextWindow*> MainWindow::textWindows() const {
+  QList<TextWindow*> out;
+  for (const auto& w : textWindows_) {
+    if (w) out << w.data();
+  }
+  return out;
+}
+
+int MainWindow::px(double t) const {
+  return twipsToPixels(t, logicalDpiX());
+}
+
+double MainWindow::twips(double pixels) const {
+  return pixelsToTwips(pixels, logicalDpiX());
+}
+
+void MainWindow::buildMenus() {
+  auto* file = menuBar()->addMenu(QString());
+  binder_->menu(field("mnuFile"), file);
+  binder_->action(field("mnuFileNew"), file->addAction(QString()));
+  binder_->action(field("mnuFileOpen"), file->addAction(QString()));
+  file->addSeparator();
+  binder_->action(field("mnuFileSave"), file->addAction(QString()));
+  binder_->action(field("mnuFileSaveAs"), file->addAction(QString()));
+  file->addSeparator();
+  binder_->action(field("mnuPrtSetup"), file->addAction(QString()));
+  file->addSeparator();
+  binder_->action(field("mnuFileExit"), file->addAction(QString()));
+
+  auto* help = menuBar()->addMenu(QString());
+  binder_->menu(field("mnuHelp"), help);
+  binder_->action(field("mnuHelpInstructions"), help->addAction(QString()));
+  help->addSeparator();
+  binder_->action(field("mnuHelpAbout"), help->addAction(QString()));
+
+  // Never in the menu bar: the grid's pop-up.
+  copyMenu_ = new QMenu(this);
+  binder_->menu(field("mnuCopy"), copyMenu_);
+  binder_->action(field("mnuCopySel"), copyMenu_->addAction(QString()));
+  binder_->action(field("mnuPrintSel"), copyMenu_->addAction(QString()));
+}
+
+void MainWindow::buildToolbar() {
+  auto* bar = addToolBar(QStringLiteral("tbToolBar"));
+  bar->setObjectName(QStringLiteral("tbToolBar"));
+  bar->setMovable(false);
+  bar->setFloatable(false);
+  bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  bar->setContextMenuPolicy(Qt::PreventContextMenu);
+  const QStyle::StandardPixmap icons[7] = {QStyle::SP_DialogOpenButton, QStyle::SP_DialogSaveButton,
+                                           QStyle::SP_CustomBase,       QStyle::SP_ArrowBack,
+                                           QStyle::SP_ArrowForward,     QStyle::SP_CustomBase,
+                                           QStyle::SP_DialogHelpButton};
+  for (int position = 1; position <= 7; ++position) {
+    const std::string name = toolbarFieldName(position);
+    if (name.empty()) {
+      bar->addSeparator();
+      continue;
+    }
+    QAction* a = bar->addAction(style()->standardIcon(icons[position - 1]), QString());
+    binder_->action(logic_->frmMain[name], a, false);
+    const std::string key = kToolbarKeys[position - 1];
+    connect(a, &QAction::triggered, this, [this, key] {
+      ToolbarClick(*logic_, key);
+      refreshGrid();
+    });
+  }
+  bar->addSeparator();
+  // Clear and Example sit on the toolbar itself; a toolbar widget shows through its action.
+  for (const char* name : {"btnReset", "btnSample"}) {
+    PageField& f = field(name);
+    auto* button = binder_->button(f, bar);
+    button->setMinimumWidth(80);
+    QAction* holder = bar->addWidget(button);
+    holder->setVisible(f.visible());
+    button->setVisible(true);
+    QPointer<QAction> ph(holder);
+    f.addView([ph](PageField& fld, FieldProperty p) {
+      if (ph && p == FieldProperty::Visible) ph->setVisible(fld.visible());
+    });
+  }
+}
+
+void MainWindow::buildStatusBar() {
+  auto* panel = binder_->label(field("sbStatusBar"), statusBar());
+  panel->setContentsMargins(4, 0, 4, 0);
+  statusBar()->addWidget(panel, 1);
+  clock_ = new QLabel(statusBar());
+  clock_->setObjectName(QStringLiteral("sbClock"));
+  clock_->setContentsMargins(8, 0, 8, 0);
+  statusBar()->addPermanentWidget(clock_);
+  auto tick = [this] {
+    clock_->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+  };
+  tick();
+  clockTimer_ = new QTimer(this);
+  connect(clockTimer_, &QTimer::timeout, this, tick);
+  clockTimer_->start(1000);
+}
+
+void MainWindow::buildDataPage() {
+  fraData_ = pageFrame(pages_);
+  binder_->frame(field("fraData"), fraData_);
+  fraData_->setTitle(qs(field("fraData").text()));
+
+  dataTopRow_ = new QWidget(fraData_);
+  auto* row = new QHBoxLayout(dataTopRow_);
+  row->setContentsMargins(0, 0, 0, 0);
+  PageField& missing = field("missingValue");
+  auto* missingBox = binder_->lineEdit(missing, dataTopRow_);
+  missingBox->setFixedWidth(60);
+  auto* missingCaption = caption(tr("&Missing value:"), dataTopRow_, missingBox);
+  // The caption comes and goes with its box.
+  missingCaption->setVisible(missing.visible());
+  QPointer<QLabel> pc(missingCaption);
+  missing.addView([pc](PageField& f, FieldProperty p) {
+    if (pc && p == FieldProperty::Visible) pc->setVisible(f.visible());
+  });
+  row->addWidget(missingCaption);
+  row->addWidget(missingBox);
+  row->addSpacing(8);
+  row->addWidget(binder_->button(field("btnOpenData"), dataTopRow_));
+  row->addWidget(binder_->button(field("btnMissVal"), dataTopRow_));
+  row->addWidget(binder_->button(field("btnTranspose"), dataTopRow_));
+  row->addStretch();
+
+  for (const char* name : {"lblOb", "lblObNum", "lblStim", "lblStimNum"}) {
+    binder_->label(field(name), fraData_);
+  }
+
+  dataInstructions_ = new QWidget(fraData_);
+  auto* texts = new QVBoxLayout(dataInstructions_);
+  texts->setContentsMargins(0, 0, 0, 0);
+  texts->setSpacing(10);
+  for (const char* name : {"lbl28", "lbl29", "lbl30"}) {
+    auto* l = binder_->label(field(name), dataInstructions_);
+    l->setWordWrap(true);
+    texts->addWidget(l);
+  }
+  texts->addStretch();
+
+  PageField& gridField = field("MSFlexGrid1");
+  grid_ = new GridView(*logic_, gridField, fraData_);
+  binder_->frame(gridField, grid_);
+  connect(grid_, &GridView::contextMenuWanted, this,
+          [this](const QPoint& at) { copyMenu_->popup(at); });
+  // A refill of the grid shows in the counts and the grid's visibility.
+  for (const char* name : {"MSFlexGrid1", "lblObNum", "lblStimNum"}) {
+    field(name).addView([this](PageField&, FieldProperty) { refreshGrid(); });
+  }
+}
+
+void MainWindow::buildInputPage() {
+  fraInput_ = pageFrame(pages_);
+  binder_->frame(field("fraInput"), fraInput_);
+  fraInput_->setTitle(qs(field("fraInput").text()));
+  auto edit = [this](const std::string& name, QWidget* parent, int width = 0) -> QWidget* {
+    PageField& f = logic_->frmMain[name];
+    QWidget* w = f.multiLine() ? static_cast<QWidget*>(binder_->multiLineEdit(f, parent))
+                               : static_cast<QWidget*>(binder_->lineEdit(f, parent));
+    if (width > 0) w->setFixedWidth(width);
+    return w;
+  };
+  auto label = [this](const std::string& name, QWidget* parent, QWidget* buddy) {
+    return caption(qs(logic_->frmMain[name].label()), parent, buddy);
+  };
+
+  auto* page = new QVBoxLayout(fraInput_);
+  page->setSpacing(8);
+
+  // Title, path and names.
+  auto* top = new QGridLayout;
+  top->setHorizontalSpacing(8);
+  QWidget* title = edit("intitle", fraInput_);
+  top->addWidget(label("intitle", fraInput_, title), 0, 0);
+  top->addWidget(title, 0, 1, 1, 3);
+  QWidget* path = edit("path", fraInput_);
+  QWidget* names = edit("names", fraInput_);
+  top->addWidget(label("path", fraInput_, path), 1, 0);
+  top->addWidget(path, 1, 1);
+  top->addWidget(label("names", fraInput_, names), 1, 2);
+  top->addWidget(names, 1, 3);
+  top->setColumnStretch(1, 3);
+  top->setColumnStretch(3, 1);
+  page->addLayout(top);
+
+  auto* columns = new QHBoxLayout;
+  columns->setSpacing(10);
+  page->addLayout(columns, 1);
+
+  // Response scales: input above output.
+  auto* scales = pageFrame(fraInput_);
+  binder_->frame(field("fraResScale"), scales);
+  scales->setTitle(qs(field("fraResScale").text()));
+  auto* scaleGrid = new QGridLayout(scales);
+  scaleGrid->setHorizontalSpacing(4);
+  scaleGrid->setVerticalSpacing(6);
+  int row = 0;
+  for (const std::string side : {"in", "out"}) {
+    if (side == "out") {
+      scaleGrid->setRowMinimumHeight(row++, 10);
+    }
+    scaleGrid->addWidget(heading(side == "in" ? tr("Input") : tr("Output"), scales), row++, 0, 1,
+                         11);
+    QWidget* res = edit(side + "res", scales, 44);
+    QWidget* mis = edit(side + "mis", scales, 52);
+    auto* counts = new QHBoxLayout;
+    counts->addWidget(label(side + "res", scales, res));
+    counts->addWidget(res);
+    counts->addSpacing(16);
+    counts->addWidget(label(side + "mis", scales, mis));
+    counts->addWidget(mis);
+    counts->addStretch();
+    scaleGrid->addLayout(counts, row++, 0, 1, 11);
+    QWidget* first = nullptr;
+    for (int i = 1; i <= 10; ++i) {
+      QWidget* v = edit(side + std::to_string(i), scales, 38);
+      if (i == 1) first = v;
+      scaleGrid->addWidget(v, row, i);
+    }
+    scaleGrid->addWidget(label(side + "1", scales, first), row++, 0);
+    auto* presets = new QHBoxLayout;
+    presets->setSpacing(4);
+    for (const char* key : {"04", "09", "110", "15", "33", "55"}) {
+      auto* b = binder_->button(logic_->frmMain[side + key], scales);
+      b->setMinimumWidth(10);
+      presets->addWidget(b);
+    }
+    scaleGrid->addLayout(presets, row++, 1, 1, 10);
+  }
+  scaleGrid->setRowStretch(row, 1);
+  columns->addWidget(scales, 0);
+
+  auto* right = new QVBoxLayout;
+  right->setSpacing(8);
+  columns->addLayout(right, 1);
+
+  // Conditions: the count, then five rows of name and range.
+  auto* cond = pageFrame(fraInput_);
+  binder_->frame(field("fraCond"), cond);
+  cond->setTitle(qs(field("fraCond").text()));
+  auto* condGrid = new QGridLayout(cond);
+  condGrid->setHorizontalSpacing(6);
+  condGrid->setVerticalSpacing(4);
+  QWidget* count = edit("conditions", cond, 50);
+  auto* countRow = new QHBoxLayout;
+  countRow->addWidget(label("conditions", cond, count));
+  countRow->addWidget(count);
+  countRow->addStretch();
+  condGrid->addLayout(countRow, 0, 0, 1, 4);
+  condGrid->addWidget(heading(tr("Name"), cond), 1, 1, 2, 1, Qt::AlignBottom);
+  condGrid->addWidget(heading(tr("Includes"), cond), 1, 2, 1, 2, Qt::AlignHCenter);
+  condGrid->addWidget(caption(tr("From"), cond), 2, 2, Qt::AlignHCenter);
+  condGrid->addWidget(caption(tr("to"), cond), 2, 3, Qt::AlignHCenter);
+  for (int c = 1; c <= 5; ++c) {
+    const std::string n = std::to_string(c);
+    condGrid->addWidget(caption(QString::number(c), cond), c + 2, 0, Qt::AlignRight);
+    condGrid->addWidget(edit("con" + n + "name", cond, 100), c + 2, 1);
+    condGrid->addWidget(edit("con" + n + "from", cond, 56), c + 2, 2);
+    condGrid->addWidget(edit("con" + n + "to", cond, 56), c + 2, 3);
+  }
+  condGrid->setColumnStretch(4, 1);
+  right->addWidget(cond);
+
+  // Removal controls: four thresholds, then the observers and stimuli to exclude.
+  auto* rem = pageFrame(fraInput_);
+  binder_->frame(field("fraRemCon"), rem);
+  rem->setTitle(qs(field("fraRemCon").text()));
+  auto* remGrid = new QGridLayout(rem);
+  remGrid->setHorizontalSpacing(4);
+  remGrid->setVerticalSpacing(4);
+  for (int i = 1; i <= 4; ++i) {
+    const std::string name = "rem" + std::to_string(i);
+    QWidget* box = edit(name, rem, 56);
+    remGrid->addWidget(label(name, rem, box), i - 1, 0, 1, 5);
+    remGrid->addWidget(box, i - 1, 5, 1, 3, Qt::AlignLeft);
+  }
+  int remRow = 4;
+  for (const std::string kind : {"exob", "exstim"}) {
+    remGrid->setRowMinimumHeight(remRow++, 4);
+    QWidget* first = nullptr;
+    const int labelRow = remRow++;
+    for (int i = 1; i <= 8; ++i) {
+      QWidget* box = edit(kind + std::to_string(i), rem, 40);
+      if (i == 1) first = box;
+      remGrid->addWidget(box, remRow, i - 1);
+    }
+    remGrid->addWidget(label(kind + "1", rem, first), labelRow, 0, 1, 8);
+    ++remRow;
+  }
+  remGrid->setColumnStretch(8, 1);
+  right->addWidget(rem);
+  right->addStretch();
+}
+
+void MainWindow::buildOutputPage() {
+  fraOutput_ = pageFrame(pages_);
+  binder_->frame(field("fraOutput"), fraOutput_);
+  fraOutput_->setTitle(qs(field("fraOutput").text()));
+  auto* columns = new QHBoxLayout(fraOutput_);
+  columns->setSpacing(24);
+
+  auto addSection = [this](QGridLayout* grid, int row, int k, QWidget* parent) {
+    const std::string n = std::to_string(k);
+    auto* dis = binder_->checkBox(logic_->frmMain["outdis" + n], parent);
+    PageField& savField = logic_->frmMain["outsav" + n];
+    auto* sav = binder_->checkBox(savField, parent);
+    grid->addWidget(dis, row, 0, Qt::AlignHCenter);
+    if (!savField.label().empty()) {
+      // A save box the user cannot change: the section's name stands beside it.
+      grid->addWidget(sav, row, 1, Qt::AlignLeft);
+      auto* name = caption(qs(savField.label()), parent);
+      grid->addWidget(name, row, 2);
+    } else {
+      grid->addWidget(sav, row, 1, 1, 2);
+    }
+  };
+  auto headings = [](QGridLayout* grid, int row, QWidget* parent) {
+    grid->addWidget(heading(tr("Displayed"), parent), row, 0, Qt::AlignHCenter);
+    grid->addWidget(heading(tr("Saved"), parent), row, 1, 1, 2, Qt::AlignLeft);
+  };
+
+  auto* left = new QGridLayout;
+  left->setVerticalSpacing(4);
+  left->setHorizontalSpacing(8);
+  headings(left, 0, fraOutput_);
+  int row = 1;
+  for (int k = 1; k <= 8; ++k) addSection(left, row++, k, fraOutput_);
+  PageField& thresh = field("scatterthresh");
+  auto* threshBox = binder_->lineEdit(thresh, fraOutput_);
+  threshBox->setFixedWidth(60);
+  auto* threshRow = new QHBoxLayout;
+  threshRow->setContentsMargins(0, 6, 0, 6);
+  threshRow->addSpacing(24);
+  threshRow->addWidget(caption(qs(thresh.label()), fraOutput_, threshBox));
+  threshRow->addWidget(threshBox);
+  threshRow->addStretch();
+  left->addLayout(threshRow, row++, 0, 1, 3);
+  for (int k = 9; k <= 12; ++k) addSection(left, row++, k, fraOutput_);
+  left->setRowStretch(row, 1);
+  left->setColumnStretch(2, 1);
+  columns->addLayout(left, 1);
+
+  auto* right = new QGridLayout;
+  right->setVerticalSpacing(4);
+  right->setHorizontalSpacing(8);
+  auto* pca = binder_->button(field("btnPCA"), fraOutput_);
+  right->addWidget(pca, 0, 0, 1, 3, Qt::AlignLeft);
+  right->setRowMinimumHeight(1, 6);
+  headings(right, 2, fraOutput_);
+  row = 3;
+  for (int k = 13; k <= 19; ++k) addSection(right, row++, k, fraOutput_);
+  right->setRowStretch(row, 1);
+  right->setColumnStretch(2, 1);
+  columns->addLayout(right, 1);
+}
+
+void MainWindow::buildSummaryPage() {
+  fraSummary_ = pageFrame(pages_);
+  binder_->frame(field("fraSummary"), fraSummary_);
+  fraSummary_->setTitle(qs(field("fraSummary").text()));
+  binder_->richText(field("rtbSummary"), fraSummary_);
+  for (const char* name : {"btnRun", "btnRunFile", "btnPrtSum"}) {
+    binder_->button(field(name), fraSummary_);
+  }
+}
+
+void MainWindow::buildInstructions() {
+  fraInstructions_ = pageFrame(pages_);
+  binder_->frame(field("fraInstructions"), fraInstructions_);
+  fraInstructions_->setTitle(qs(field("fraInstructions").text()));
+  auto* layout = new QVBoxLayout(fraInstructions_);
+  layout->setSpacing(6);
+  for (int i = 1; i <= 11; ++i) {
+    auto* l = binder_->label(field(("lblInst" + std::to_string(i)).c_str()), fraInstructions_);
+    l->setWordWrap(true);
+    // The five files stand indented under their heading.
+    if (i >= 5 && i <= 9) l->setContentsMargins(24, 0, 0, 0);
+    layout->addWidget(l);
+  }
+  layout->addStretch();
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(binder_->button(field("btnCloseInst"), fraInstructions_));
+  layout->addLayout(buttons);
+}
+
+void MainWindow::placePages() {
+  if (!pages_) return;
+  // The core's arithmetic counts the toolbar and the status bar in the client area; here
+  // they lie outside the page area, which starts where the frames' top would be.
+  const int clientWidth = static_cast<int>(twips(pages_->width()));
+  const int clientHeight = static_cast<int>(twips(pages_->height())) + kFrameFootRoom;
+  const PageLayout l = tabrix::layoutPages(clientWidth, clientHeight);
+  auto place = [this](QWidget* w, const TwipRect& r) {
+    QRect rect(px(r.left), px(r.top - kFrameTop), px(r.width), px(r.height));
+    w->setGeometry(rect.intersected(pages_->rect()));
+  };
+  place(fraData_, l.fraData);
+  place(fraInput_, l.fraInput);
+  place(fraInstructions_, l.fraInstructions);
+  place(fraOutput_, l.fraOutput);
+  place(fraSummary_, l.fraSummary);
+
+  // Data page: the buttons along the top, the counts at the right, the grid below.
+  const int titleRoom = fraData_->fontMetrics().height() + 6;
+  const int rowHeight = dataTopRow_->sizeHint().height();
+  auto* lblOb = viewAs<QLabel>("lblOb");
+  auto* lblObNum = viewAs<QLabel>("lblObNum");
+  auto* lblStim = viewAs<QLabel>("lblStim");
+  auto* lblStimNum = viewAs<QLabel>("lblStimNum");
+  const int labelHeight = lblOb->sizeHint().height();
+  const int countTop = titleRoom;
+  const int labelsLeft = px(l.countLabelsLeft);
+  const int numbersLeft = px(l.countNumbersLeft);
+  lblOb->setGeometry(labelsLeft, countTop, numbersLeft - labelsLeft, labelHeight);
+  lblObNum->setGeometry(numbersLeft, countTop, px(600), labelHeight);
+  lblStim->setGeometry(labelsLeft, countTop + labelHeight + 2, numbersLeft - labelsLeft,
+                       labelHeight);
+  lblStimNum->setGeometry(numbersLeft, countTop + labelHeight + 2, px(600), labelHeight);
+  dataTopRow_->setGeometry(px(120), titleRoom, std::max(0, labelsLeft - px(120) - 8), rowHeight);
+  // The grid's top leaves room for the rows above it when the font is large.
+  const int gridTop = std::max(px(l.grid.top), countTop + 2 * labelHeight + 8);
+  const int gridTopShift = gridTop - px(l.grid.top);
+  grid_->setGeometry(px(l.grid.left), gridTop, px(l.grid.width),
+                     std::max(0, px(l.grid.height) - gridTopShift));
+  dataInstructions_->setGeometry(px(l.grid.left), gridTop + 8, std::min(px(l.grid.width), 620),
+                                 grid_->height());
+
+  // Summary page: the text box and the three buttons at the right.
+  auto* summary = viewAs<QPlainTextEdit>("rtbSummary");
+  summary->setGeometry(px(l.summary.left), px(l.summary.top), px(l.summary.width),
+                       px(l.summary.height));
+  int top = px(l.summary.top);
+  for (const char* name : {"btnRun", "btnRunFile", "btnPrtSum"}) {
+    auto* b = viewAs<QPushButton>(name);
+    const int width = std::max(px(1560), b->sizeHint().width());
+    b->setGeometry(px(l.summaryButtonsLeft), top, width, b->sizeHint().height());
+    top += b->sizeHint().height() + 8;
+  }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pages_ && event->type() == QEvent::Resize) placePages();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (isMinimized() || adjustingSize_) return;
+  // The minimum size: height first, then width, each change a new round.
+  const TwipSize now{static_cast<int>(std::lround(twips(width()))),
+                     static_cast<int>(std::lround(twips(height())))};
+  const TwipSize wanted = minimumSizeStep(now);
+  if (!(wanted == now) && !isMaximized() && !isFullScreen()) {
+    adjustingSize_ = true;
+    resize(px(wanted.width), px(wanted.height));
+    adjustingSize_ = false;
+    if (wanted.width != now.width || wanted.height != now.height) {
+      const TwipSize again = minimumSizeStep(wanted);
+      if (!(again == wanted)) resize(px(again.width), px(again.height));
+    }
+  }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) logic_->minimized = isMinimized();
+  QMainWindow::changeEvent(event);
+}
+
+void MainWindow::restoreSettings() {
+  WindowGeometry g = restoreWindowSettings(settings_, logic_->programFolder(), screenWidthTwips(),
+                                           screenHeightTwips(), logic_->st.vLastPath);
+  move(px(g.left), px(g.top));
+  resize(px(g.width), px(g.height));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // The other windows first, the most recent first.
+  for (auto it = textWindows_.rbegin(); it != textWindows_.rend(); ++it) {
+    if (*it) (*it)->close();
+  }
+  if (logic_->frmPCA) closePcaDialog(*logic_);
+  logic_->minimized = isMinimized();
+  const WindowGeometry g{twips(x()), twips(y()), twips(width()), twips(height())};
+  saveWindowSettings(settings_, g, logic_->minimized, logic_->st.vLastPath);
+  event->accept();
+}
+
+void MainWindow::refreshGrid() {
+  if (grid_) grid_->refresh();
+}
+
+void MainWindow::runModal(QDialog& dialog) {
+  if (modalHook) {
+    modalHook(dialog);
+  } else {
+    dialog.exec();
+  }
+}
+
+void MainWindow::showMissingValueDialog(FieldRegistry& dialog, int leftTwips, int topTwips) {
+  MissValDialog window(dialog, this);
+  window.move(px(leftTwips), px(topTwips));
+  runModal(window);
+}
+
+void MainWindow::showPcaDialog(FieldRegistry& dialog) {
+  if (pcaDialog_ && pcaDialog_->registry() != &dialog) pcaDialogDestroyed();
+  if (!pcaDialog_) {
+    pcaDialog_ = new PcaDialog(
+        dialog, [this] { closePcaDialog(*logic_); }, this);
+  }
+  pcaDialog_->show();
+  pcaDialog_->raise();
+  pcaDialog_->activateWindow();
+}
+
+void MainWindow::pcaDialogDestroyed() {
+  if (!pcaDialog_) return;
+  PcaDialog* dialog = pcaDialog_.data();
+  pcaDialog_.clear();
+  dialog->detach();
+  dialog->hide();
+  // Called from inside the dialog's own handlers: delete it once they are done.
+  dialog->deleteLater();
+}
+
+void MainWindow::showAbout() {
+  AboutDialog about(this);
+  runModal(about);
+}
+
+bool MainWindow::showTextFile(const std::string& path, bool editable) {
+  std::string content;
+  if (!readWholeFile(path, content)) return false;
+  auto* window = new TextWindow(qs(path), content, editable, qtHost_, this);
+  textWindows_.removeAll(nullptr);
+  textWindows_ << window;
+  window->show();
+  return true;
+}
+
+void MainWindow::setBusy(bool busy) {
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ++busyDepth_;
+  } else if (busyDepth_ > 0) {
+    QApplication::restoreOverrideCursor();
+    --busyDepth_;
+  }
+}
+
+int MainWindow::screenWidthTwips() {
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  return s ? static_cast<int>(pixelsToTwips(s->geometry().width(), s->logicalDotsPerInchX())) : 0;
+}
+
+int MainWindow::screenHeightTwips() {
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  return s ? static_cast<int>(pixelsToTwips(s->geometry().height(), s->logicalDotsPerInchY())) : 0;
+}
+
+int MainWindow::mainLeftTwips() {
+  return static_cast<int>(twips(x()));
+}
+
+int MainWindow::mainTopTwips() {
+  return static_cast<int>(twips(y()));
+}
+
+void MainWindow::closeMainWindow() {
+  close();
 }
 
 }  // namespace tabrix

@@ -1,12 +1,117 @@
 #pragma once
+// The main window: every field of frmMain on screen, the desktop ports of the logic
+// object (it owns it), the settings at start and close, and the layout on resize.
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "app/Host.h"
+#include "gui/Dialogs.h"
+#include "gui/QtHost.h"
+#include "gui/TextWindow.h"
+#include "platform/QtProcesses.h"
+#include "platform/QtSettingsStore.h"
+
+class QDialog;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QTimer;
 
 namespace tabrix {
 
-class MainWindow : public QMainWindow {
+class FieldBinder;
+class GridView;
+class MainLogic;
+class PageField;
+class PcaDialog;
+class TextWindow;
+
+class MainWindow : public QMainWindow, public Windows {
   Q_OBJECT
  public:
   explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  MainLogic& logic() { return *logic_; }
+  QtHost& qtHost() { return qtHost_; }
+  // The widget or action showing a field of frmMain (nullptr when none).
+  QObject* view(const std::string& fieldName) const;
+  template <class T>
+  T* viewAs(const std::string& fieldName) const {
+    return qobject_cast<T*>(view(fieldName));
+  }
+  GridView* grid() const { return grid_; }
+  QMenu* gridPopup() const { return copyMenu_; }
+  PcaDialog* pcaWindow() const { return pcaDialog_; }
+  QList<TextWindow*> textWindows() const;
+
+  // Instead of running a modal dialog (the missing value, About), hand it to this
+  // function; tests and scripted screenshots answer it there.
+  std::function<void(QDialog&)> modalHook;
+
+  // Windows port.
+  void showMissingValueDialog(FieldRegistry& dialog, int leftTwips, int topTwips) override;
+  void showPcaDialog(FieldRegistry& dialog) override;
+  void pcaDialogDestroyed() override;
+  void showAbout() override;
+  bool showTextFile(const std::string& path, bool editable) override;
+  void setBusy(bool busy) override;
+  int screenWidthTwips() override;
+  int screenHeightTwips() override;
+  int mainLeftTwips() override;
+  int mainTopTwips() override;
+  void closeMainWindow() override;
+
+  int px(double twips) const;
+  double twips(double pixels) const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  PageField& field(const char* name);
+  void buildMenus();
+  void buildToolbar();
+  void buildStatusBar();
+  void buildDataPage();
+  void buildInputPage();
+  void buildOutputPage();
+  void buildSummaryPage();
+  void buildInstructions();
+  void restoreSettings();
+  void placePages();
+  void refreshGrid();
+  void runModal(QDialog& dialog);
+
+  QtHost qtHost_;
+  QtProcesses processes_;
+  QtSettingsStore settings_;
+  Host host_;
+  std::unique_ptr<MainLogic> logic_;
+  FieldBinder* binder_ = nullptr;
+
+  QWidget* pages_ = nullptr;
+  QGroupBox* fraData_ = nullptr;
+  QGroupBox* fraInput_ = nullptr;
+  QGroupBox* fraOutput_ = nullptr;
+  QGroupBox* fraSummary_ = nullptr;
+  QGroupBox* fraInstructions_ = nullptr;
+  QWidget* dataTopRow_ = nullptr;
+  QWidget* dataInstructions_ = nullptr;
+  GridView* grid_ = nullptr;
+  QMenu* copyMenu_ = nullptr;
+  QLabel* clock_ = nullptr;
+  QTimer* clockTimer_ = nullptr;
+  QPointer<PcaDialog> pcaDialog_;
+  QList<QPointer<TextWindow>> textWindows_;
+  int busyDepth_ = 0;
+  bool adjustingSize_ = false;
 };
 
 }  // namespace tabrix

@@ -1,0 +1,208 @@
+#include "gui/Dialogs.h"
+
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "app/FieldRegistry.h"
+#include "gui/FieldBinder.h"
+#include "gui/QtText.h"
+#include "wizard/Layout.h"
+
+namespace tabrix {
+
+PcaDialog::PcaDialog(FieldRegistry& fields, std::function<void()> closeControl, QWidget* parent)
+    : QDialog(parent),
+      registry_(&fields),
+      binder_(new FieldBinder(this)),
+      closeControl_(std::move(closeControl)) {
+  setWindowTitle(qs(fields.caption().empty() ? std::string("PCA Options") : fields.caption()));
+  setModal(false);
+  auto* grid = new QGridLayout;
+  int row = 0;
+  for (const char* name : {"Text1", "Text2"}) {
+    PageField& f = fields[name];
+    auto* edit = binder_->lineEdit(f, this);
+    auto* caption = new QLabel(qs(f.label()), this);
+    caption->setBuddy(edit);
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(edit, row, 1);
+    ++row;
+  }
+  grid->setColumnMinimumWidth(1, 90);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  auto* ok = binder_->button(fields["Command1"], this);
+  ok->setDefault(true);
+  buttons->addWidget(ok);
+  buttons->addWidget(binder_->button(fields["Command2"], this));
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addLayout(buttons);
+  setFixedSize(sizeHint());
+}
+
+void PcaDialog::detach() {
+  binder_->detach();
+  registry_ = nullptr;
+}
+
+void PcaDialog::closeEvent(QCloseEvent* event) {
+  // The core destroys the registry and then has the window deleted.
+  if (registry_ && closeControl_) {
+    event->ignore();
+    closeControl_();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+void PcaDialog::reject() {
+  if (registry_ && closeControl_) {
+    closeControl_();
+    return;
+  }
+  QDialog::reject();
+}
+
+MissValDialog::MissValDialog(FieldRegistry& fields, QWidget* parent)
+    : QDialog(parent), binder_(new FieldBinder(this)) {
+  setWindowTitle(qs(fields.caption().empty() ? std::string("Missing Value") : fields.caption()));
+  setModal(true);
+  auto* edit = binder_->lineEdit(fields["Text1"], this);
+  auto* ok = binder_->button(fields["Command1"], this);
+  ok->setDefault(true);
+  ok->setAutoDefault(true);
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(edit, 1);
+  layout->addWidget(ok);
+  // 2355 x 840 twips, or what its contents need where the font is larger.
+  const double dpi = logicalDpiX();
+  const QSize wanted(twipsToPixels(2355, dpi), twipsToPixels(840, dpi) - 30);
+  setFixedSize(wanted.expandedTo(sizeHint()));
+  QPointer<MissValDialog> self(this);
+  fields.onCloseRequested([self] {
+    if (self) self->accept();
+  });
+}
+
+MissValDialog::~MissValDialog() {
+  binder_->detach();
+}
+
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("About Tabrix"));
+  setModal(true);
+  auto* logo = new QLabel(this);
+  QPixmap pix(72, 72);
+  pix.fill(Qt::transparent);
+  {
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintLogo(p, QRectF(2, 2, 68, 68));
+  }
+  logo->setPixmap(pix);
+  auto* name = new QLabel(QStringLiteral("Tabrix"), this);
+  QFont big = name->font();
+  big.setPointSizeF(big.pointSizeF() * 2);
+  big.setBold(true);
+  name->setFont(big);
+  auto* version = new QLabel(QStringLiteral("Version 2.1"), this);
+  auto* description = new QLabel(
+      QStringLiteral("A wizard for the study of ratings: it reads a file of ratings that "
+                     "observers gave to stimuli, collects the parameters of the analysis, "
+                     "writes the input files of the Scorva statistics engine, runs it and "
+                     "shows its report."),
+      this);
+  description->setWordWrap(true);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  auto* text = new QVBoxLayout;
+  text->addWidget(name);
+  text->addWidget(version);
+  text->addSpacing(8);
+  text->addWidget(description);
+  auto* top = new QHBoxLayout;
+  top->addWidget(logo, 0, Qt::AlignTop);
+  top->addSpacing(12);
+  top->addLayout(text, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(buttons);
+  setFixedWidth(420);
+}
+
+void paintLogo(QPainter& p, const QRectF& r) {
+  // A rating table seen as a small grid of bars, in a rounded square.
+  p.save();
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x1f, 0x4e, 0x8c));
+  p.drawRoundedRect(r, r.width() * 0.14, r.width() * 0.14);
+  const double m = r.width() * 0.18;
+  const QRectF inner = r.adjusted(m, m, -m, -m);
+  const double heights[5] = {0.45, 0.75, 0.6, 0.95, 0.35};
+  const double barWidth = inner.width() / 5.0;
+  for (int i = 0; i < 5; ++i) {
+    const double h = inner.height() * heights[i];
+    QRectF bar(inner.left() + i * barWidth + barWidth * 0.15, inner.bottom() - h, barWidth * 0.7,
+               h);
+    p.setBrush(i == 3 ? QColor(0xf2, 0xb1, 0x34) : QColor(0xe8, 0xee, 0xf6));
+    p.drawRect(bar);
+  }
+  p.restore();
+}
+
+SplashWindow::SplashWindow()
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  const double dpi = logicalDpiX();
+  setFixedSize(twipsToPixels(7455, dpi), twipsToPixels(4710, dpi));
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - rect().center());
+  }
+}
+
+void SplashWindow::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF all = rect();
+  p.fillRect(all, QColor(0xf4, 0xf6, 0xfa));
+  p.setPen(QPen(QColor(0x8a, 0x99, 0xb0), 2));
+  p.drawRect(all.adjusted(1, 1, -1, -1));
+  const double unit = all.height() / 10.0;
+  paintLogo(p, QRectF(unit, unit * 1.5, unit * 4, unit * 4));
+  const QRectF textArea(unit * 6, unit * 1.4, all.width() - unit * 7, unit * 6);
+  QFont name = font();
+  name.setPixelSize(static_cast<int>(unit * 1.6));
+  name.setBold(true);
+  p.setFont(name);
+  p.setPen(QColor(0x1f, 0x2a, 0x3c));
+  p.drawText(QRectF(textArea.left(), textArea.top(), textArea.width(), unit * 2),
+             Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tabrix"));
+  QFont line = font();
+  line.setPixelSize(static_cast<int>(unit * 0.6));
+  p.setFont(line);
+  p.drawText(QRectF(textArea.left(), textArea.top() + unit * 2.2, textArea.width(), unit),
+             Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Windows"));
+  p.drawText(QRectF(textArea.left(), textArea.top() + unit * 3.1, textArea.width(), unit),
+             Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Version 2.1"));
+  QFont small = font();
+  small.setPixelSize(static_cast<int>(unit * 0.38));
+  p.setFont(small);
+  p.setPen(QColor(0x55, 0x60, 0x70));
+  p.drawText(QRectF(unit, all.height() - unit * 1.6, all.width() - unit * 2, unit),
+             Qt::AlignLeft | Qt::AlignVCenter,
+             QStringLiteral("Ratings of stimuli by observers, analysed with Scorva"));
+}
+
+}  // namespace tabrix

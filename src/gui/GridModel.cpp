@@ -1,0 +1,138 @@
+#include "gui/GridModel.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+
+#include "app/MainLogic.h"
+#include "data/DataPage.h"
+#include "gui/QtText.h"
+#include "wizard/Layout.h"
+
+namespace tabrix {
+
+GridModel::GridModel(MainLogic& app, QObject* parent) : QAbstractTableModel(parent), app_(app) {
+  generation_ = app_.grid.generation;
+  rows_ = gridDataRows(app_);
+  cols_ = gridDataCols(app_);
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : rows_;
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : cols_;
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  if (role == Qt::DisplayRole) return qs(gridCellText(app_, index.row() + 1, index.column() + 1));
+  if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
+  return {};
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+  return orientation == Qt::Horizontal ? qs(gridColHeading(app_, section + 1))
+                                       : qs(gridRowHeading(app_, section + 1));
+}
+
+bool GridModel::refreshIfChanged() {
+  const int rows = gridDataRows(app_);
+  const int cols = gridDataCols(app_);
+  if (app_.grid.generation == generation_ && rows == rows_ && cols == cols_) return false;
+  beginResetModel();
+  generation_ = app_.grid.generation;
+  rows_ = rows;
+  cols_ = cols;
+  endResetModel();
+  return true;
+}
+
+GridView::GridView(MainLogic& app, PageField& field, QWidget* parent)
+    : QTableView(parent), app_(app), field_(field), model_(new GridModel(app, this)) {
+  setModel(model_);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // One rectangle, as the core's selection holds one.
+  setSelectionMode(QAbstractItemView::ContiguousSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setWordWrap(false);
+  setCornerButtonEnabled(true);
+  // Fixed sizes: no measuring of 4 million cells.
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  applySectionSizes();
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { storeSelection(); });
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { storeSelection(); });
+}
+
+void GridView::applySectionSizes() {
+  const double dpi = logicalDpiX();
+  horizontalHeader()->setDefaultSectionSize(std::max(twipsToPixels(app_.grid.columnWidth, dpi),
+                                                     horizontalHeader()->minimumSectionSize()));
+  verticalHeader()->setFixedWidth(twipsToPixels(app_.grid.headingWidth, dpi));
+}
+
+void GridView::refresh() {
+  if (model_->refreshIfChanged()) {
+    applySectionSizes();
+    // Selection and connections of the selection model survive a reset; the core's
+    // selection starts afresh with the new contents.
+    storeSelection();
+  }
+}
+
+void GridView::storeSelection() {
+  GridState& g = app_.grid;
+  const QModelIndex current = currentIndex();
+  if (current.isValid()) {
+    g.currentRow = current.row() + 1;
+    g.currentCol = current.column() + 1;
+  }
+  const QItemSelection selection = selectionModel()->selection();
+  if (selection.isEmpty()) {
+    g.row1 = g.col1 = g.row2 = g.col2 = 0;
+    return;
+  }
+  // Contiguous selection: the last range is the one the user is drawing.
+  const QItemSelectionRange& r = selection.last();
+  g.row1 = r.top() + 1;
+  g.col1 = r.left() + 1;
+  g.row2 = r.bottom() + 1;
+  g.col2 = r.right() + 1;
+}
+
+void GridView::mousePressEvent(QMouseEvent* event) {
+  int button = 0;
+  switch (event->button()) {
+    case Qt::LeftButton:
+      button = 1;
+      break;
+    case Qt::RightButton:
+      button = 2;
+      break;
+    case Qt::MiddleButton:
+      button = 4;
+      break;
+    default:
+      break;
+  }
+  const double dpi = logicalDpiX();
+  const QPoint p = event->position().toPoint();
+  field_.mouseDown(button, static_cast<int>(pixelsToTwips(p.x(), dpi)),
+                   static_cast<int>(pixelsToTwips(p.y(), dpi)));
+  if (button == 2) {
+    // The right button keeps the selection as it is.
+    emit contextMenuWanted(event->globalPosition().toPoint());
+    event->accept();
+    return;
+  }
+  QTableView::mousePressEvent(event);
+}
+
+}  // namespace tabrix

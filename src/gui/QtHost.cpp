@@ -1,0 +1,209 @@
+#include "gui/QtHost.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QTextDocument>
+
+#include "gui/QtText.h"
+
+namespace tabrix {
+
+QtHost::QtHost() {
+  pdfPath_ = qEnvironmentVariable("TABRIX_PRINT_PDF");
+}
+
+QString QtHost::boxText(const std::string& text) {
+  QString s = qs(text);
+  s.replace("\r\n", "\n");
+  s.replace('\r', '\n');
+  return s;
+}
+
+int QtHost::show(const std::string& text, int style, const std::string& title, const std::string&,
+                 int) {
+  if (!boxAnswers.empty()) {
+    shownBoxes.push_back({text, title, style});
+    int answer = boxAnswers.front();
+    boxAnswers.pop_front();
+    return answer;
+  }
+  QMessageBox box(parent_);
+  box.setWindowTitle(title.empty() ? QStringLiteral("Tabrix") : qs(title));
+  box.setText(boxText(text));
+  switch (style & 0x70) {
+    case 16:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case 32:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case 48:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case 64:
+      box.setIcon(QMessageBox::Information);
+      break;
+    default:
+      break;
+  }
+  struct Button {
+    QMessageBox::StandardButton button;
+    int answer;
+  };
+  std::vector<Button> buttons;
+  switch (style & 0x0F) {
+    case 1:
+      buttons = {{QMessageBox::Ok, 1}, {QMessageBox::Cancel, 2}};
+      break;
+    case 2:
+      buttons = {{QMessageBox::Abort, 3}, {QMessageBox::Retry, 4}, {QMessageBox::Ignore, 5}};
+      break;
+    case 3:
+      buttons = {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}, {QMessageBox::Cancel, 2}};
+      break;
+    case 4:
+      buttons = {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}};
+      break;
+    case 5:
+      buttons = {{QMessageBox::Retry, 4}, {QMessageBox::Cancel, 2}};
+      break;
+    default:
+      buttons = {{QMessageBox::Ok, 1}};
+      break;
+  }
+  QMessageBox::StandardButtons all;
+  for (const Button& b : buttons) all |= b.button;
+  box.setStandardButtons(all);
+  std::size_t defaultIndex = (style & 0x300) >> 8;
+  if (defaultIndex >= buttons.size()) defaultIndex = 0;
+  box.setDefaultButton(buttons[defaultIndex].button);
+  box.setEscapeButton(buttons.back().button);
+  const int pressed = box.exec();
+  for (const Button& b : buttons) {
+    if (b.button == pressed) return b.answer;
+  }
+  // Closed by Escape or the close control: the box's own "no" answer.
+  return buttons.size() == 1 ? 1 : buttons.back().answer;
+}
+
+QStringList QtHost::nameFilters(const std::string& filter) {
+  QStringList parts = qs(filter).split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = parts[i].trimmed();
+    QString patterns = parts[i + 1].trimmed();
+    patterns.replace(';', ' ');
+    // Qt reads the patterns from the parentheses of the name.
+    const int paren = description.indexOf('(');
+    if (paren >= 0) description = description.left(paren).trimmed();
+    out << description + " (" + patterns + ")";
+  }
+  return out;
+}
+
+std::optional<std::string> QtHost::fileDialog(const FileDialogRequest& request, bool saving) {
+  QFileDialog dialog(parent_, qs(request.title), qs(request.startFolder));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // The program asks its own replace question.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  const QStringList filters = nameFilters(request.filter);
+  if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  if (!request.fileName.empty()) dialog.selectFile(qs(request.fileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return std::nullopt;
+  }
+  return bytes(dialog.selectedFiles().first());
+}
+
+std::optional<std::string> QtHost::open(const FileDialogRequest& request) {
+  if (!openAnswers.empty()) {
+    auto answer = openAnswers.front();
+    openAnswers.pop_front();
+    return answer;
+  }
+  return fileDialog(request, false);
+}
+
+std::optional<std::string> QtHost::save(const FileDialogRequest& request) {
+  if (!saveAnswers.empty()) {
+    auto answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+  }
+  return fileDialog(request, true);
+}
+
+bool QtHost::printSetup() {
+  if (!printSetupAnswers.empty()) {
+    bool answer = printSetupAnswers.front();
+    printSetupAnswers.pop_front();
+    return answer;
+  }
+  QPageSetupDialog dialog(&printer_, parent_);
+  dialog.setWindowTitle(QStringLiteral("Print Setup"));
+  return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<PrintRange> QtHost::printDialog(bool hasSelection) {
+  if (!printDialogAnswers.empty()) {
+    auto answer = printDialogAnswers.front();
+    printDialogAnswers.pop_front();
+    return answer;
+  }
+  QPrintDialog dialog(&printer_, parent_);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, hasSelection);
+  if (hasSelection) dialog.setPrintRange(QAbstractPrintDialog::Selection);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.printRange() == QAbstractPrintDialog::Selection ? PrintRange::Selection
+                                                                : PrintRange::All;
+}
+
+QString QtHost::printableText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      out += '\n';
+    } else if (c == '\r') {
+      const bool beforeLf = i + 1 < text.size() && text[i + 1] == '\n';
+      const bool afterLf = i > 0 && text[i - 1] == '\n';
+      if (!beforeLf && !afterLf) out += '\n';
+    } else {
+      out += c;
+    }
+  }
+  return qs(out);
+}
+
+bool QtHost::printText(const std::string& text) {
+  if (!pdfPath_.isEmpty()) {
+    printer_.setOutputFormat(QPrinter::PdfFormat);
+    printer_.setOutputFileName(pdfPath_);
+  }
+  if (!printer_.isValid()) return false;
+  QTextDocument document;
+  document.setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  document.setPlainText(printableText(text));
+  document.print(&printer_);
+  return printer_.printerState() != QPrinter::Error;
+}
+
+void QtHost::clear() {
+  QGuiApplication::clipboard()->clear();
+}
+
+void QtHost::setText(const std::string& text) {
+  QGuiApplication::clipboard()->setText(qs(text));
+}
+
+}  // namespace tabrix
