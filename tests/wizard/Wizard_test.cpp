@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,24 @@ TEST(WizardWalk, WholeAnalysisFromDataToSummary) {
   expectPage(w, 3);
   EXPECT_EQ(readFile(w.tbxPath()).substr(0, 15), "\"Second pass\"\r\n");
   EXPECT_EQ(w.text("rtbSummary").substr(0, 12), "Second pass\n");
+}
+
+TEST(WizardWalk, UnwritableParameterFileIsReportedAndThePageStillShown) {
+  WizardWalk w;
+  w.loadData();
+  w.forward();
+  w.fillOutputScale();
+  w.forward();
+  std::filesystem::create_directory(w.tbxPath());  // a folder in the file's way
+  w.forward();
+  expectPage(w, 3);
+  ASSERT_EQ(w.h.boxes.size(), 1u);
+  EXPECT_EQ(
+      w.h.boxes[0].text.rfind("The parameter file " + w.tbxPath() + " could not be written.\n", 0),
+      0u)
+      << w.h.boxes[0].text;
+  EXPECT_EQ(w.h.boxes[0].style, 16);
+  EXPECT_NE(w.text("rtbSummary"), "");
 }
 
 TEST(WizardWalk, DataPageIsCommittedOncePerForwardFromIt) {
