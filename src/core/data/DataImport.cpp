@@ -1,6 +1,7 @@
 #include "data/DataImport.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -27,8 +28,11 @@ std::string where(long long line, long long field) {
 // A field as it appears in a message: quoted, long ones cut.
 std::string shown(std::string_view field) {
   constexpr std::size_t kMost = 40;
-  if (field.size() <= kMost) return "\"" + std::string(field) + "\"";
-  return "\"" + std::string(field.substr(0, kMost)) + "...\"";
+  std::string s = "\"";
+  s.append(field.substr(0, kMost));
+  if (field.size() > kMost) s += "...";
+  s += '"';
+  return s;
 }
 
 std::string numberText(double v) {
@@ -48,6 +52,47 @@ bool isLineEnd(char c) {
   return c == '\n' || c == '\r';
 }
 
+// Finds line ends with memchr, remembering the next CR and the next LF, so that every
+// byte is searched once even in a file whose lines end with CR alone.
+class LineEnds {
+ public:
+  LineEnds(const char* begin, const char* end)
+      : end_(end), nextLF_(find(begin, '\n')), nextCR_(find(begin, '\r')) {}
+  // The end of the line that starts at p (a CR, an LF or the end of the bytes).
+  const char* from(const char* p) {
+    if (nextLF_ < p) nextLF_ = find(p, '\n');
+    if (nextCR_ < p) nextCR_ = find(p, '\r');
+    return std::min(nextLF_, nextCR_);
+  }
+
+ private:
+  const char* find(const char* p, char c) const {
+    const void* hit = std::memchr(p, c, std::size_t(end_ - p));
+    return hit ? static_cast<const char*>(hit) : end_;
+  }
+  const char* end_;
+  const char* nextLF_;
+  const char* nextCR_;
+};
+
+// How many bytes of [p, e) equal c, eight at a time.
+std::size_t countByte(const char* p, const char* e, char c) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const std::uint64_t pattern = kOnes * static_cast<unsigned char>(c);
+  std::size_t n = 0;
+  for (; e - p >= 8; p += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    x ^= pattern;
+    // A byte of x is zero exactly where the high bit of this byte is set.
+    const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+    n += static_cast<std::size_t>(std::popcount(zero));
+  }
+  for (; p < e; ++p) n += (*p == c);
+  return n;
+}
+
 // Steps over one line end (CR LF, CR or LF) at p, if there is one.
 const char* skipLineEnd(const char* p, const char* end) {
   if (p < end) {
@@ -58,10 +103,10 @@ const char* skipLineEnd(const char* p, const char* end) {
 }
 
 // The fields of the line starting at p; p moves past its line end.
-std::vector<std::string_view> splitLine(const char*& p, const char* end, char delim) {
+std::vector<std::string_view> splitLine(const char*& p, const char* end, char delim,
+                                        LineEnds& ends) {
   std::vector<std::string_view> fields;
-  const char* q = p;
-  while (q < end && !isLineEnd(*q)) ++q;
+  const char* q = ends.from(p);
   if (q > p) {
     const char* s = p;
     for (const char* c = p; c < q; ++c) {
@@ -105,10 +150,11 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
   out = ParsedData{};
   const char* p = begin;
   const char* dataStart = begin;
+  LineEnds ends(begin, end);
   long long lines = 0;
   long long widest = 0;
   if (p < end) {
-    std::vector<std::string_view> first = splitLine(p, end, delim);
+    std::vector<std::string_view> first = splitLine(p, end, delim, ends);
     lines = 1;
     widest = static_cast<long long>(first.size());
     if (widest > kMaxFields) {
@@ -124,12 +170,8 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
     }
   }
   while (p < end) {
-    long long fields = 0;
-    const char* q = p;
-    if (!isLineEnd(*q)) {
-      fields = 1;
-      for (; q < end && !isLineEnd(*q); ++q) fields += (*q == delim);
-    }
+    const char* q = ends.from(p);
+    const long long fields = q == p ? 0 : 1 + static_cast<long long>(countByte(p, q, delim));
     ++lines;
     if (fields > kMaxFields) {
       return failure(displayName, "line " + decimalText(lines) + " has more than " +
@@ -193,14 +235,16 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
         const std::size_t len = std::size_t(q - f);
         // The exact missing-value text is missing whatever it reads as, and does not count
         // for the range; a literal 9999 that is not that text does.
-        const bool missingText = len == missingSize && std::memcmp(f, missing, len) == 0;
+        const bool missingText =
+            len == missingSize &&
+            (len == 0 || (*f == *missing && std::memcmp(f, missing, len) == 0));
         int value = kMissingRating;
         bool numeric = true;
         if (missingText) {
           // stays missing
         } else if (integer) {
           const long long s = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
-          if (s < kLowestRating || s > kHighestRating) {
+          if (nDigits > 4 && (s < kLowestRating || s > kHighestRating)) {
             return failure(displayName,
                            outOfRange(lineNo, k + 1, {f, len}, static_cast<double>(s)));
           }

@@ -243,7 +243,9 @@ std::string gridCellText(const MainLogic& app, int row, int col) {
 
 std::string gridRowHeading(const MainLogic&, int row) {
   if (row <= 0) return {};
-  return "observer " + decimalText(row);
+  std::string heading = "observer ";
+  heading += decimalText(row);
+  return heading;
 }
 
 std::string gridColHeading(const MainLogic& app, int col) {
@@ -253,7 +255,9 @@ std::string gridColHeading(const MainLogic& app, int col) {
       static_cast<std::size_t>(col) <= st.HeaderNames.size()) {
     return st.HeaderNames[std::size_t(col - 1)];
   }
-  return "s" + decimalText(col);
+  std::string heading = "s";
+  heading += decimalText(col);
+  return heading;
 }
 
 std::string gridSelectionText(const MainLogic& app) {
