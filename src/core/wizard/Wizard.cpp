@@ -135,7 +135,11 @@ void ShowInstructions(MainLogic& app) {
 bool SummaryArrivalCheck(MainLogic& app) {
   if (!ValidateParameters(app)) return false;
   step([&] { (void)GetParameters(app); });  // its result is not looked at
-  step([&] { app.f("rtbSummary").setText(BuildSummary(app)); });
+  step([&] {
+    PageField& box = app.f("rtbSummary");
+    box.setText(BuildSummary(app));
+    box.select(0, 0);  // a selection of the previous text means nothing in the new one
+  });
   step([&] {
     WriteResult written = WriteOutFile(app.st, app.st.vTbxFileName);
     // The parameters stay on the page; the user learns that the file beside the data
