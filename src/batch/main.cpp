@@ -138,7 +138,9 @@ int walk(const Options& o, ConsoleHost& console) {
   console.openAnswers.push_back(dataPath);
   OpenDataCommand(app);
   if (!app.f("btnTranspose").visible()) {
-    if (console.declined > 0) return kRefused;
+    // A question answered No, or a path the engine could not take (blanks), is a refusal;
+    // anything else kept the file from being read.
+    if (console.declined > 0 || dataPath.find(' ') != std::string::npos) return kRefused;
     err("the data file " + dataPath + " could not be loaded");
     return kUsageOrInput;
   }
