@@ -348,27 +348,32 @@ TEST_F(RunFileTest, EmptyThresholdShowsItsBoxOnceAndEndsAfterThePcaLine) {
   EXPECT_EQ(readFile(app.st.vRunFileName), readFile(fixturePath("engine/threshold_empty.run")));
 }
 
-TEST_F(RunFileTest, AFailedWriteNamesThePathAndKeepsTheOldFile) {
+TEST_F(RunFileTest, AFailedWriteNamesThePathAndTheReason) {
   // A folder whose parent is a regular file cannot exist, whoever runs the test.
   const std::string blocker = dir.write("blocker", "x");
   app.st.vRunFileName = blocker + "/TEST.run";
   EXPECT_EQ(WriteRunFile(app), RunFileOutcome::WriteFailed);
   ASSERT_EQ(fake.boxes.size(), 1u);
-  EXPECT_NE(fake.boxes[0].text.find(app.st.vRunFileName), std::string::npos);
+  EXPECT_EQ(fake.boxes[0].text.rfind(
+                "The control file " + app.st.vRunFileName + " could not be written: ", 0),
+            0u)
+      << fake.boxes[0].text;
+  EXPECT_GT(fake.boxes[0].text.size(),
+            ("The control file " + app.st.vRunFileName + " could not be written: ").size());
   EXPECT_EQ(fake.boxes[0].style, 16);
   EXPECT_EQ(readFile(blocker), "x");
+}
 
-  // A read-only folder keeps the earlier control file (root can write anyway: skipped).
-  std::filesystem::create_directory(dir.path() + "ro");
-  const std::string previous = dir.write("ro/TEST.run", "earlier\r\n");
-  std::filesystem::permissions(
-      dir.path() + "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  if (access((dir.path() + "ro").c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
-  fake.forgetBoxes();
-  app.st.vRunFileName = previous;
+TEST_F(RunFileTest, AFailedWriteKeepsTheEarlierFile) {
+  namespace fs = std::filesystem;
+  fs::create_directory(dir.path() + "ro");
+  app.st.vRunFileName = dir.write("ro/TEST.run", "earlier\r\n");
+  fs::permissions(dir.path() + "ro", fs::perms::owner_read | fs::perms::owner_exec);
+  if (access((dir.path() + "ro").c_str(), W_OK) == 0)
+    GTEST_SKIP() << "the folder stays writable for this user (root)";
   EXPECT_EQ(WriteRunFile(app), RunFileOutcome::WriteFailed);
   EXPECT_EQ(fake.boxes.size(), 1u);
-  EXPECT_EQ(readFile(previous), "earlier\r\n");
+  EXPECT_EQ(readFile(app.st.vRunFileName), "earlier\r\n");
 }
 
 }  // namespace

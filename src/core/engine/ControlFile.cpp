@@ -95,7 +95,9 @@ std::string zeroPadded(std::string_view text) {
   auto [end, ec] =
       std::to_chars(digits, digits + sizeof digits, std::fabs(r), std::chars_format::fixed, 0);
   if (ec != std::errc()) return std::string(text);
-  return (r < 0 ? "-" : "") + std::string(digits, end);
+  std::string whole = r < 0 ? "-" : "";
+  whole.append(digits, end);
+  return whole;
 }
 
 std::string rightAligned(std::string_view text, std::size_t width) {
@@ -116,7 +118,7 @@ ControlFileResult writeControlFile(const AnalysisState& st, const FieldRegistry&
   line(zeroPadded(observers) + zeroPadded(stimuli));
   line("    1");
   line(member(st.vDatFileName));
-  line("(" + decimalText(observers) + "I5)");
+  line(std::string("(").append(decimalText(observers)).append("I5)"));
   line(zeroPadded(st.vNumValues));
   {
     std::string scale = rightAligned(member(st.vOutMis), 5);
@@ -145,7 +147,7 @@ ControlFileResult writeControlFile(const AnalysisState& st, const FieldRegistry&
       if (std::size_t(k) <= st.HeaderNames.size())
         line(member(st.HeaderNames[std::size_t(k - 1)]).substr(0, 10));
       else
-        line("s" + std::to_string(k));
+        line(std::string("s").append(std::to_string(k)));
     }
   } else {
     line("NO NAMES");

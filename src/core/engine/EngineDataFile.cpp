@@ -48,8 +48,8 @@ const FieldTable& table() {
   return t;
 }
 
-// Bytes gathered before a write to the stream: large writes without holding a second copy
-// of a big file in memory.
+// Bytes gathered before a write to the stream (rows of the matrix taken as lines): large
+// writes without holding a second copy of a big file in memory.
 constexpr std::size_t kChunkBytes = std::size_t(1) << 22;
 
 }  // namespace
@@ -68,9 +68,10 @@ void writeEngineData(const AnalysisState& st, std::ostream& out) {
   if (stimuli <= 0) return;
 
   // Lines are built in blocks. Not transposed, a line is a column of the matrix: a block
-  // of lines is filled row by row, so the matrix is read along its rows, not across them.
-  const std::size_t blockLines = transposed ? std::max<std::size_t>(1, kChunkBytes / lineLen)
-                                            : std::clamp<std::size_t>(kChunkBytes / lineLen, 1, 64);
+  // of 64 lines is filled row by row, so the matrix is read along its rows (128 bytes of
+  // a row at a time) rather than across them. That block holds 64 lines, at most 10 MB.
+  const std::size_t blockLines =
+      transposed ? std::max<std::size_t>(1, kChunkBytes / lineLen) : std::size_t(64);
   std::vector<char> buf(std::min<std::size_t>(blockLines, std::size_t(stimuli)) * lineLen);
 
   for (int s0 = 1; s0 <= stimuli; s0 += static_cast<int>(blockLines)) {
