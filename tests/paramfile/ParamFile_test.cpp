@@ -146,7 +146,7 @@ TEST(ParamFile, LinesTheWriterNeverProduces) {
       {"\"\"", "abc", "", 0},       // no number: 0
       {"\"\"", "", "", 0},
       {"\"\"", "-", "", 0},
-      {"\"\"", "\"5\"", "", 0},
+      {"\"\"", "\"5\"", "", 5},  // a number quoted by hand
       {"\"\"", "40000", "", 7},  // out of range: the member keeps its value
       {"\"\"", "-32769", "", 7},
       {"\"\"", "1e9", "", 7},

@@ -108,13 +108,13 @@ std::string readText(std::string_view line) {
       open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
 }
 
-// An integer item: the number at the start of the line (blanks before it allowed), read
-// with the one numeric reader and rounded half to even, so "2.5" gives 2 and "12 abc" 12;
-// a line without a number at its start gives 0. Nothing when the number lies outside
-// 16 bits: the member then keeps its value.
+// An integer item: the number at the start of the line (blanks and a double quote before
+// it allowed, for a number quoted by hand), read with the one numeric reader and rounded
+// half to even, so "2.5" gives 2 and "12 abc" 12; a line without a number at its start
+// gives 0. Nothing when the number lies outside 16 bits: the member then keeps its value.
 std::optional<std::int16_t> readNumber(std::string_view line) {
   std::size_t i = 0;
-  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '"')) ++i;
   // The longest prefix that reads as a number.
   std::size_t j = i;
   if (j < line.size() && (line[j] == '-' || line[j] == '+')) ++j;
