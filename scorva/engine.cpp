@@ -10,7 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
+#include <fstream>
+#include <vector>
 
 namespace scorva {
 
@@ -23,20 +24,27 @@ std::string inFolder(const std::string& folder, const std::string& path) {
 
 }  // namespace
 
-std::string writeFileAtomically(const std::string& path, const std::string& text) {
+std::string writeFileAtomically(const std::string& path,
+                                const std::function<void(std::ostream&)>& write) {
   const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return "cannot create " + temp + " (" + std::strerror(errno) + ")";
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fflush(f) == 0 && ok;
-  int saved = errno;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) {
-    std::remove(temp.c_str());
-    return "cannot write " + temp + " (" + std::strerror(saved ? saved : errno) + ")";
+  std::string failure;
+  {
+    std::ofstream out;
+    std::vector<char> buffer(1 << 20);
+    out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    out.open(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return "cannot create " + temp + " (" + std::strerror(errno) + ")";
+    write(out);
+    out.flush();
+    if (!out) failure = "cannot write " + temp;
+    out.close();
+    if (!failure.empty() || out.fail()) {
+      std::remove(temp.c_str());
+      return failure.empty() ? "cannot close " + temp : failure;
+    }
   }
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    saved = errno;
+    const int saved = errno;
     std::remove(temp.c_str());
     return "cannot rename " + temp + " to " + path + " (" + std::strerror(saved) + ")";
   }
@@ -68,10 +76,9 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
            << "Note: the control file names the saved-output file " << c.savedName
            << ", but no display is marked for saving; it was not written.\n";
   } else if (!c.savedName.empty()) {
-    std::ostringstream text;
-    writeSavedOutput(text, c, a);
     const std::string target = inFolder(options.folder, c.savedName);
-    std::string failure = writeFileAtomically(target, text.str());
+    std::string failure =
+        writeFileAtomically(target, [&](std::ostream& out) { writeSavedOutput(out, c, a); });
     report << "\n" << std::string(80, '=') << "\n";
     if (failure.empty()) {
       report << "Saved-output file: " << c.savedName << " (displays";

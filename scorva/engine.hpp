@@ -1,6 +1,7 @@
 // One run of the engine: control file in, report out, saved-output file beside.
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
