@@ -150,6 +150,8 @@ QLineEdit* FieldBinder::lineEdit(PageField& f, QWidget* parent) {
   w->setText(qs(f.text()));
   if (f.maxLength() > 0) w->setMaxLength(f.maxLength());
   if (f.rightAligned()) w->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // A selection the logic made before the window existed (a dialog's load step).
+  if (f.selectionLength() > 0) w->setSelection(f.selectionStart(), f.selectionLength());
   watchKeysAndFocus(f, w);
   QPointer<FieldBinder> self(this);
   connect(w, &QLineEdit::textEdited, this, [self, w, &f](const QString& t) {

@@ -122,13 +122,11 @@ void GridView::mousePressEvent(QMouseEvent* event) {
     default:
       break;
   }
-  const double dpi = logicalDpiX();
+  // The view's own coordinates; the core asks for the pop-up through the grid state.
   const QPoint p = event->position().toPoint();
-  field_.mouseDown(button, static_cast<int>(pixelsToTwips(p.x(), dpi)),
-                   static_cast<int>(pixelsToTwips(p.y(), dpi)));
+  field_.mouseDown(button, p.x(), p.y());
   if (button == 2) {
     // The right button keeps the selection as it is.
-    emit contextMenuWanted(event->globalPosition().toPoint());
     event->accept();
     return;
   }

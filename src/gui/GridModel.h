@@ -41,10 +41,6 @@ class GridView : public QTableView {
   // Re-reads the core after an event that may have refilled the grid.
   void refresh();
 
- signals:
-  // The right button went down over the grid (after the field heard of it).
-  void contextMenuWanted(const QPoint& globalPos);
-
  protected:
   void mousePressEvent(QMouseEvent* event) override;
 

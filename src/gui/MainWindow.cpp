@@ -97,6 +97,8 @@ MainWindow::MainWindow(QWidget* parent)
 MainWindow::~MainWindow() {
   // The fields go with the logic object; no widget may reach them after this.
   binder_->detach();
+  logic_->grid.popupRequested = nullptr;
+  logic_->grid.refilled = nullptr;
   if (pcaDialog_) pcaDialog_->detach();
   if (busyDepth_ > 0) QApplication::restoreOverrideCursor();
   delete pcaDialog_.data();
@@ -256,8 +258,11 @@ void MainWindow::buildDataPage() {
   PageField& gridField = field("MSFlexGrid1");
   grid_ = new GridView(*logic_, gridField, fraData_);
   binder_->frame(gridField, grid_);
-  connect(grid_, &GridView::contextMenuWanted, this,
-          [this](const QPoint& at) { copyMenu_->popup(at); });
+  // The core asks for the pop-up (right button) and says when it refilled the grid.
+  logic_->grid.popupRequested = [this](int x, int y) {
+    copyMenu_->popup(grid_->viewport()->mapToGlobal(QPoint(x, y)));
+  };
+  logic_->grid.refilled = [this] { refreshGrid(); };
   // A refill of the grid shows in the counts and the grid's visibility.
   for (const char* name : {"MSFlexGrid1", "lblObNum", "lblStimNum"}) {
     field(name).addView([this](PageField&, FieldProperty) { refreshGrid(); });

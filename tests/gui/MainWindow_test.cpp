@@ -1,0 +1,374 @@
+// The Qt window as a user meets it: widgets mirror their fields both ways, the settings
+// survive a close, the grid's pop-up, clipboard and printing, the dialogs and the text
+// window. Modal steps are answered ahead through the host, never by waiting on a dialog.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <memory>
+
+#include "app/FieldRegistry.h"
+#include "app/MainLogic.h"
+#include "data/DataPage.h"
+#include "gui/Dialogs.h"
+#include "gui/GridModel.h"
+#include "gui/MainWindow.h"
+#include "gui/QtHost.h"
+#include "gui/TextWindow.h"
+#include "wizard/Layout.h"
+
+using namespace tabrix;
+
+// QVERIFY returns void; this variant returns a value from a helper.
+#define QVERIFY_RESULT(cond, result)                                                            \
+  do {                                                                                          \
+    if (!QTest::qVerify(static_cast<bool>(cond), #cond, "", __FILE__, __LINE__)) return result; \
+  } while (false)
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir settingsDir_;
+  QTemporaryDir work_;
+  std::unique_ptr<MainWindow> window_;
+
+  MainWindow& fresh() {
+    window_.reset();
+    window_ = std::make_unique<MainWindow>();
+    window_->show();
+    QApplication::processEvents();
+    return *window_;
+  }
+
+  // Types a missing value and opens a copy of an example through the real widgets.
+  MainWindow& withExample(const char* name) {
+    MainWindow& w = fresh();
+    const QString target = work_.filePath(name);
+    QFile::remove(target);
+    QVERIFY_RESULT(QFile::copy(QStringLiteral(TABRIX_EXAMPLES "/") + name, target), w);
+    QTest::keyClicks(w.viewAs<QLineEdit>("missingValue"), "-1");
+    w.qtHost().openAnswers.push_back(target.toStdString());
+    QTest::mouseClick(w.viewAs<QPushButton>("btnOpenData"), Qt::LeftButton);
+    return w;
+  }
+
+ private slots:
+  void initTestCase();
+  void cleanup() { window_.reset(); }
+  void fieldsShowInWidgetsAndEditsReachFields();
+  void checkBoxesMirrorAllThreeStates();
+  void settingsRoundTripThroughTheWindow();
+  void gridShowsDataAndRightButtonOpensPopup();
+  void copyAndPrintTheSelection();
+  void pcaDialogLifecycle();
+  void missingValueDialogStoresOnOk();
+  void layoutFollowsTheWindowSize();
+  void textWindowSavesWholeFile();
+  void hostConversions();
+};
+
+void MainWindowTest::initTestCase() {
+  QVERIFY(settingsDir_.isValid());
+  QVERIFY(work_.isValid());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+}
+
+void MainWindowTest::fieldsShowInWidgetsAndEditsReachFields() {
+  MainWindow& w = fresh();
+  MainLogic& app = w.logic();
+  // From code: shows at once, disabled boxes included.
+  app.f("path").setText("/data/");
+  QCOMPARE(w.viewAs<QLineEdit>("path")->text(), QString("/data/"));
+  QVERIFY(!w.viewAs<QLineEdit>("path")->isEnabled());
+  app.f("intitle").setText("Parks");
+  QCOMPARE(w.viewAs<QLineEdit>("intitle")->text(), QString("Parks"));
+  app.f("exob1").setText("3\r\n");
+  QCOMPARE(w.viewAs<QTextEdit>("exob1")->toPlainText(), QString("3\n"));
+  app.f("sbStatusBar").setText("Hello");
+  QCOMPARE(w.viewAs<QLabel>("sbStatusBar")->text(), QString("Hello"));
+
+  // By the user: typing reaches the field, and the field's rules show in other widgets
+  // (the output count follows, the presets of other counts are disabled).
+  app.f("fraData").setVisible(false);
+  app.f("fraInput").setVisible(true);
+  QApplication::processEvents();
+  auto* inres = w.viewAs<QLineEdit>("inres");
+  QTest::keyClicks(inres, "5");
+  QCOMPARE(app.f("inres").text(), std::string("5"));
+  QCOMPARE(w.viewAs<QLineEdit>("outres")->text(), QString("5"));
+  QVERIFY(w.viewAs<QPushButton>("in04")->isEnabled());
+  QVERIFY(!w.viewAs<QPushButton>("in09")->isEnabled());
+  QVERIFY(!w.viewAs<QPushButton>("out55")->isEnabled());
+  // A rule that empties the text shows the emptied field.
+  QTest::keyClicks(inres, "x");
+  QCOMPARE(inres->text(), QString());
+  QVERIFY(w.viewAs<QPushButton>("in09")->isEnabled());
+  // The max length holds, and Enter in a multi-line box is a line break.
+  auto* name = w.viewAs<QLineEdit>("con1name");
+  QTest::keyClicks(name, "abcdefghijkl");
+  QCOMPARE(app.f("con1name").text(), std::string("abcdefghij"));
+  auto* exob2 = w.viewAs<QTextEdit>("exob2");
+  exob2->setFocus();
+  QTest::keyClicks(exob2, "4");
+  QTest::keyClick(exob2, Qt::Key_Return);
+  QCOMPARE(app.f("exob2").text(), std::string("4\r\n"));
+  // Visibility and the toolbar's own buttons follow their fields.
+  app.f("btnSample").setVisible(true);
+  QApplication::processEvents();
+  QVERIFY(w.viewAs<QPushButton>("btnSample")->isVisible());
+  app.f("btnSample").setVisible(false);
+  QApplication::processEvents();
+  QVERIFY(!w.viewAs<QPushButton>("btnSample")->isVisible());
+  app.f("mnuFile").setEnabled(true);
+  QVERIFY(w.viewAs<QMenu>("mnuFile")->menuAction()->isEnabled());
+}
+
+void MainWindowTest::checkBoxesMirrorAllThreeStates() {
+  MainWindow& w = fresh();
+  MainLogic& app = w.logic();
+  auto* sav14 = w.viewAs<QCheckBox>("outsav14");
+  QCOMPARE(sav14->checkState(), Qt::PartiallyChecked);  // grayed from the start
+  QVERIFY(!sav14->isEnabled());
+  app.f("outsav1").setCheck(2);
+  QCOMPARE(w.viewAs<QCheckBox>("outsav1")->checkState(), Qt::PartiallyChecked);
+  app.f("fraData").setVisible(false);
+  app.f("fraOutput").setVisible(true);
+  QApplication::processEvents();
+  // A user click on a grayed box checks it, and again unchecks it; never grayed by hand.
+  auto* sav1 = w.viewAs<QCheckBox>("outsav1");
+  sav1->click();
+  QCOMPARE(app.f("outsav1").checkState(), 1);
+  QCOMPARE(sav1->checkState(), Qt::Checked);
+  sav1->click();
+  QCOMPARE(app.f("outsav1").checkState(), 0);
+  QCOMPARE(sav1->checkState(), Qt::Unchecked);
+}
+
+void MainWindowTest::settingsRoundTripThroughTheWindow() {
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "Tabrix", "Tabrix").clear();
+  {
+    MainWindow& w = fresh();
+    w.logic().st.vLastPath = "/tmp/somewhere/";
+    w.resize(w.px(15000), w.px(11000));
+    w.move(w.px(600), w.px(450));
+    QApplication::processEvents();
+    w.close();
+  }
+  QSettings s(QSettings::IniFormat, QSettings::UserScope, "Tabrix", "Tabrix");
+  QCOMPARE(s.value("Settings/LastPath").toString(), QString("/tmp/somewhere/"));
+  QCOMPARE(s.value("Settings/MainWidth").toString(), QString("15000"));
+  QCOMPARE(s.value("Settings/MainLeft").toString(), QString("600"));
+  {
+    MainWindow& w = fresh();
+    QCOMPARE(w.logic().st.vLastPath, std::string("/tmp/somewhere/"));
+    QCOMPARE(w.width(), w.px(15000));
+    QCOMPARE(w.height(), w.px(11000));
+    // Closed while minimized: nothing is written.
+    w.logic().st.vLastPath = "/elsewhere/";
+    w.resize(w.px(16000), w.px(11500));
+    w.showMinimized();
+    QApplication::processEvents();
+    w.close();
+  }
+  s.sync();
+  QCOMPARE(s.value("Settings/LastPath").toString(), QString("/tmp/somewhere/"));
+  QCOMPARE(s.value("Settings/MainWidth").toString(), QString("15000"));
+}
+
+void MainWindowTest::gridShowsDataAndRightButtonOpensPopup() {
+  MainWindow& w = withExample("PARKS.txt");
+  MainLogic& app = w.logic();
+  GridView* grid = w.grid();
+  QVERIFY(grid->isVisible());
+  QCOMPARE(grid->model()->rowCount(), gridDataRows(app));
+  QCOMPARE(grid->model()->columnCount(), gridDataCols(app));
+  QVERIFY(grid->model()->rowCount() > 0);
+  QCOMPARE(grid->model()->headerData(0, Qt::Vertical).toString(), QString("observer 1"));
+  QCOMPARE(grid->model()->index(0, 0).data().toString(),
+           QString::fromStdString(gridCellText(app, 1, 1)));
+  QCOMPARE(w.viewAs<QLabel>("lblObNum")->text(), QString::number(gridDataRows(app)));
+  QCOMPARE(grid->horizontalHeader()->defaultSectionSize(), w.px(450));
+
+  const QPoint at = grid->visualRect(grid->model()->index(1, 1)).center();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+  QVERIFY(!w.gridPopup()->isVisible());
+  QTest::mouseClick(grid->viewport(), Qt::MiddleButton, {}, at);
+  QVERIFY(!w.gridPopup()->isVisible());
+  QCOMPARE(app.grid.currentRow, 2);
+  QCOMPARE(app.grid.currentCol, 2);
+  QTest::mousePress(grid->viewport(), Qt::RightButton, {}, at);
+  QTRY_VERIFY(w.gridPopup()->isVisible());
+  // The right button leaves the selection as it was.
+  QCOMPARE(app.grid.currentRow, 2);
+  w.gridPopup()->hide();
+
+  // Transpose refills the grid in the other orientation.
+  const int rows = grid->model()->rowCount();
+  const int cols = grid->model()->columnCount();
+  QTest::mouseClick(w.viewAs<QPushButton>("btnTranspose"), Qt::LeftButton);
+  QCOMPARE(grid->model()->rowCount(), cols);
+  QCOMPARE(grid->model()->columnCount(), rows);
+}
+
+void MainWindowTest::copyAndPrintTheSelection() {
+  MainWindow& w = withExample("PARKS.txt");
+  MainLogic& app = w.logic();
+  GridView* grid = w.grid();
+  // A 2 x 3 selection drawn with the mouse: press on one corner, shift-click the other.
+  const auto center = [grid](int r, int c) {
+    return grid->visualRect(grid->model()->index(r, c)).center();
+  };
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, center(0, 0));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, center(1, 2));
+  QCOMPARE(app.grid.row1, 1);
+  QCOMPARE(app.grid.col1, 1);
+  QCOMPARE(app.grid.row2, 2);
+  QCOMPARE(app.grid.col2, 3);
+  QTest::mousePress(grid->viewport(), Qt::RightButton, {}, center(1, 2));
+  QTRY_VERIFY(w.gridPopup()->isVisible());
+  QAction* copy = w.viewAs<QAction>("mnuCopySel");
+  QVERIFY(w.gridPopup()->actions().contains(copy));
+  copy->trigger();
+  w.gridPopup()->hide();
+  QString expected;
+  for (int r = 1; r <= 2; ++r) {
+    if (r > 1) expected += '\r';
+    for (int c = 1; c <= 3; ++c) {
+      if (c > 1) expected += '\t';
+      expected += QString::fromStdString(gridCellText(app, r, c));
+    }
+  }
+  QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+
+  const QString pdf = work_.filePath("selection.pdf");
+  QFile::remove(pdf);
+  w.qtHost().setPrintToPdf(pdf);
+  w.viewAs<QAction>("mnuPrintSel")->trigger();
+  QVERIFY(QFile::exists(pdf));
+  QVERIFY(QFile(pdf).size() > 0);
+}
+
+void MainWindowTest::pcaDialogLifecycle() {
+  MainWindow& w = fresh();
+  MainLogic& app = w.logic();
+  app.st.vComponents = "3";
+  app.f("fraData").setVisible(false);
+  app.f("fraOutput").setVisible(true);
+  QTest::mouseClick(w.viewAs<QPushButton>("btnPCA"), Qt::LeftButton);
+  QPointer<PcaDialog> dialog = w.pcaWindow();
+  QVERIFY(dialog);
+  QVERIFY(dialog->isVisible());
+  auto* text1 = dialog->findChild<QLineEdit*>("Text1");
+  QCOMPARE(text1->text(), QString("3"));
+  QTest::keyClicks(text1, "4");
+  // Its close control destroys it without storing.
+  dialog->close();
+  QTRY_VERIFY(!dialog);
+  QVERIFY(!app.frmPCA);
+  QCOMPARE(app.st.vComponents, std::string("3"));
+  // Again, and OK stores.
+  QTest::mouseClick(w.viewAs<QPushButton>("btnPCA"), Qt::LeftButton);
+  dialog = w.pcaWindow();
+  QVERIFY(dialog);
+  text1 = dialog->findChild<QLineEdit*>("Text1");
+  QCOMPARE(text1->text(), QString("3"));
+  text1->clear();
+  QTest::keyClicks(text1, "5");
+  QTest::mouseClick(dialog->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  QTRY_VERIFY(!dialog);
+  QCOMPARE(app.st.vComponents, std::string("5"));
+}
+
+void MainWindowTest::missingValueDialogStoresOnOk() {
+  MainWindow& w = withExample("PARKS.txt");
+  MainLogic& app = w.logic();
+  bool shown = false;
+  w.modalHook = [&](QDialog& d) {
+    shown = true;
+    QCOMPARE(d.windowTitle(), QString("Missing Value"));
+    auto* text = d.findChild<QLineEdit*>("Text1");
+    QCOMPARE(text->text(), QString("-1"));
+    QCOMPARE(text->selectedText(), QString("-1"));  // preselected
+    QCOMPARE(text->maxLength(), 4);
+    QTest::keyClicks(text, "99");
+    auto* ok = d.findChild<QPushButton*>("Command1");
+    QVERIFY(ok->isDefault());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(d.result() == QDialog::Accepted);
+  };
+  QTest::mouseClick(w.viewAs<QPushButton>("btnMissVal"), Qt::LeftButton);
+  QVERIFY(shown);
+  QCOMPARE(app.MissingValueText, std::string("99"));
+}
+
+void MainWindowTest::layoutFollowsTheWindowSize() {
+  MainWindow& w = withExample("PARKS.txt");
+  w.resize(1100, 800);
+  QApplication::processEvents();
+  QWidget* page = w.grid()->parentWidget();
+  const QRect grid = w.grid()->geometry();
+  QCOMPARE(grid.left(), w.px(120));
+  QVERIFY(qAbs(grid.width() - (page->width() - w.px(200))) <= 1);
+  QCOMPARE(grid.bottom() + 1, page->height() - w.px(1100) + w.px(1050));
+  const int widthBefore = grid.width();
+  w.resize(1200, 800);
+  QApplication::processEvents();
+  QVERIFY(qAbs(w.grid()->width() - widthBefore - 100) <= 1);
+  // Count numbers follow the right edge.
+  QCOMPARE(w.viewAs<QLabel>("lblObNum")->x(), page->width() - w.px(720));
+}
+
+void MainWindowTest::textWindowSavesWholeFile() {
+  MainWindow& w = fresh();
+  const QString path = work_.filePath("control.run");
+  {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("line one\r\nline two\r\n");
+  }
+  QVERIFY(w.showTextFile(path.toStdString(), true));
+  QVERIFY(!w.showTextFile(work_.filePath("missing.out").toStdString(), false));
+  TextWindow* text = w.textWindows().last();
+  QVERIFY(!text->editor()->isReadOnly());
+  QCOMPARE(text->editor()->font().fixedPitch() || QFontInfo(text->editor()->font()).fixedPitch(),
+           true);
+  text->editor()->moveCursor(QTextCursor::End);
+  text->editor()->insertPlainText("line three\n");
+  QVERIFY(text->save());
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  QCOMPARE(f.readAll(), QByteArray("line one\r\nline two\r\nline three\r\n"));
+  QVERIFY(w.showTextFile(path.toStdString(), false));
+  QVERIFY(w.textWindows().last()->editor()->isReadOnly());
+  QCOMPARE(w.textWindows().size(), 2);
+}
+
+void MainWindowTest::hostConversions() {
+  QCOMPARE(QtHost::nameFilters("Text (*.txt)|*.txt|Comma (*.csv)|*.csv"),
+           QStringList({"Text (*.txt)", "Comma (*.csv)"}));
+  QCOMPARE(QtHost::nameFilters("Data|*.txt;*.csv"), QStringList({"Data (*.txt *.csv)"}));
+  QCOMPARE(QtHost::boxText("one\rtwo\r\nthree"), QString("one\ntwo\nthree"));
+  // The printed heading ends in LF CR, then the line's own end: one line break only.
+  QCOMPARE(QtHost::printableText("head\n\r\r\n1\t2\r3\t4\r\n"), QString("head\n\n1\t2\n3\t4\n"));
+  // Boxes answered ahead are recorded, not shown.
+  QtHost host;
+  host.boxAnswers.push_back(6);
+  QCOMPARE(host.show("Replace?", 292, "File Exists Error", "", 0), 6);
+  QCOMPARE(host.shownBoxes.size(), std::size_t(1));
+  QCOMPARE(host.shownBoxes[0].style, 292);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindow_test.moc"
