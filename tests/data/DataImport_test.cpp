@@ -136,6 +136,8 @@ TEST(ParseDataFile, TableOfFiles) {
        {},
        4,
        1},
+      {"CR alone throughout", "1,2\r3,4\r", true, "x", {{1, 2}, {3, 4}}, 2, false, {}, 4, 1},
+      {"LF CR is two line ends", "1\n\r2", true, "x", {{1}, {}, {2}}, 1, false, {}, 2, 1},
       {"a final line end adds no line", "1\n2\n", true, "x", {{1}, {2}}, 1, false, {}, 2, 1},
       {"a blank last line does count", "1\n\n", true, "x", {{1}, {}}, 1, false, {}, 1, 1},
       {"a byte-order mark is skipped",
