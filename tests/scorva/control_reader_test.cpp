@@ -87,7 +87,7 @@ TEST(ControlReader, RemovalLine) {
       {"0000200003   .300001", 2, 3, 0.3, 1},
       {"0000500005  -.700002", 5, 5, -0.7, 2},
       {"0000500005-0.7500002", 5, 5, -0.75, 2},
-      {"000050000500002", 5, 5, std::nullopt, 2},    // correlation left empty
+      {"000050000500002", 5, 5, std::nullopt, 2},       // correlation left empty
       {"0000500005     00002", 5, 5, std::nullopt, 2},  // a blank correlation
       {"0000500005  -.7", 5, 5, -0.7, std::nullopt},
       {"-0000100005  -.7-00002", -1, 5, -0.7, -2},
@@ -144,12 +144,10 @@ TEST(ControlReader, PrincipalComponentLine) {
     std::optional<double> minEigenvalue;
   };
   const Case cases[] = {
-      {"", std::nullopt, std::nullopt},
-      {"    3    1", 3, 1.0},
-      {"    3   .7", 3, 0.7},
+      {"", std::nullopt, std::nullopt}, {"    3    1", 3, 1.0},     {"    3   .7", 3, 0.7},
       {"    1", std::nullopt, 1.0},  // one value: a minimum eigenvalue of 1
-      {"   .5", std::nullopt, 0.5},
-      {"    4", 4, std::nullopt},  // one whole number of 2 or more: components
+      {"   .5", std::nullopt, 0.5},     {"    4", 4, std::nullopt},  // one whole number of 2 or
+                                                                     // more: components
   };
   for (const auto& k : cases) {
     auto l = exampleLines();
@@ -199,8 +197,8 @@ TEST(ControlReader, FaultsNameTheLineAndWhatWasExpected) {
       ADD_FAILURE() << "no fault found for line " << k.line << " = " << k.text;
     } catch (const InputError& e) {
       std::string m = e.what();
-      std::string where = std::string(kControlFileName) + ", line " +
-                          std::to_string(k.reportedLine) + ":";
+      std::string where =
+          std::string(kControlFileName) + ", line " + std::to_string(k.reportedLine) + ":";
       EXPECT_EQ(m.rfind(where, 0), 0u) << m;
       EXPECT_NE(m.find(k.expected), std::string::npos) << m;
     }

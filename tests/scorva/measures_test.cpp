@@ -65,12 +65,12 @@ TEST(ScaleMapping, ReversedAndNegativeScales) {
 TEST(Removals, FiveRulesInOrder) {
   // O1 agrees with the group, O2 is excluded, O3 misses one rating, O4 misses two, O5
   // barely varies, O6 runs against the group; stimulus 6 is excluded.
-  Eigen::MatrixXd r = matrix(6, 6, {1,  1,  1, NA, 3, 5,   //
-                                    2,  2,  2, NA, 3, 4,   //
-                                    3,  3,  3, 3,  3, 3,   //
-                                    4,  4,  NA, 4, 4, 2,   //
-                                    5,  5,  5, 5,  4, 1,   //
-                                    NA, NA, 4, NA, NA, NA});
+  Eigen::MatrixXd r = matrix(6, 6, {1,  1,  1,  NA, 3,  5,  //
+                                    2,  2,  2,  NA, 3,  4,  //
+                                    3,  3,  3,  3,  3,  3,  //
+                                    4,  4,  NA, 4,  4,  2,  //
+                                    5,  5,  5,  5,  4,  1,  //
+                                    NA, NA, 4,  NA, NA, NA});
   RemovalRules rules{{2}, {6}, 2.0, 1.0, 0.0, 1.0};
   Removals rm = applyRemovals(r, rules);
   EXPECT_EQ(rm.keptObservers, (std::vector<int>{0, 2}));
@@ -91,9 +91,10 @@ TEST(Removals, FiveRulesInOrder) {
 }
 
 TEST(Removals, CorrelationWithGroupUsesTheMeanOfTheOthers) {
-  Eigen::MatrixXd r = matrix(3, 3, {1, 1, 1,  //
-                                    2, 3, 3,  //
-                                    3, 2, NA});
+  Eigen::MatrixXd r = matrix(3, 3,
+                             {1, 1, 1,  //
+                              2, 3, 3,  //
+                              3, 2, NA});
   auto rg = correlationWithGroup(r, {0, 1, 2}, {0, 1, 2});
   // Observer 1 against the others' means 1, 3, 2: r = 0.5.
   EXPECT_NEAR(rg[0], 0.5, 1e-12);
@@ -101,8 +102,9 @@ TEST(Removals, CorrelationWithGroupUsesTheMeanOfTheOthers) {
   EXPECT_NEAR(rg[2], 1.0, 1e-12);
   // An observer left out is still compared with the kept ones.
   auto out = correlationWithGroup(r, {1, 2}, {0, 1, 2});
-  EXPECT_NEAR(out[0], pairwiseCorrelation(std::vector<double>{1, 2, 3}.data(),
-                                          std::vector<double>{1, 3, 2}.data(), 3),
+  EXPECT_NEAR(out[0],
+              pairwiseCorrelation(std::vector<double>{1, 2, 3}.data(),
+                                  std::vector<double>{1, 3, 2}.data(), 3),
               1e-12);
 }
 
@@ -182,16 +184,17 @@ TEST(Agreement, ShroutFleissExample) {
     EXPECT_NEAR(g.itemRest(j), itemRest[j], 1e-9) << j;
     EXPECT_NEAR(g.alphaIfDeleted(j), ifDeleted[j], 1e-9) << j;
   }
-  EXPECT_NEAR(g.corr(0, 1), pairwiseCorrelation(shroutFleiss().col(0).data(),
-                                                shroutFleiss().col(1).data(), 6),
+  EXPECT_NEAR(g.corr(0, 1),
+              pairwiseCorrelation(shroutFleiss().col(0).data(), shroutFleiss().col(1).data(), 6),
               1e-12);
 }
 
 TEST(Correlations, PairsWithAMissingValueAreLeftOut) {
-  Eigen::MatrixXd m = matrix(4, 3, {1, 2, 5,  //
-                                    2, 4, 5,  //
-                                    3, 7, 5,  //
-                                    NA, 10, 5});
+  Eigen::MatrixXd m = matrix(4, 3,
+                             {1, 2, 5,  //
+                              2, 4, 5,  //
+                              3, 7, 5,  //
+                              NA, 10, 5});
   Eigen::MatrixXd r = columnCorrelations(m);
   EXPECT_NEAR(r(0, 1), 5 / std::sqrt(2 * 114.0 / 9), 1e-12);
   EXPECT_NEAR(r(1, 0), r(0, 1), 0);
@@ -252,8 +255,7 @@ TEST(Components, RepeatedEigenvaluesStayOrthogonal) {
   Pca p = principalComponents(r, 0.0, std::nullopt, EigenPath::Selected);
   ASSERT_EQ(p.kept, 6);
   Eigen::MatrixXd v = p.weights * p.eigenvalues.head(6).cwiseSqrt().asDiagonal();
-  EXPECT_NEAR((v.transpose() * v - Eigen::MatrixXd::Identity(6, 6)).cwiseAbs().maxCoeff(), 0,
-              1e-9);
+  EXPECT_NEAR((v.transpose() * v - Eigen::MatrixXd::Identity(6, 6)).cwiseAbs().maxCoeff(), 0, 1e-9);
 }
 
 TEST(NumberText, FixedNeverPrintsNanInfOrNegativeZero) {
