@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <optional>
 
 #include "app/MainLogic.h"
 #include "engine/EngineCommands.h"
@@ -92,10 +93,6 @@ std::string exclusionLine(const std::array<std::string, 8>& items, const char* l
     line += items[i];
   }
   return line;
-}
-
-bool hasSaveBox(int k) {
-  return k == 1 || k == 2 || k == 4 || (k >= 9 && k <= 12);
 }
 
 }  // namespace
@@ -199,7 +196,7 @@ std::string BuildSummary(MainLogic& app) {
     std::string n = num(k);
     int dis = app.f("outdis" + n).checkState();
     std::string output = "Display " + n + " will be included in the output";
-    if (!hasSaveBox(k)) {
+    if (!displaySaveEnabled(k)) {
       if (dis != 0) line(output);
       continue;
     }
