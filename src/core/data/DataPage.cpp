@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iomanip>
 #include <locale>
+#include <new>
 #include <sstream>
 #include <system_error>
 
@@ -306,13 +307,21 @@ std::string gridSelectionText(const MainLogic& app) {
 
 void CopySelected(MainLogic& app) {
   app.host.clipboard.clear();
-  app.host.clipboard.setText(gridSelectionText(app));
+  try {
+    app.host.clipboard.setText(gridSelectionText(app));
+  } catch (const std::bad_alloc&) {
+    // A selection too large for memory: the clipboard stays empty, as a failed copy does.
+  }
 }
 
 void PrintSelected(MainLogic& app) {
   std::string text = "Printed by Tabrix from " + app.st.vDataFileName + " on " + regionalNow("%x") +
                      " at " + regionalNow("%X") + "\n\r" + "\r\n";
-  text += gridSelectionText(app);
+  try {
+    text += gridSelectionText(app);
+  } catch (const std::bad_alloc&) {
+    return;  // too large for memory: nothing is printed, without a message
+  }
   text += "\r\n";
   // A print that fails is skipped without a message.
   (void)app.host.printing.printText(text);
