@@ -1,8 +1,10 @@
 #include "gui/GridModel.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "app/MainLogic.h"
 #include "data/DataPage.h"
@@ -72,10 +74,19 @@ GridView::GridView(MainLogic& app, PageField& field, QWidget* parent)
 }
 
 void GridView::applySectionSizes() {
+  // The core's widths, widened where this font needs more for "-9999" or the last row's
+  // heading, so no rating is cut short.
   const double dpi = logicalDpiX();
-  horizontalHeader()->setDefaultSectionSize(std::max(twipsToPixels(app_.grid.columnWidth, dpi),
-                                                     horizontalHeader()->minimumSectionSize()));
-  verticalHeader()->setFixedWidth(twipsToPixels(app_.grid.headingWidth, dpi));
+  const QFontMetrics cells(font());
+  const QFontMetrics headings(horizontalHeader()->font());
+  const int cellWidth = std::max({twipsToPixels(app_.grid.columnWidth, dpi),
+                                  cells.horizontalAdvance(QStringLiteral("-9999")) + 8,
+                                  horizontalHeader()->minimumSectionSize()});
+  horizontalHeader()->setDefaultSectionSize(cellWidth);
+  const int rows = model_->rowCount();
+  const QString widest = rows > 0 ? qs(gridRowHeading(app_, rows)) : QString();
+  verticalHeader()->setFixedWidth(std::max(twipsToPixels(app_.grid.headingWidth, dpi),
+                                           headings.horizontalAdvance(widest) + 14));
 }
 
 void GridView::refresh() {

@@ -321,7 +321,10 @@ void MainWindow::buildInputPage() {
     }
     scaleGrid->addWidget(heading(side == "in" ? tr("Input") : tr("Output"), scales), row++, 0, 1,
                          11);
+    // Created in the order the keyboard visits them: the count, the scale, its missing value.
     QWidget* res = edit(side + "res", scales, 44);
+    QWidget* values[10];
+    for (int i = 1; i <= 10; ++i) values[i - 1] = edit(side + std::to_string(i), scales, 38);
     QWidget* mis = edit(side + "mis", scales, 52);
     auto* counts = new QHBoxLayout;
     counts->addWidget(label(side + "res", scales, res));
@@ -331,13 +334,8 @@ void MainWindow::buildInputPage() {
     counts->addWidget(mis);
     counts->addStretch();
     scaleGrid->addLayout(counts, row++, 0, 1, 11);
-    QWidget* first = nullptr;
-    for (int i = 1; i <= 10; ++i) {
-      QWidget* v = edit(side + std::to_string(i), scales, 38);
-      if (i == 1) first = v;
-      scaleGrid->addWidget(v, row, i);
-    }
-    scaleGrid->addWidget(label(side + "1", scales, first), row++, 0);
+    for (int i = 1; i <= 10; ++i) scaleGrid->addWidget(values[i - 1], row, i);
+    scaleGrid->addWidget(label(side + "1", scales, values[0]), row++, 0);
     auto* presets = new QHBoxLayout;
     presets->setSpacing(4);
     for (const char* key : {"04", "09", "110", "15", "33", "55"}) {
@@ -424,6 +422,8 @@ void MainWindow::buildOutputPage() {
     auto* dis = binder_->checkBox(logic_->frmMain["outdis" + n], parent);
     PageField& savField = logic_->frmMain["outsav" + n];
     auto* sav = binder_->checkBox(savField, parent);
+    // Rows with and without a caption on the save box stand equally high.
+    grid->setRowMinimumHeight(row, sav->sizeHint().expandedTo(QCheckBox("X").sizeHint()).height());
     grid->addWidget(dis, row, 0, Qt::AlignHCenter);
     if (!savField.label().empty()) {
       // A save box the user cannot change: the section's name stands beside it.
@@ -507,13 +507,15 @@ void MainWindow::buildInstructions() {
 void MainWindow::placePages() {
   if (!pages_) return;
   // The core's arithmetic counts the toolbar and the status bar in the client area; here
-  // they lie outside the page area, which starts where the frames' top would be.
-  const int clientWidth = static_cast<int>(twips(pages_->width()));
-  const int clientHeight = static_cast<int>(twips(pages_->height())) + kFrameFootRoom;
+  // they lie outside the page area, which starts where the frames' top would be. A small
+  // margin keeps the frames' captions and borders off the window's edge.
+  const QRect area = pages_->rect().adjusted(4, 2, -4, -2);
+  const int clientWidth = static_cast<int>(std::lround(twips(area.width())));
+  const int clientHeight = static_cast<int>(std::lround(twips(area.height()))) + kFrameFootRoom;
   const PageLayout l = tabrix::layoutPages(clientWidth, clientHeight);
-  auto place = [this](QWidget* w, const TwipRect& r) {
+  auto place = [this, area](QWidget* w, const TwipRect& r) {
     QRect rect(px(r.left), px(r.top - kFrameTop), px(r.width), px(r.height));
-    w->setGeometry(rect.intersected(pages_->rect()));
+    w->setGeometry(rect.translated(area.topLeft()).intersected(area));
   };
   place(fraData_, l.fraData);
   place(fraInput_, l.fraInput);

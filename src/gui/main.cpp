@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
     tabrix::SplashWindow splash;
     splash.show();
     QApplication::processEvents();
+    const QString splashShot = qEnvironmentVariable("TABRIX_SPLASH_SHOT");
+    if (!splashShot.isEmpty()) splash.grab().save(splashShot);
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 2000) {

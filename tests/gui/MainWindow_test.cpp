@@ -199,7 +199,7 @@ void MainWindowTest::gridShowsDataAndRightButtonOpensPopup() {
   QCOMPARE(grid->model()->index(0, 0).data().toString(),
            QString::fromStdString(gridCellText(app, 1, 1)));
   QCOMPARE(w.viewAs<QLabel>("lblObNum")->text(), QString::number(gridDataRows(app)));
-  QCOMPARE(grid->horizontalHeader()->defaultSectionSize(), w.px(450));
+  QVERIFY(grid->horizontalHeader()->defaultSectionSize() >= w.px(450));
 
   const QPoint at = grid->visualRect(grid->model()->index(1, 1)).center();
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
