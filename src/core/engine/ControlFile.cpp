@@ -52,8 +52,7 @@ std::string exclusionLine(const FieldRegistry& page, const std::string& prefix) 
   return line;
 }
 
-// The flag of display k, or nothing when the flag is unchecked; `saved` is set when the
-// display goes to the saved-output file.
+// The flag character of display k: ' ', '1' shown, '2' also saved (then `saved` is set).
 char displayFlag(const FieldRegistry& page, int k, bool& saved) {
   const std::string n = std::to_string(k);
   const int dis = page["outdis" + n].checkState();
