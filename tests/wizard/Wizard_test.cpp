@@ -134,6 +134,23 @@ TEST(WizardWalk, UnwritableParameterFileIsReportedAndThePageStillShown) {
   EXPECT_NE(w.text("rtbSummary"), "");
 }
 
+TEST(WizardWalk, ACountBeyondSixteenBitsIsRefusedInsteadOfSavingStaleValues) {
+  WizardWalk w;
+  w.loadData();
+  w.forward();
+  w.fillOutputScale();
+  w.f("rem1").setText("99999");  // not empty, so the validation lets it through
+  w.forward();
+  w.forward();
+  ASSERT_EQ(w.h.boxTexts(),
+            std::vector<std::string>{"# missing to remove observer must be a whole number between "
+                                     "-32768 and 32767"});
+  EXPECT_EQ(w.h.boxes[0].title, "Tabrix Error");
+  expectPage(w, 1);
+  EXPECT_FALSE(std::filesystem::exists(w.tbxPath()));
+  EXPECT_EQ(w.text("rtbSummary"), "");
+}
+
 TEST(WizardWalk, DataPageIsCommittedOncePerForwardFromIt) {
   WizardWalk w;
   w.loadData();

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/MainLogic.h"
+#include "app/NumericText.h"
 #include "engine/EngineCommands.h"
 #include "paramfile/FileCommands.h"
 #include "paramfile/ParamFile.h"
@@ -95,6 +96,25 @@ std::string exclusionLine(const std::array<std::string, 8>& items, const char* l
   return line;
 }
 
+// The message for the first whole-number field of the page that does not fit 16 bits.
+std::string integerFieldFailure(MainLogic& app) {
+  struct Field {
+    const char* name;
+    const char* caption;
+  };
+  const Field fields[] = {{"outres", "# of responses"},
+                          {"conditions", "# of Conditions"},
+                          {"rem1", "# missing to remove observer"},
+                          {"rem2", "# missing to remove stimulus"},
+                          {"rem4", "Poor range of ratings"}};
+  for (const Field& f : fields) {
+    if (!textToInt16(app.f(f.name).text())) {
+      return std::string(f.caption) + " must be a whole number between -32768 and 32767";
+    }
+  }
+  return "The parameters could not be taken over from the page";
+}
+
 }  // namespace
 
 void ShowPage(MainLogic& app) {
@@ -131,7 +151,15 @@ void ShowInstructions(MainLogic& app) {
 
 bool SummaryArrivalCheck(MainLogic& app) {
   if (!ValidateParameters(app)) return false;
-  step([&] { (void)GetParameters(app); });  // its result is not looked at
+  // A count the validation lets through (99999 is not empty) can still fail the 16-bit
+  // conversion; going on would show and save the previous values as if they were the
+  // page's, so the page is refused like any other incomplete entry.
+  bool copied = false;
+  step([&] { copied = GetParameters(app); });
+  if (!copied) {
+    app.paramError(integerFieldFailure(app));
+    return false;
+  }
   step([&] {
     PageField& box = app.f("rtbSummary");
     box.setText(BuildSummary(app));
