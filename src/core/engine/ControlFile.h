@@ -28,7 +28,7 @@ enum class RunFileOutcome { Written, EmptyThreshold, WriteFailed };
 // the reason and leaves any earlier file as it was.
 RunFileOutcome WriteRunFile(MainLogic& app);
 
-// The field forms of the control file, exposed for the tests of their edge cases.
+// The field forms of the control file, exposed for their own tests.
 // Z: at least five digits, zero-padded; a text that is not numeric is kept as it is.
 std::string zeroPadded(std::string_view text);
 std::string zeroPadded(long long value);
