@@ -23,6 +23,8 @@ w <- nchar(readLines("bench.dat", n = 1)) %/% 5
 x <- as.matrix(read.fwf("bench.dat", widths = rep(5, w), colClasses = "integer"))
 x[x == 9999] <- NA
 t1 <- proc.time()
+# the engine's first removal rule as the generator sets it, then the complete stimuli
+x <- x[, colSums(is.na(x)) < nrow(x) %/% 20 + 1]
 complete <- x[complete.cases(x), ]
 r <- cor(complete)
 a <- alpha(complete, check.keys = FALSE, warnings = FALSE)
