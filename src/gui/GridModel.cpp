@@ -79,9 +79,17 @@ void GridView::applySectionSizes() {
   const double dpi = logicalDpiX();
   const QFontMetrics cells(font());
   const QFontMetrics headings(horizontalHeader()->font());
-  const int cellWidth = std::max({twipsToPixels(app_.grid.columnWidth, dpi),
-                                  cells.horizontalAdvance(QStringLiteral("-9999")) + 8,
-                                  horizontalHeader()->minimumSectionSize()});
+  int cellWidth = std::max({twipsToPixels(app_.grid.columnWidth, dpi),
+                            cells.horizontalAdvance(QStringLiteral("-9999")) + 8,
+                            horizontalHeader()->minimumSectionSize()});
+  // Names from a header line may be longer; one uniform width keeps the sections fixed.
+  const int cols = model_->columnCount();
+  const int widestName = headings.horizontalAdvance(QString(12, 'M'));
+  for (int c = 1; c <= cols && cellWidth < widestName; ++c) {
+    cellWidth = std::max(
+        cellWidth,
+        std::min(widestName, headings.horizontalAdvance(qs(gridColHeading(app_, c))) + 10));
+  }
   horizontalHeader()->setDefaultSectionSize(cellWidth);
   const int rows = model_->rowCount();
   const QString widest = rows > 0 ? qs(gridRowHeading(app_, rows)) : QString();

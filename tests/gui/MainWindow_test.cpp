@@ -133,6 +133,15 @@ void MainWindowTest::fieldsShowInWidgetsAndEditsReachFields() {
   QVERIFY(!w.viewAs<QPushButton>("btnSample")->isVisible());
   app.f("mnuFile").setEnabled(true);
   QVERIFY(w.viewAs<QMenu>("mnuFile")->menuAction()->isEnabled());
+  // The toolbar's Help reaches the wizard: the overlay shows in front until Close.
+  w.viewAs<QAction>("tbHelp")->trigger();
+  QApplication::processEvents();
+  auto* overlay = w.viewAs<QWidget>("fraInstructions");
+  QVERIFY(overlay->isVisible());
+  QWidget* atCenter = overlay->parentWidget()->childAt(overlay->geometry().center());
+  QVERIFY(atCenter == overlay || overlay->isAncestorOf(atCenter));
+  QTest::mouseClick(w.viewAs<QPushButton>("btnCloseInst"), Qt::LeftButton);
+  QVERIFY(!overlay->isVisible());
 }
 
 void MainWindowTest::checkBoxesMirrorAllThreeStates() {
