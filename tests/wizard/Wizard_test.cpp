@@ -151,6 +151,20 @@ TEST(WizardWalk, ACountBeyondSixteenBitsIsRefusedInsteadOfSavingStaleValues) {
   EXPECT_EQ(w.text("rtbSummary"), "");
 }
 
+TEST(WizardWalk, AnEngineDataFileThatCannotBeWrittenIsReported) {
+  WizardWalk w;
+  w.loadData();
+  std::filesystem::create_directory(w.dir.path() + "RATE.dat");  // a folder in the file's way
+  w.forward();
+  expectPage(w, 1);
+  ASSERT_EQ(w.h.boxes.size(), 1u);
+  EXPECT_EQ(w.h.boxes[0].text.rfind(
+                "The engine data file " + w.dir.path() + "RATE.dat could not be written.\n", 0),
+            0u)
+      << w.h.boxes[0].text;
+  EXPECT_EQ(w.text("con1to"), "4");  // the defaults still reach the page
+}
+
 TEST(WizardWalk, DataPageIsCommittedOncePerForwardFromIt) {
   WizardWalk w;
   w.loadData();

@@ -62,7 +62,16 @@ void forward(MainLogic& app) {
   if (app.st.vFormNum == 3) return;
   app.st.vFormNum = static_cast<std::int16_t>(app.st.vFormNum + 1);
   if (app.st.vFormNum == 1) {
-    step([&] { CommitDataPage(app); });
+    step([&] {
+      // The page change goes on either way, but a run on the previous engine data file
+      // would analyse old data without anyone noticing: say so now.
+      WriteResult written = CommitDataPage(app);
+      if (!written.ok) {
+        app.msgBox("The engine data file " + app.st.vDatFileName + " could not be written.\n" +
+                       written.error,
+                   kCritical, "Tabrix Error");
+      }
+    });
     app.setToolbarEnabled(4, true);
     showParamButtons(app, true);
   }
