@@ -602,6 +602,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (*it) (*it)->close();
   }
   if (logic_->frmPCA) closePcaDialog(*logic_);
+  // An engine still working on the analysis's files stops with the program.
+  if (logic_->run.running) processes_.terminate(logic_->run.processId);
   logic_->minimized = isMinimized();
   const WindowGeometry g{twips(x()), twips(y()), twips(width()), twips(height())};
   saveWindowSettings(settings_, g, logic_->minimized, logic_->st.vLastPath);
@@ -657,6 +659,9 @@ bool MainWindow::showTextFile(const std::string& path, bool editable) {
   if (!readWholeFile(path, content)) return false;
   auto* window = new TextWindow(qs(path), content, editable, qtHost_, this);
   textWindows_.removeAll(nullptr);
+  // Each new window a little further down, so two of them never hide each other.
+  const int step = 28 * static_cast<int>(textWindows_.size() % 8);
+  window->move(frameGeometry().topLeft() + QPoint(60 + step, 60 + step));
   textWindows_ << window;
   window->show();
   return true;

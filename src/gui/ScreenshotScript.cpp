@@ -23,6 +23,10 @@ void runStep(MainWindow& w, const QString& step) {
   const QString name = step.section('=', 0, 0).trimmed();
   const QString value = step.section('=', 1);
   MainLogic& app = w.logic();
+  // A step naming a field the main window does not have is skipped.
+  if ((name == "click" || name == "show" || name == "hide") && !app.frmMain.has(bytes(value))) {
+    return;
+  }
   if (name == "missing") {
     app.f("missingValue").type(bytes(value));
   } else if (name == "open") {
