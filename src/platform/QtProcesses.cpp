@@ -9,8 +9,12 @@
 namespace tabrix {
 
 namespace {
-QString qs(const std::string& s) { return QString::fromLocal8Bit(s.data(), qsizetype(s.size())); }
-std::string ss(const QString& s) { return s.toLocal8Bit().toStdString(); }
+QString qs(const std::string& s) {
+  return QString::fromLocal8Bit(s.data(), qsizetype(s.size()));
+}
+std::string ss(const QString& s) {
+  return s.toLocal8Bit().toStdString();
+}
 }  // namespace
 
 QtProcesses::QtProcesses() = default;
@@ -32,8 +36,8 @@ std::optional<std::string> QtProcesses::environment(const std::string& name) {
 }
 
 std::string QtProcesses::ownFolder() {
-  QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                             : QDir::currentPath();
+  QString dir =
+      QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
   return ss(QDir::toNativeSeparators(dir)) + std::string(1, QDir::separator().toLatin1());
 }
 
@@ -91,6 +95,8 @@ void QtProcesses::pumpEvents() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
-void QtProcesses::sleepMs(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
+void QtProcesses::sleepMs(int ms) {
+  QThread::msleep(static_cast<unsigned long>(ms));
+}
 
 }  // namespace tabrix

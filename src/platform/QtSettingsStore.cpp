@@ -6,7 +6,9 @@
 namespace tabrix {
 
 namespace {
-QString qs(const std::string& s) { return QString::fromLocal8Bit(s.data(), qsizetype(s.size())); }
+QString qs(const std::string& s) {
+  return QString::fromLocal8Bit(s.data(), qsizetype(s.size()));
+}
 }  // namespace
 
 std::string QtSettingsStore::get(const std::string& app, const std::string& section,
