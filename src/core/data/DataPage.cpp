@@ -205,20 +205,24 @@ void ChangeMissingValueCommand(MainLogic& app) {
   app.setToolbarEnabled(5, true);
 }
 
-void FillGrid(MainLogic& app) {
+void resetGrid(MainLogic& app, bool redrawn) {
   const AnalysisState& st = app.st;
   const bool t = st.vTransposedSwitch;
   app.f("lblObNum").setText(decimalText(t ? st.colCount : st.rowCount));
   app.f("lblStimNum").setText(decimalText(t ? st.rowCount : st.colCount));
   GridState& g = app.grid;
-  g.redrawn = true;
+  g.redrawn = redrawn;
   g.row1 = g.col1 = g.row2 = g.col2 = 0;
   g.currentRow = g.currentCol = 1;
   g.columnWidth = 450;
   g.headingWidth = 1000;
   ++g.generation;
   app.f("MSFlexGrid1").setVisible(true);
-  if (g.refilled) g.refilled();
+}
+
+void FillGrid(MainLogic& app) {
+  resetGrid(app, true);
+  if (app.grid.refilled) app.grid.refilled();
 }
 
 int gridDataRows(const MainLogic& app) {

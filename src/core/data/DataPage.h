@@ -24,6 +24,10 @@ void OpenDataCommand(MainLogic& app);
 void ChangeMissingValueCommand(MainLogic& app);
 // Redraws the grid and the counts in the orientation of vTransposedSwitch.
 void FillGrid(MainLogic& app);
+// The counts and the grid's view state for the current orientation, without telling the
+// views: after an import (redrawn false: cells a short line did not fill show empty) or by
+// FillGrid (redrawn true: they show 0).
+void resetGrid(MainLogic& app, bool redrawn);
 
 // What the grid shows, in grid coordinates (row 0 / column 0 are the headings). Right after
 // an import, cells past the end of a short line are empty; after a redraw they show 0.
