@@ -1,13 +1,42 @@
 #pragma once
 // The rating matrix in the data file's own orientation: 16-bit ratings, rows and columns
 // counted from 1, 9999 for a missing rating, 0 where a line had no field.
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace tabrix {
 
 inline constexpr std::int16_t kMissingRating = 9999;
+
+// Zeroed memory for a large array (a whole data file, the rating matrix). On Linux a block
+// of a huge page or more is mapped on its own, aligned to 2 MiB and marked for transparent
+// huge pages: fresh mappings read as zero without being written, and the kernel fills huge
+// pages far faster on first touch than 4 KiB ones. Elsewhere, and for small blocks, the
+// heap's zeroed allocation. Throws std::bad_alloc when there is no memory.
+class LargeBuffer {
+ public:
+  LargeBuffer() = default;
+  explicit LargeBuffer(std::size_t bytes);
+  ~LargeBuffer() { release(); }
+  LargeBuffer(LargeBuffer&& other) noexcept { swap(other); }
+  LargeBuffer& operator=(LargeBuffer&& other) noexcept {
+    LargeBuffer(static_cast<LargeBuffer&&>(other)).swap(*this);
+    return *this;
+  }
+  LargeBuffer(const LargeBuffer&) = delete;
+  LargeBuffer& operator=(const LargeBuffer&) = delete;
+
+  char* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  void swap(LargeBuffer& other) noexcept;
+
+ private:
+  void release() noexcept;
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t mapped_ = 0;  // the length of the mapping, 0 when it came from the heap
+};
 
 class RatingMatrix {
  public:
@@ -21,11 +50,11 @@ class RatingMatrix {
   int cols() const { return cols_; }
   bool empty() const { return rows_ == 0 || cols_ == 0; }
 
-  std::int16_t at(int r, int c) const { return cells_[index(r, c)]; }
-  std::int16_t& at(int r, int c) { return cells_[index(r, c)]; }
+  std::int16_t at(int r, int c) const { return cells()[index(r, c)]; }
+  std::int16_t& at(int r, int c) { return cells()[index(r, c)]; }
   // Row r (1-based) as cols() consecutive cells.
-  const std::int16_t* row(int r) const { return cells_.get() + std::size_t(r - 1) * cols_; }
-  std::int16_t* row(int r) { return cells_.get() + std::size_t(r - 1) * cols_; }
+  const std::int16_t* row(int r) const { return cells() + std::size_t(r - 1) * cols_; }
+  std::int16_t* row(int r) { return cells() + std::size_t(r - 1) * cols_; }
 
   // How many fields line r had: cells past it were never filled from the file.
   int fieldsRead(int r) const { return fieldsRead_[std::size_t(r - 1)]; }
@@ -36,9 +65,10 @@ class RatingMatrix {
 
  private:
   std::size_t index(int r, int c) const { return std::size_t(r - 1) * cols_ + std::size_t(c - 1); }
+  std::int16_t* cells() const { return reinterpret_cast<std::int16_t*>(cells_.data()); }
   int rows_ = 0;
   int cols_ = 0;
-  std::unique_ptr<std::int16_t[]> cells_;
+  LargeBuffer cells_;
   std::vector<int> fieldsRead_;
 };
 

@@ -1,13 +1,16 @@
 #include "data/DataImport.h"
+#include "data/DataPage.h"
 
 #include <algorithm>
-#include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <utility>
 
-#include "app/AtomicFile.h"
 #include "app/MainLogic.h"
 #include "app/NumericText.h"
 
@@ -87,7 +90,8 @@ std::size_t countByte(const char* p, const char* e, char c) {
     x ^= pattern;
     // A byte of x is zero exactly where the high bit of this byte is set.
     const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
-    n += static_cast<std::size_t>(std::popcount(zero));
+    // Gather the flags (bit 7 of each byte) into the top byte: at most 8, no carry.
+    n += static_cast<std::size_t>(((zero >> 7) * kOnes) >> 56);
   }
   for (; p < e; ++p) n += (*p == c);
   return n;
@@ -119,6 +123,51 @@ std::vector<std::string_view> splitLine(const char*& p, const char* end, char de
   }
   p = skipLineEnd(q, end);
   return fields;
+}
+
+// Reads the whole file with one read into a buffer of its size (huge pages when large), so
+// its bytes are copied once, straight from the cache. A file that grows meanwhile is still
+// read whole.
+bool readDataFile(const std::string& path, LargeBuffer& bytes, std::size_t& size,
+                  std::string& why) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    why = "it is a folder, not a file";
+    return false;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    why = std::strerror(errno);
+    return false;
+  }
+  const std::uintmax_t expected = std::filesystem::file_size(path, ec);
+  // One byte more than the file holds, so that a short read tells its end was reached.
+  std::size_t capacity = ec ? std::size_t(1) << 16 : static_cast<std::size_t>(expected) + 1;
+  size = 0;
+  bool failed = false;
+  try {
+    bytes = LargeBuffer(capacity);
+    while (true) {
+      size += std::fread(bytes.data() + size, 1, capacity - size, file);
+      if (size < capacity) {
+        failed = std::ferror(file) != 0;
+        break;
+      }
+      LargeBuffer bigger(capacity * 2);
+      std::memcpy(bigger.data(), bytes.data(), size);
+      bytes = std::move(bigger);
+      capacity *= 2;
+    }
+  } catch (...) {
+    std::fclose(file);
+    throw;
+  }
+  std::fclose(file);
+  if (failed) {
+    why = "the file could not be read";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -203,18 +252,49 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
   // scan that finds the field's end, and everything else goes to the one numeric reader.
   const std::size_t missingSize = missingValueText.size();
   const char* const missing = missingValueText.data();
+  // Fields of one or two digits followed by a delimiter or a line end are taken whole,
+  // unless the missing-value text itself is such a field.
+  const bool shortFields =
+      !(missingSize >= 1 && missingSize <= 2 &&
+        std::all_of(missingValueText.begin(), missingValueText.end(),
+                    [](char c) { return static_cast<unsigned char>(c - '0') < 10; }));
   int maxval = 0;
   int minval = 10;
-  p = dataStart;
+  bool seen[100] = {};         // the short fields' values, folded into the range at the end
+  const char* at = dataStart;  // a cursor of this pass alone, so it can live in a register
   const long long firstLine = out.labels ? 2 : 1;
   for (int row = 1; row <= out.rowCount; ++row) {
     const long long lineNo = firstLine + row - 1;
-    std::int16_t* cells = out.ratings.row(row);
-    int k = 0;
-    if (p < end && !isLineEnd(*p)) {
+    std::int16_t* const cells = out.ratings.row(row);
+    std::int16_t* cell = cells;
+    if (at < end && !isLineEnd(*at)) {
       while (true) {
-        const char* const f = p;
-        const char* q = p;
+        if (shortFields) {
+          // Fields of one or two digits, and empty ones, as long as a delimiter follows
+          // them; the value of one or two digits without a branch between the two.
+          while (end - at >= 3) {
+            const unsigned d0 = static_cast<unsigned char>(at[0] - '0');
+            if (d0 < 10) {
+              const unsigned d1 = static_cast<unsigned char>(at[1] - '0');
+              const bool two = d1 < 10;
+              const char* const q = at + 1 + two;
+              if (*q != delim) break;
+              const unsigned value = d0 + static_cast<unsigned>(two) * (d0 * 9 + d1);
+              *cell++ = static_cast<std::int16_t>(value);
+              seen[value] = 1;
+              at = q + 1;
+            } else if (at[0] == delim) {
+              // Missing, whether or not it is the missing-value text; never in the range.
+              *cell++ = kMissingRating;
+              ++at;
+            } else {
+              break;
+            }
+          }
+        }
+        const int fieldNo = static_cast<int>(cell - cells) + 1;
+        const char* const f = at;
+        const char* q = at;
         bool negative = false;
         if (q < end && (*q == '-' || *q == '+')) {
           negative = *q == '-';
@@ -246,13 +326,13 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
           const long long s = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
           if (nDigits > 4 && (s < kLowestRating || s > kHighestRating)) {
             return failure(displayName,
-                           outOfRange(lineNo, k + 1, {f, len}, static_cast<double>(s)));
+                           outOfRange(lineNo, fieldNo, {f, len}, static_cast<double>(s)));
           }
           value = static_cast<int>(s);
         } else if (auto num = numericValue({f, len})) {
           const double r = roundHalfEven(*num);
           if (!(r >= kLowestRating && r <= kHighestRating)) {
-            return failure(displayName, outOfRange(lineNo, k + 1, {f, len}, r));
+            return failure(displayName, outOfRange(lineNo, fieldNo, {f, len}, r));
           }
           value = static_cast<int>(r);
         } else {
@@ -262,17 +342,23 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
           maxval = std::max(maxval, value);
           minval = std::min(minval, value);
         }
-        cells[k++] = static_cast<std::int16_t>(value);
+        *cell++ = static_cast<std::int16_t>(value);
         if (q < end && *q == delim) {
-          p = q + 1;
+          at = q + 1;
           continue;
         }
-        p = q;
+        at = q;
         break;
       }
     }
-    out.ratings.setFieldsRead(row, k);
-    p = skipLineEnd(p, end);
+    out.ratings.setFieldsRead(row, static_cast<int>(cell - cells));
+    at = skipLineEnd(at, end);
+  }
+  for (int v = 0; v < 100; ++v) {
+    if (seen[v]) {
+      maxval = std::max(maxval, v);
+      minval = std::min(minval, v);
+    }
   }
   out.maxval = static_cast<std::int16_t>(maxval);
   out.minval = static_cast<std::int16_t>(minval);
@@ -281,14 +367,17 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
 
 ImportResult LoadDataFile(MainLogic& app, const std::string& path) {
   try {
-    std::string bytes;
+    LargeBuffer bytes;
+    std::size_t size = 0;
     std::string why;
-    if (!readWholeFile(path, bytes, &why)) {
+    if (!readDataFile(path, bytes, size, why)) {
       return failure(path, "it could not be read (" + why + ").");
     }
     const bool comma = path.find(".csv") != std::string::npos;
     ParsedData parsed;
-    ImportResult result = parseDataFile(bytes, comma, app.MissingValueText, path, parsed);
+    ImportResult result =
+        parseDataFile({bytes.data(), size}, comma, app.MissingValueText, path, parsed);
+    bytes = LargeBuffer();  // the file's bytes are no longer needed once parsed
     if (!result.ok) return result;
 
     AnalysisState& st = app.st;
@@ -301,18 +390,9 @@ ImportResult LoadDataFile(MainLogic& app, const std::string& path) {
     st.minval = parsed.minval;
     st.vFileName = removeAll(st.vFileName, comma ? ".csv" : ".txt");
 
-    app.f("lblObNum").setText(decimalText(st.rowCount));
-    app.f("lblStimNum").setText(decimalText(st.colCount));
-    GridState& g = app.grid;
-    g.redrawn = false;
-    g.row1 = g.col1 = g.row2 = g.col2 = 0;
-    g.currentRow = g.currentCol = 1;
-    g.columnWidth = 450;
-    g.headingWidth = 1000;
-    ++g.generation;
     st.vTransposedSwitch = false;
+    resetGrid(app, false);
     app.f("inmis").setText("9999");
-    app.f("MSFlexGrid1").setVisible(true);
     for (int pos = 1; pos <= 7; ++pos) app.setToolbarEnabled(pos, true);
     app.f("mnuFile").setEnabled(true);
 
@@ -322,7 +402,7 @@ ImportResult LoadDataFile(MainLogic& app, const std::string& path) {
     st.vSavFileName = base + ".sav";
     st.vTbxFileName = base + ".tbx";
     st.vRunFileName = base + ".run";
-    if (g.refilled) g.refilled();
+    if (app.grid.refilled) app.grid.refilled();
     return result;
   } catch (const std::bad_alloc&) {
     return failure(path, "there is not enough memory to read it.");
