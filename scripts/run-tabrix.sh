@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Tabrix. Without a display it says so and
-# shows how to run it under xvfb-run.
+# Installs what is missing, builds, and starts Tabrix on an example. Without a display it
+# says so, walks the example with tabrix-batch instead, and shows how to run the window
+# under xvfb-run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup-deps.sh"
@@ -26,4 +27,10 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "  xvfb-run -a -s '-screen 0 1280x1024x24' $bin/tabrix"
   exit "$status"
 fi
-exec "$bin/tabrix"
+# Start on the example, loaded from a work folder of its own (the analysis writes its files
+# beside the data file).
+work="$(mktemp -d "${TMPDIR:-/tmp}/tabrix-example.XXXXXX")"
+cp "$bin/examples/PHOTOS.csv" "$bin/examples/PHOTOS.tbx" "$work/"
+echo "Starting Tabrix on the example $work/PHOTOS.csv (its parameter file PHOTOS.tbx is"
+echo "beside it: File > Open after Forward)."
+TABRIX_SCREENSHOT_STEPS="missing=-1;open=$work/PHOTOS.csv" exec "$bin/tabrix"
