@@ -209,9 +209,10 @@ void readComponents(const LineSource& src, const std::string& line, Control& c) 
   };
   auto setComponents = [&](std::string_view text) {
     double v = number(text, "the number of components to print");
-    if (v < 1 || v != std::floor(v))
+    // Five columns hold at most 99999; a larger value (an exponent) would not fit an int.
+    if (v < 1 || v > 99999 || v != std::floor(v))
       src.fail(
-          "expected the number of components to print as a whole number of at least 1, "
+          "expected the number of components to print as a whole number from 1 to 99999, "
           "found " +
           quoted(std::string(trim(text))));
     c.components = static_cast<int>(v);

@@ -94,6 +94,11 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
     }
   }
   report.flush();
+  if (!report) {
+    // A report lost to a full disk must not look like a finished analysis.
+    err << "scorva: the report could not be written (the disk may be full)\n";
+    return status == 0 ? 1 : status;
+  }
   return status;
 }
 

@@ -38,6 +38,8 @@ struct GridState {
 struct RunState {
   bool running = false;
   std::int64_t processId = 0;
+  // The window closed while the engine ran: the engine was stopped, nothing more is shown.
+  bool stopped = false;
 };
 
 class MainLogic {

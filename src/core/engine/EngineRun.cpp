@@ -53,6 +53,17 @@ void setRunButtons(MainLogic& app, bool on) {
   app.f("btnRunFile").setEnabled(on);
 }
 
+// The control file is read line by line, so it cannot name a data file whose path holds a
+// line break (a folder name may): such a run is refused before anything is written.
+bool dataPathFitsControlFile(MainLogic& app) {
+  const std::string& path = app.st.vDataFileName;
+  if (path.find_first_of("\r\n") == std::string::npos) return true;
+  app.msgBox("The path of the data file holds a line break, which the control file cannot "
+             "carry.\rPlease rename or move your file accordingly.",
+             kCritical, "");
+  return false;
+}
+
 void showReport(MainLogic& app) {
   std::string why;
   std::string bytes;
@@ -116,11 +127,13 @@ int WaitOnProgram(MainLogic& app, std::int64_t id) {
 
 void stopRunningEngine(MainLogic& app) {
   if (!app.run.running) return;
+  app.run.stopped = true;
   app.host.processes.terminate(app.run.processId);
 }
 
 RunOutcome RunCommand(MainLogic& app, bool showReportWindow) {
   if (app.run.running) return RunOutcome::Refused;
+  if (!dataPathFitsControlFile(app)) return RunOutcome::Refused;
   if (!DeleteIfExists(app)) {
     app.msgBox("You will have to delete " + app.st.vSavFileName + " in order to continue.", kOkOnly,
                "");
@@ -149,6 +162,7 @@ RunOutcome RunCommand(MainLogic& app, bool showReportWindow) {
     return RunOutcome::EngineFailed;
   }
   app.run.running = true;
+  app.run.stopped = false;
   app.run.processId = started.id;
   setRunButtons(app, false);
   int code = WaitOnProgram(app, started.id);
@@ -162,6 +176,8 @@ RunOutcome RunCommand(MainLogic& app, bool showReportWindow) {
     std::error_code ignored;
     fs::remove(request.stderrFile, ignored);
   }
+  // Stopped because the window closed: no box and no report window after the close.
+  if (app.run.stopped) return RunOutcome::EngineFailed;
   RunOutcome outcome = RunOutcome::Done;
   if (code != 0) {
     std::string status = code < 0 ? std::string("it stopped abnormally")
@@ -178,6 +194,7 @@ RunOutcome RunCommand(MainLogic& app, bool showReportWindow) {
 
 void RunFileCommand(MainLogic& app, bool showEditor) {
   if (app.run.running) return;
+  if (!dataPathFitsControlFile(app)) return;
   if (WriteRunFile(app) != RunFileOutcome::Written) return;
   if (showEditor && !app.host.windows.showTextFile(app.st.vRunFileName, true)) {
     app.msgBox("The control file " + app.st.vRunFileName + " could not be opened.", kCritical, "");
