@@ -4,10 +4,10 @@
 #include <charconv>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "app/MainLogic.h"
 #include "app/NumericText.h"
+#include "app/RatingMatrix.h"
 
 namespace tabrix {
 
@@ -72,7 +72,9 @@ void writeEngineData(const AnalysisState& st, std::ostream& out) {
   // a row at a time) rather than across them. That block holds 64 lines, at most 10 MB.
   const std::size_t blockLines =
       transposed ? std::max<std::size_t>(1, kChunkBytes / lineLen) : std::size_t(64);
-  std::vector<char> buf(std::min<std::size_t>(blockLines, std::size_t(stimuli)) * lineLen);
+  // Written whole before each write to the stream, so never cleared first (a fresh large
+  // block is zero already, and in huge pages).
+  LargeBuffer buf(std::min<std::size_t>(blockLines, std::size_t(stimuli)) * lineLen);
 
   for (int s0 = 1; s0 <= stimuli; s0 += static_cast<int>(blockLines)) {
     const int n = std::min<int>(static_cast<int>(blockLines), stimuli - s0 + 1);
