@@ -1,5 +1,5 @@
 // Writes the import benchmark's data files into a folder, for comparisons with other
-// readers:  tabrix_gen_data FOLDER  ->  FOLDER/wide.csv (2,000 x 2,000), FOLDER/long.txt
+// readers:  tabrix_gen_data FOLDER  ->  FOLDER/wide.csv (2,000 x 2,000), FOLDER/tall.txt
 // (30,000 x 300, tab-delimited).
 #include <cstdio>
 #include <string>
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   }
   const std::string folder = std::string(argv[1]) + "/";
   if (!writeFile(folder + "wide.csv", tabrix::bench::wideCsv()) ||
-      !writeFile(folder + "long.txt", tabrix::bench::longTsv())) {
+      !writeFile(folder + "tall.txt", tabrix::bench::longTsv())) {
     std::fprintf(stderr, "cannot write into %s\n", argv[1]);
     return 1;
   }

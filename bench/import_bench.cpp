@@ -72,7 +72,7 @@ void BM_LoadCsv2000x2000(benchmark::State& s) {
   load(s, wide(), "wide.csv");
 }
 void BM_LoadTsv30000x300(benchmark::State& s) {
-  load(s, tall(), "long.txt");
+  load(s, tall(), "tall.txt");
 }
 BENCHMARK(BM_LoadCsv2000x2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTsv30000x300)->Unit(benchmark::kMillisecond);
