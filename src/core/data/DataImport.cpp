@@ -2,6 +2,7 @@
 #include "data/DataPage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -271,7 +272,42 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
       while (true) {
         if (shortFields) {
           // Fields of one or two digits, and empty ones, as long as a delimiter follows
-          // them; the value of one or two digits without a branch between the two.
+          // them; the value of one or two digits without a branch between the two. Eight
+          // bytes are loaded at once and their fields taken from the register, so the next
+          // field's place does not wait for a load.
+          if constexpr (std::endian::native == std::endian::little) {
+            bool more = true;
+            while (more && end - at >= 8) {
+              std::uint64_t w;
+              std::memcpy(&w, at, 8);
+              unsigned used = 0;
+              while (used <= 5) {
+                const unsigned b0 = static_cast<unsigned>(w & 0xFF);
+                const unsigned d0 = b0 - '0';
+                if (d0 < 10) {
+                  const unsigned d1 = static_cast<unsigned>((w >> 8) & 0xFF) - '0';
+                  const unsigned two = d1 < 10;
+                  if (static_cast<char>((w >> (8 + 8 * two)) & 0xFF) != delim) {
+                    more = false;
+                    break;
+                  }
+                  const unsigned value = d0 + two * (d0 * 9 + d1);
+                  *cell++ = static_cast<std::int16_t>(value);
+                  seen[value] = 1;
+                  w >>= 16 + 8 * two;
+                  used += 2 + two;
+                } else if (static_cast<char>(b0) == delim) {
+                  *cell++ = kMissingRating;
+                  w >>= 8;
+                  used += 1;
+                } else {
+                  more = false;
+                  break;
+                }
+              }
+              at += used;
+            }
+          }
           while (end - at >= 3) {
             const unsigned d0 = static_cast<unsigned char>(at[0] - '0');
             if (d0 < 10) {
