@@ -27,6 +27,7 @@
 #include "app/AtomicFile.h"
 #include "app/MainLogic.h"
 #include "app/WindowSettings.h"
+#include "engine/EngineRun.h"
 #include "gui/Dialogs.h"
 #include "gui/FieldBinder.h"
 #include "gui/GridModel.h"
@@ -597,6 +598,9 @@ void MainWindow::restoreSettings() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // An engine still running (closed during a run's wait) is stopped, so the wait ends and
+  // nothing outlives the window.
+  stopRunningEngine(*logic_);
   // The other windows first, the most recent first.
   for (auto it = textWindows_.rbegin(); it != textWindows_.rend(); ++it) {
     if (*it) (*it)->close();

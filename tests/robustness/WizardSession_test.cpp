@@ -1,0 +1,64 @@
+// A whole session in the Qt window under the offscreen platform: open a data file, walk
+// the pages, open a parameter file, run the real engine, see the report, close. Run under
+// the sanitizer build (or valgrind) it is the leak check of a wizard session.
+#include <QApplication>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/MainLogic.h"
+#include "gui/MainWindow.h"
+#include "gui/TextWindow.h"
+
+using namespace tabrix;
+
+class WizardSession : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void wholeSessionEndsWithTheReportAndCloses();
+};
+
+void WizardSession::wholeSessionEndsWithTheReportAndCloses() {
+  QTemporaryDir settings, work;
+  QVERIFY(settings.isValid() && work.isValid());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+  for (const char* name : {"PHOTOS.csv", "PHOTOS.tbx"})
+    QVERIFY(QFile::copy(QStringLiteral(TABRIX_EXAMPLES "/") + name, work.filePath(name)));
+
+  auto w = std::make_unique<MainWindow>();
+  w->show();
+  QApplication::processEvents();
+  MainLogic& app = w->logic();
+  app.f("missingValue").type("-1");
+  w->qtHost().openAnswers.push_back(work.filePath("PHOTOS.csv").toStdString());
+  app.f("btnOpenData").click();
+  QCOMPARE(app.st.rowCount, std::int16_t(12));
+  app.f("tbForward").click();
+  QCOMPARE(app.st.vFormNum, std::int16_t(1));
+  w->qtHost().openAnswers.push_back(work.filePath("PHOTOS.tbx").toStdString());
+  app.f("mnuFileOpen").click();
+  app.f("tbForward").click();
+  app.f("tbForward").click();
+  QCOMPARE(app.st.vFormNum, std::int16_t(3));
+  QApplication::processEvents();
+
+  // The engine beside this program is the real one.
+  app.f("btnRun").click();
+  QVERIFY2(w->qtHost().shownBoxes.empty(),
+           w->qtHost().shownBoxes.empty() ? "" : w->qtHost().shownBoxes[0].text.c_str());
+  QCOMPARE(w->textWindows().size(), 1);
+  QVERIFY(QFile::exists(work.filePath("PHOTOS.sav")));
+  QApplication::processEvents();
+
+  w->close();
+  QApplication::processEvents();
+  QVERIFY(w->textWindows().isEmpty() || !w->textWindows()[0]->isVisible());
+  w.reset();
+  QApplication::processEvents();
+}
+
+QTEST_MAIN(WizardSession)
+#include "WizardSession_test.moc"
