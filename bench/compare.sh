@@ -11,7 +11,7 @@
 #   REPS         runs per measurement, medians shown (default: 7)
 #   JOBS         parallel compile jobs               (default: 2)
 #   ENGINE_REPS  whole runs of the engine            (default: 3)
-#   PSYCH_LIMIT  seconds psych may take at most      (default: 1800; beyond it the ratio is a
+#   PSYCH_LIMIT  seconds psych may take at most      (default: 600; beyond it the ratio is a
 #                                                      lower bound, shown with ">")
 #
 # In-process times are the library call or our function alone (interpreter start-up and
@@ -23,7 +23,7 @@ build=${BUILD:-$src/build-bench}
 reps=${REPS:-7}
 jobs=${JOBS:-2}
 engine_reps=${ENGINE_REPS:-3}
-psych_limit=${PSYCH_LIMIT:-1800}
+psych_limit=${PSYCH_LIMIT:-600}
 py=/usr/bin/python3
 here=$src/bench/compare
 
@@ -67,9 +67,12 @@ cat "$wide" "$tall" > /dev/null  # in the page cache for everyone
 # The machine may pin OpenBLAS to a core type; the anchors run with the library's own
 # choice (both settings unset together, for those commands only).
 anchor() { env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE "$@"; }
-blas_core=$(anchor env OPENBLAS_VERBOSE=2 "$py" -c 'import numpy' 2>&1 | sed -n 's/^Core: //p' | head -n 1)
-r_blas_core=$(anchor env OPENBLAS_VERBOSE=2 Rscript -e 'invisible(crossprod(matrix(1)))' 2>&1 |
-  sed -n 's/^Core: //p' | head -n 1)
+# Which BLAS the anchors load, and its kernel when it is OpenBLAS.
+np_blas=$(anchor env OPENBLAS_VERBOSE=2 "$py" -c 'import numpy
+print(next((l.split()[-1] for l in open("/proc/self/maps") if "blas" in l), "none"))' 2>&1 |
+  sed 's/^Core: /OpenBLAS core /' | paste -sd' ')
+r_blas=$(anchor env OPENBLAS_VERBOSE=2 Rscript -e 'invisible(crossprod(matrix(1))); cat(sessionInfo()$BLAS)' 2>&1 |
+  sed 's/^Core: /OpenBLAS core /' | paste -sd' ')
 
 # "NAME SECONDS" lines -> the seconds of NAME
 pick() { awk -v n="$1" '$1 == n { print $2 }'; }
@@ -159,7 +162,8 @@ for f in ("wide.csv", "tall.txt"):
 row("tabrix-batch wide.csv (whole process)", batch, rscript, "Rscript + fread", 5)
 row("tabrix-batch wide.csv (whole process)", batch, python, "python3 + pandas", None)
 if grid:
-    row("grid: open + first paint vs import", grid["window"] - grid["import"], grid["import"],
+    row("grid: open + first paint vs import", max(grid["window"] - grid["import"], 1e-4),
+        grid["import"],
         "import alone", 1)
 if psych_status == "0" and "psych" in psych:
     row("scorva 2000x2000, all displays (whole)", scorva, psych["psych"],
@@ -188,7 +192,7 @@ print(f"peak memory: scorva {scorva_peak:.0f} MiB" +
       (f", R with psych {int(psych_peak)/1024:.0f} MiB" if psych_peak else
        f", psych stopped after {limit} s"))
 PYEOF
-echo "OpenBLAS core for the anchors: numpy ${blas_core:-unknown}, R ${r_blas_core:-unknown}"
+echo "BLAS of the anchors (OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE unset for them): numpy $np_blas; R $r_blas"
 echo "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
   "$(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo);" \
   "load average $(cut -d' ' -f1-3 /proc/loadavg); $(date -u '+%Y-%m-%d %H:%M UTC')"
