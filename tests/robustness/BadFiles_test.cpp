@@ -61,8 +61,17 @@ struct DataCase {
   std::function<void(const AnalysisState&)> check = {};
 };
 
-std::function<std::string(TempDir&)> file(const char* name, std::string bytes) {
-  return [name, bytes = std::move(bytes)](TempDir& d) { return d.write(name, bytes); };
+// The bytes are made when the case runs, not when the table is built: some are 50 MB.
+std::function<std::string(TempDir&)> file(const char* name, std::function<std::string()> bytes) {
+  return [name, bytes = std::move(bytes)](TempDir& d) { return d.write(name, bytes()); };
+}
+std::function<std::string(TempDir&)> file(const char* name, const char* bytes) {
+  return file(name, [text = std::string(bytes)] { return text; });
+}
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const DataCase& c, std::ostream* os) {
+  *os << c.name;
 }
 
 class BadDataFile : public ::testing::TestWithParam<DataCase> {};
@@ -102,19 +111,20 @@ const DataCase kDataCases[] = {
     {"HeaderOnly", file("h.txt", "site\tview\r\n"), "only a header line"},
     {"BlankLinesOnly", file("b.txt", "\r\n\r\n\n\n"), "every line of it is empty"},
     // Bytes that read as no number are missing ratings, like any other text field.
-    {"NulBytes", file("n.txt", std::string("1\t\0\0\t3\r\n", 7)), nullptr,
+    {"NulBytes", file("n.txt", [] { return std::string("1\t\0\0\t3\r\n", 7); }), nullptr,
      [](const AnalysisState& st) {
        EXPECT_EQ(row(st, 1), (std::vector<std::int16_t>{1, 9999, 3}));
      }},
-    {"RandomBytes", file("r.txt", randomBytes(4096, 7)), nullptr,
+    {"RandomBytes", file("r.txt", [] { return randomBytes(4096, 7); }), nullptr,
      [](const AnalysisState& st) { EXPECT_GE(st.rowCount, 1); }},
-    {"FiftyMegabyteLineOfFields", file("w.csv", repeated("1,", 25'000'000)),
+    {"FiftyMegabyteLineOfFields", file("w.csv", [] { return repeated("1,", 25'000'000); }),
      "line 1 has more than 32766 fields"},
-    {"FiftyMegabyteNumber", file("d.txt", "1\t" + repeated("7", 50'000'000) + "\r\n"),
+    {"FiftyMegabyteNumber",
+     file("d.txt", [] { return "1\t" + repeated("7", 50'000'000) + "\r\n"; }),
      "outside the ratings"},
-    {"FortyThousandFields", file("f.csv", "1" + repeated(",2", 39'999) + "\r\n"),
+    {"FortyThousandFields", file("f.csv", [] { return "1" + repeated(",2", 39'999) + "\r\n"; }),
      "more than 32766 fields"},
-    {"FortyThousandLines", file("l.txt", repeated("1\t2\r\n", 40'000)),
+    {"FortyThousandLines", file("l.txt", [] { return repeated("1\t2\r\n", 40'000); }),
      "more than 32766 data lines"},
     {"Value40000", file("v1.txt", "1\t40000\r\n"), "line 1, field 2 holds \"40000\""},
     {"ValueMinus10000", file("v2.txt", "-10000\t1\r\n"), "line 1, field 1 holds \"-10000\""},
@@ -169,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Robustness, BadDataFile, ::testing::ValuesIn(kDataCases
 // Parameter files: the reader never fails on a line; these are the readings it gives.
 struct ParamCase {
   const char* name;
-  std::string bytes;
+  std::function<std::string()> bytes;  // made when the case runs
   std::function<void(const AnalysisState& before, const AnalysisState& after)> check;
 };
 
@@ -202,21 +212,20 @@ std::string withLine(int index, const std::string& text) {
 
 // Line 2 is the number of responses (an integer item).
 const ParamCase kParamCases[] = {
-    {"Empty", "", [](const auto& b, const auto& a) { EXPECT_EQ(a.vInTitle, b.vInTitle); }},
+    {"Empty", [] { return std::string(); },
+     [](const auto& b, const auto& a) { EXPECT_EQ(a.vInTitle, b.vInTitle); }},
     {"NinetyNineLines",
-     joined(
-         [] {
-           auto l = lines(exampleParams());
-           l.pop_back();
-           return l;
-         }(),
-         "\r\n"),
+     [] {
+       auto l = lines(exampleParams());
+       l.pop_back();
+       return joined(l, "\r\n");
+     },
      [](const auto& b, const auto& a) {
        EXPECT_EQ(a.vEigenvalue, b.vEigenvalue) << "the missing last item keeps its value";
        EXPECT_EQ(a.vComponents,
                  lines(exampleParams())[98].substr(1, lines(exampleParams())[98].size() - 2));
      }},
-    {"HundredAndOneLines", exampleParams() + "\"extra\"\r\n",
+    {"HundredAndOneLines", [] { return exampleParams() + "\"extra\"\r\n"; },
      [](const auto&, const auto& a) {
        AnalysisState plain;
        std::istringstream in(exampleParams());
@@ -224,35 +233,39 @@ const ParamCase kParamCases[] = {
        EXPECT_EQ(a.vEigenvalue, plain.vEigenvalue);
        EXPECT_EQ(a.vInTitle, plain.vInTitle);
      }},
-    {"BinaryGarbage", randomBytes(20000, 11), [](const auto&, const auto&) {}},
-    {"TenMegabyteLine", "\"" + repeated("t", 10'000'000) + "\"\r\n7\r\n",
+    {"BinaryGarbage", [] { return randomBytes(20000, 11); }, [](const auto&, const auto&) {}},
+    {"TenMegabyteLine", [] { return "\"" + repeated("t", 10'000'000) + "\"\r\n7\r\n"; },
      [](const auto&, const auto& a) {
        EXPECT_EQ(a.vInTitle.size(), 10'000'000u);
        EXPECT_EQ(a.vNumValues, 7);
      }},
-    {"QuoteInsideText", withLine(0, "\"Parks \"north\" side\""),
+    {"QuoteInsideText", [] { return withLine(0, "\"Parks \"north\" side\""); },
      [](const auto&, const auto& a) { EXPECT_EQ(a.vInTitle, "Parks "); }},
-    {"Integer99999", withLine(1, "99999"),
+    {"Integer99999", [] { return withLine(1, "99999"); },
      [](const auto& b, const auto& a) { EXPECT_EQ(a.vNumValues, b.vNumValues); }},
-    {"Integer3Point7", withLine(1, "3.7"),
+    {"Integer3Point7", [] { return withLine(1, "3.7"); },
      [](const auto&, const auto& a) { EXPECT_EQ(a.vNumValues, 4); }},
-    {"IntegerMinusAlone", withLine(1, "-"),
+    {"IntegerMinusAlone", [] { return withLine(1, "-"); },
      [](const auto&, const auto& a) { EXPECT_EQ(a.vNumValues, 0); }},
-    {"IntegerEmpty", withLine(1, ""),
+    {"IntegerEmpty", [] { return withLine(1, ""); },
      [](const auto&, const auto& a) { EXPECT_EQ(a.vNumValues, 0); }},
-    {"CarriageReturnsOnly", joined(lines(exampleParams()), "\r"),
+    {"CarriageReturnsOnly", [] { return joined(lines(exampleParams()), "\r"); },
      [](const auto&, const auto& a) {
        std::ostringstream w;
        writeParamFile(a, w);
        EXPECT_EQ(w.str(), exampleParams());
      }},
-    {"LineFeedsOnly", joined(lines(exampleParams()), "\n"),
+    {"LineFeedsOnly", [] { return joined(lines(exampleParams()), "\n"); },
      [](const auto&, const auto& a) {
        std::ostringstream w;
        writeParamFile(a, w);
        EXPECT_EQ(w.str(), exampleParams());
      }},
 };
+
+void PrintTo(const ParamCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BadParamFile : public ::testing::TestWithParam<ParamCase> {};
 
@@ -267,7 +280,7 @@ TEST_P(BadParamFile, ReadsAsDefined) {
   AnalysisState before, after;
   prepared(before);
   prepared(after);
-  std::istringstream in(c.bytes);
+  std::istringstream in(c.bytes());
   readParamFile(after, in);
   c.check(before, after);
 }
@@ -286,12 +299,13 @@ TEST(BadParamFileOpened, LeavesEarlierFilesAsTheyWere) {
     ASSERT_EQ(w.app.st.vFormNum, 1);
     const std::string dat = readFile(w.dir.path() + "RATE.dat");
     const std::string data = readFile(w.dataPath());
-    const std::string p = w.dir.write("bad.tbx", c.bytes);
+    const std::string bytes = c.bytes();
+    const std::string p = w.dir.write("bad.tbx", bytes);
     w.h.openAnswers.push_back(p);
     FileOpen(w.app);
     EXPECT_EQ(readFile(w.dir.path() + "RATE.dat"), dat);
     EXPECT_EQ(readFile(w.dataPath()), data);
-    EXPECT_EQ(readFile(p), c.bytes);
+    EXPECT_EQ(readFile(p), bytes);
   }
 }
 

@@ -62,6 +62,10 @@ std::string longPath() {
   return p;
 }
 
+void PrintTo(const PathCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class OddPath : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(OddPath, RunsTheWholeAnalysisOrRefusesWithoutRunningAnything) {
