@@ -240,7 +240,7 @@ const ParamCase kParamCases[] = {
        EXPECT_EQ(a.vNumValues, 7);
      }},
     {"QuoteInsideText", [] { return withLine(0, "\"Parks \"north\" side\""); },
-     [](const auto&, const auto& a) { EXPECT_EQ(a.vInTitle, "Parks "); }},
+     [](const auto&, const auto& a) { EXPECT_EQ(a.vInTitle, "Parks \"north\" side"); }},
     {"Integer99999", [] { return withLine(1, "99999"); },
      [](const auto& b, const auto& a) { EXPECT_EQ(a.vNumValues, b.vNumValues); }},
     {"Integer3Point7", [] { return withLine(1, "3.7"); },

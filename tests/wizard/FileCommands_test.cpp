@@ -161,15 +161,16 @@ TEST(FileCommands, OpenReadsIntoThePageAndKeepsThePage) {
   EXPECT_EQ(w.app.st.vFormNum, 1);
   EXPECT_EQ(readFile(w.tbxPath()), saved);
 
-  // A name that does not exist in an existing folder: the folder is remembered, the
-  // members are copied back unchanged.
+  // A name that does not exist in an existing folder: the folder is remembered, nothing is
+  // read, and what the user typed on the page stays.
   std::filesystem::create_directory(w.dir.path() + "sub");
   w.f("intitle").setText("typed again");
   w.h.openAnswers.push_back(w.dir.path() + "sub/none.tbx");
   w.f("tbOpen").click();
   EXPECT_EQ(w.app.st.vLastPath, w.dir.path() + "sub/");
-  EXPECT_EQ(w.text("intitle"), "Saved run");
-  EXPECT_TRUE(w.h.boxes.empty());
+  EXPECT_EQ(w.text("intitle"), "typed again");
+  EXPECT_EQ(w.h.boxTexts(), std::vector<std::string>{"The parameter file " + w.dir.path() +
+                                                     "sub/none.tbx could not be read."});
 }
 
 TEST(FileCommands, NewFromTheSummaryPage) {

@@ -95,8 +95,13 @@ void FileOpen(MainLogic& app) {
       app.host.dialogs.open(dialogRequest(app, "Open", kOpenFilter));
   if (!chosen || chosen->empty()) return;
   app.st.vLastPath = folderOf(*chosen);
-  (void)ReadInFile(app.st, *chosen);  // an unreadable file changes no member
-  (void)PutParameters(app);           // a check value it cannot set ends the command
+  // A file that cannot be read changes no member; copying the unchanged members into the
+  // page would then silently throw away what the user typed there, so the command stops.
+  if (!ReadInFile(app.st, *chosen)) {
+    app.msgBox("The parameter file " + *chosen + " could not be read.", kCritical, "Tabrix Error");
+    return;
+  }
+  (void)PutParameters(app);  // a check value it cannot set ends the command
 }
 
 void FileSave(MainLogic& app) {

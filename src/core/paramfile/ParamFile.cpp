@@ -97,13 +97,15 @@ class LineReader {
   bool skipLf_ = false;
 };
 
-// A text item: the text between the first double quote and the next. A line without a
+// A text item: the text between the first double quote and the last one on the line, so
+// a text holding double quotes (written unchanged) reads back whole. A line without a
 // closing quote gives everything after the opening one; a line without any quote is taken
 // whole; whatever follows the closing quote is ignored.
 std::string readText(std::string_view line) {
   const auto open = line.find('"');
   if (open == std::string_view::npos) return std::string(line);
-  const auto close = line.find('"', open + 1);
+  auto close = line.rfind('"');
+  if (close == open) close = std::string_view::npos;
   return std::string(line.substr(
       open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
 }
