@@ -85,11 +85,19 @@ void GridView::applySectionSizes() {
   // Names from a header line may be longer; one uniform width keeps the sections fixed.
   const int cols = model_->columnCount();
   const int widestName = headings.horizontalAdvance(QString(12, 'M'));
-  for (int c = 1; c <= cols && cellWidth < widestName; ++c) {
+  auto widen = [&](int c) {
     cellWidth = std::max(
         cellWidth,
         std::min(widestName, headings.horizontalAdvance(qs(gridColHeading(app_, c))) + 10));
-  }
+  };
+  // Only names from a header line need measuring one by one; the headings made of "s" and
+  // the column's number grow with the number, so the last of them is the widest.
+  const AnalysisState& st = app_.st;
+  const int named = st.Labels && !st.vTransposedSwitch
+                        ? std::min(cols, static_cast<int>(st.HeaderNames.size()))
+                        : 0;
+  for (int c = 1; c <= named && cellWidth < widestName; ++c) widen(c);
+  if (cols > named) widen(cols);
   horizontalHeader()->setDefaultSectionSize(cellWidth);
   const int rows = model_->rowCount();
   const QString widest = rows > 0 ? qs(gridRowHeading(app_, rows)) : QString();
