@@ -24,13 +24,8 @@ struct RunFixture : ::testing::Test {
   bool engineWritesSav = false;
 
   void SetUp() override {
-    w.loadData();
-    w.forward();
-    w.fillOutputScale();
-    w.forward();
-    w.forward();
+    w.toSummary();
     ASSERT_EQ(w.app.st.vFormNum, 3);
-    w.h.forgetBoxes();
     w.h.onStart = [this](const StartRequest& r) {
       std::ofstream(r.stdoutFile, std::ios::binary) << "report of " << r.stdinFile << "\n";
       if (!r.stderrFile.empty()) std::ofstream(r.stderrFile) << engineErrors;

@@ -163,11 +163,7 @@ class FileSizeLimit {
 struct Written : ::testing::Test {
   WizardWalk w;
   void SetUp() override {
-    w.loadData();
-    w.forward();
-    w.fillOutputScale();
-    w.forward();
-    w.forward();
+    w.toSummary();
     ASSERT_EQ(w.app.st.vFormNum, 3);
     ASSERT_EQ(WriteRunFile(w.app), RunFileOutcome::Written);
     w.h.forgetBoxes();

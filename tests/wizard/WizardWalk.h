@@ -39,6 +39,17 @@ struct WizardWalk {
     f("outmis").setText("-1");
   }
 
+  // The whole road to the Summary page with the data's defaults and an output scale; the
+  // boxes shown on the way are forgotten.
+  void toSummary() {
+    loadData();
+    forward();
+    fillOutputScale();
+    forward();
+    forward();
+    h.forgetBoxes();
+  }
+
   std::string tbxPath() { return dir.path() + "RATE.tbx"; }
 };
 
