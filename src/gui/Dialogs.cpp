@@ -15,7 +15,7 @@
 
 #include "app/FieldRegistry.h"
 #include "gui/FieldBinder.h"
-#include "gui/QtText.h"
+#include "platform/QtText.h"
 #include "wizard/Layout.h"
 
 namespace tabrix {

@@ -17,7 +17,7 @@
 #include <QTextOption>
 
 #include "app/PageField.h"
-#include "gui/QtText.h"
+#include "platform/QtText.h"
 
 namespace tabrix {
 

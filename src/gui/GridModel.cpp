@@ -8,7 +8,7 @@
 
 #include "app/MainLogic.h"
 #include "data/DataPage.h"
-#include "gui/QtText.h"
+#include "platform/QtText.h"
 #include "wizard/Layout.h"
 
 namespace tabrix {

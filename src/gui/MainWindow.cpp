@@ -31,7 +31,7 @@
 #include "gui/Dialogs.h"
 #include "gui/FieldBinder.h"
 #include "gui/GridModel.h"
-#include "gui/QtText.h"
+#include "platform/QtText.h"
 #include "gui/TextWindow.h"
 #include "params/ParamRules.h"
 #include "wizard/Layout.h"

@@ -11,7 +11,7 @@
 #include <QPrintDialog>
 #include <QTextDocument>
 
-#include "gui/QtText.h"
+#include "platform/QtText.h"
 
 namespace tabrix {
 

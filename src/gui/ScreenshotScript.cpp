@@ -8,7 +8,7 @@
 
 #include "app/MainLogic.h"
 #include "gui/MainWindow.h"
-#include "gui/QtText.h"
+#include "platform/QtText.h"
 #include "wizard/Wizard.h"
 
 namespace tabrix {

@@ -12,7 +12,7 @@
 
 #include "app/AtomicFile.h"
 #include "app/Host.h"
-#include "gui/QtText.h"
+#include "platform/QtText.h"
 
 namespace tabrix {
 

@@ -6,16 +6,9 @@
 #include <QStringList>
 #include <QThread>
 
-namespace tabrix {
+#include "platform/QtText.h"
 
-namespace {
-QString qs(const std::string& s) {
-  return QString::fromLocal8Bit(s.data(), qsizetype(s.size()));
-}
-std::string ss(const QString& s) {
-  return s.toLocal8Bit().toStdString();
-}
-}  // namespace
+namespace tabrix {
 
 QtProcesses::QtProcesses() = default;
 
@@ -38,7 +31,7 @@ std::optional<std::string> QtProcesses::environment(const std::string& name) {
 std::string QtProcesses::ownFolder() {
   QString dir =
       QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-  return ss(QDir::toNativeSeparators(dir)) + std::string(1, QDir::separator().toLatin1());
+  return bytes(QDir::toNativeSeparators(dir)) + std::string(1, QDir::separator().toLatin1());
 }
 
 StartResult QtProcesses::start(const StartRequest& r) {
@@ -56,7 +49,7 @@ StartResult QtProcesses::start(const StartRequest& r) {
   }
   p->start(qs(r.program), args);
   if (!p->waitForStarted(10000)) {
-    result.error = ss(p->errorString());
+    result.error = bytes(p->errorString());
     return result;
   }
   result.started = true;
