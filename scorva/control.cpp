@@ -197,9 +197,30 @@ std::vector<int> readExclusions(const LineSource& src, const std::string& line, 
   return numbers;
 }
 
-void readComponents(const LineSource& src, const std::string& line, Control& c) {
+// The principal-component line as read, with a note when one value alone had to be placed.
+struct ComponentLine {
+  std::optional<int> components;
+  std::optional<double> minEigenvalue;
+  std::string note;
+};
+
+std::string componentsRule(std::string_view text) {
+  return "expected the number of components to print as a whole number from 1 to 99999, found " +
+         quoted(std::string(trim(text)));
+}
+
+// A number of components; nothing when text is not one.
+std::optional<int> componentCount(std::string_view text) {
+  auto v = parseNumber(text);
+  // Five columns hold at most 99999; a larger value (an exponent) would not fit an int.
+  if (!v || *v < 1 || *v > 99999 || *v != std::floor(*v)) return std::nullopt;
+  return static_cast<int>(*v);
+}
+
+ComponentLine readComponents(const LineSource& src, const std::string& line) {
+  ComponentLine c;
   std::string_view t = trim(line);
-  if (t.empty()) return;
+  if (t.empty()) return c;
   auto number = [&](std::string_view text, const char* what) {
     auto v = parseNumber(text);
     if (!v)
@@ -208,14 +229,9 @@ void readComponents(const LineSource& src, const std::string& line, Control& c) 
     return *v;
   };
   auto setComponents = [&](std::string_view text) {
-    double v = number(text, "the number of components to print");
-    // Five columns hold at most 99999; a larger value (an exponent) would not fit an int.
-    if (v < 1 || v > 99999 || v != std::floor(v))
-      src.fail(
-          "expected the number of components to print as a whole number from 1 to 99999, "
-          "found " +
-          quoted(std::string(trim(text))));
-    c.components = static_cast<int>(v);
+    number(text, "the number of components to print");
+    c.components = componentCount(text);
+    if (!c.components) src.fail(componentsRule(text));
   };
   std::vector<std::string_view> words;
   for (std::size_t i = 0; i < t.size();) {
@@ -237,12 +253,12 @@ void readComponents(const LineSource& src, const std::string& line, Control& c) 
     double v = number(words[0], "a number of components or a minimum eigenvalue");
     if (words[0].find_first_of(".eE") != std::string_view::npos || v < 2) {
       c.minEigenvalue = v;
-      c.notes.push_back("The principal-component line holds one value (" + std::string(words[0]) +
-                        "); it was read as the minimum eigenvalue.");
+      c.note = "The principal-component line holds one value (" + std::string(words[0]) +
+               "); it was read as the minimum eigenvalue.";
     } else {
       setComponents(words[0]);
-      c.notes.push_back("The principal-component line holds one value (" + std::string(words[0]) +
-                        "); it was read as the number of components to print.");
+      c.note = "The principal-component line holds one value (" + std::string(words[0]) +
+               "); it was read as the number of components to print.";
     }
   } else {
     src.fail(
@@ -250,11 +266,80 @@ void readComponents(const LineSource& src, const std::string& line, Control& c) 
         "in five columns, found " +
         quoted(line));
   }
+  return c;
+}
+
+std::string componentText(const std::optional<int>& components,
+                          const std::optional<double>& minEigenvalue) {
+  std::string s = "components to print ";
+  s += components ? std::to_string(*components) : "all kept";
+  s += ", minimum eigenvalue ";
+  if (minEigenvalue) {
+    std::string v = std::to_string(*minEigenvalue);
+    v.erase(v.find_last_not_of('0') + 1);
+    if (v.back() == '.') v.pop_back();
+    s += v;
+  } else {
+    s += "1 (absent)";
+  }
+  return s;
+}
+
+// The principal-component line and the arguments together: an argument given replaces its
+// field; a note says so when the result differs from what the line alone gives.
+void applyComponents(const LineSource& src, const std::string& line, const ComponentArguments& args,
+                     Control& c) {
+  const bool both = args.components && args.minEigenvalue;
+  ComponentLine read;
+  std::string unreadable;
+  if (both) {
+    try {
+      read = readComponents(src, line);
+    } catch (const InputError& e) {
+      unreadable = e.what();
+    }
+  } else {
+    read = readComponents(src, line);
+  }
+  c.components = args.components ? *args.components : read.components;
+  c.minEigenvalue = args.minEigenvalue ? *args.minEigenvalue : read.minEigenvalue;
+  if (!args.components && !args.minEigenvalue) {
+    if (!read.note.empty()) c.notes.push_back(read.note);
+    return;
+  }
+  const std::string given = componentText(c.components, c.minEigenvalue);
+  if (!unreadable.empty()) {
+    c.notes.push_back("The principal-component line does not read; the arguments give " + given +
+                      ", which are used.");
+    return;
+  }
+  if (c.components != read.components ||
+      c.minEigenvalue.value_or(1.0) != read.minEigenvalue.value_or(1.0))
+    c.notes.push_back("The principal-component line gives " +
+                      componentText(read.components, read.minEigenvalue) + "; the arguments give " +
+                      given + ", which are used.");
 }
 
 }  // namespace
 
-Control readControl(std::istream& in) {
+std::optional<int> componentsArgument(std::string_view text) {
+  if (trim(text).empty()) return std::nullopt;
+  auto v = componentCount(text);
+  if (!v) throw InputError("argument --components", componentsRule(text));
+  return v;
+}
+
+std::optional<double> minEigenvalueArgument(std::string_view text) {
+  if (trim(text).empty()) return std::nullopt;
+  auto v = parseNumber(text);
+  if (!v)
+    throw InputError(
+        "argument --min-eigenvalue",
+        "expected the minimum eigenvalue as a number, found " + quoted(std::string(trim(text))));
+  return v;
+}
+
+Control readControl(std::istream& in, const ComponentArguments& args) {
   LineSource src(in);
   Control c;
   c.title = src.next("the title (line 1)");
@@ -372,7 +457,7 @@ Control readControl(std::istream& in) {
       readExclusions(src, src.next("the observers to exclude"), c.observers, "observer");
   c.excludedStimuli =
       readExclusions(src, src.next("the stimuli to exclude"), c.stimuli, "stimulus");
-  readComponents(src, src.next("the principal-component line"), c);
+  applyComponents(src, src.next("the principal-component line"), args, c);
 
   line = src.next(
       "the line of nineteen display flags and the scattergram threshold (the "
@@ -402,7 +487,10 @@ Control readControl(std::istream& in) {
 
   line = std::string(trim(src.next("the saved-output file name or none")));
   if (line.empty()) src.fail("expected the saved-output file name or none, found an empty line");
-  if (line != "none") c.savedName = line;
+  if (line != "none") {
+    c.savedName = line;
+    c.savedNameLine = src.number();
+  }
   return c;
 }
 

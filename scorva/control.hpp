@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace scorva {
@@ -43,6 +44,7 @@ struct Control {
   std::array<char, 19> flags{};  // ' ', '1' or '2' for displays 1..19
   double threshold = 0;
   std::string savedName;           // empty for "none"
+  int savedNameLine = 0;           // the line that names it
   std::vector<std::string> notes;  // readings worth telling the reader about
 
   bool shown(int display) const { return flags[display - 1] != ' '; }
@@ -51,7 +53,22 @@ struct Control {
 
 inline constexpr const char* kControlFileName = "control file (standard input)";
 
-// Reads the whole control file; throws InputError on the first fault.
-Control readControl(std::istream& in);
+// Values given on the command line for the principal-component line's two fields. The
+// outer optional says whether the argument was given; the inner one holds its value, empty
+// for an empty text ("absent", as an empty field on the line).
+struct ComponentArguments {
+  std::optional<std::optional<int>> components;
+  std::optional<std::optional<double>> minEigenvalue;
+};
+
+// Reads the text of --components and --min-eigenvalue; throws InputError naming the argument
+// when a text is neither empty nor a number the field can hold.
+std::optional<int> componentsArgument(std::string_view text);
+std::optional<double> minEigenvalueArgument(std::string_view text);
+
+// Reads the whole control file; throws InputError on the first fault. Given arguments take
+// precedence over the principal-component line; when both are given the line is not needed
+// to read (a line that does not read is then only noted).
+Control readControl(std::istream& in, const ComponentArguments& args = {});
 
 }  // namespace scorva

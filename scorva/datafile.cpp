@@ -2,10 +2,12 @@
 
 #include "control.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace scorva {
 
@@ -25,43 +27,56 @@ std::string readWhole(const std::string& path, const std::string& fileLabel) {
   return text;
 }
 
-}  // namespace
+// Walks the file's lines against the control file's counts, in order, so the first fault
+// found is the first in the file.
+class DataLines {
+ public:
+  DataLines(const std::string& text, const std::string& label, int stimuli, int observers)
+      : text_(text),
+        label_(label),
+        stimuli_(stimuli),
+        observers_(observers),
+        width_(5 * static_cast<std::size_t>(observers)) {}
 
-RawData readDataFile(const std::string& path, const std::string& shownName, int stimuli,
-                     int observers) {
-  const std::string label = "data file " + shownName;
-  const std::string text = readWhole(path, label);
-  RawData d;
-  d.stimuli = stimuli;
-  d.observers = observers;
-  d.values.resize(static_cast<std::size_t>(stimuli) * static_cast<std::size_t>(observers));
-  const std::size_t width = 5 * static_cast<std::size_t>(observers);
-
-  std::size_t pos = 0;
-  int s = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    std::size_t next = end == std::string::npos ? text.size() : end + 1;
-    if (end == std::string::npos) end = text.size();
-    std::size_t lineEnd = end;
-    if (lineEnd > pos && text[lineEnd - 1] == '\r') --lineEnd;
-    std::string_view line(text.data() + pos, lineEnd - pos);
-    pos = next;
-    if (s >= stimuli) {
-      if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-      throw InputError(label, s + 1,
-                       "expected " + std::to_string(stimuli) +
-                           " lines, one per stimulus (the control file's count), found more");
+  // Calls field(s, line) for each stimulus line, after checking its width.
+  template <class F>
+  void forEachLine(F&& field) const {
+    std::size_t pos = 0;
+    int s = 0;
+    while (pos < text_.size()) {
+      std::size_t end = text_.find('\n', pos);
+      std::size_t next = end == std::string::npos ? text_.size() : end + 1;
+      if (end == std::string::npos) end = text_.size();
+      std::size_t lineEnd = end;
+      if (lineEnd > pos && text_[lineEnd - 1] == '\r') --lineEnd;
+      std::string_view line(text_.data() + pos, lineEnd - pos);
+      pos = next;
+      if (s >= stimuli_) {
+        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+        throw InputError(label_, s + 1,
+                         "expected " + std::to_string(stimuli_) +
+                             " lines, one per stimulus (the control file's count), found more");
+      }
+      std::size_t len = line.size();
+      while (len > width_ && (line[len - 1] == ' ' || line[len - 1] == '\t')) --len;
+      if (len != width_)
+        throw InputError(label_, s + 1,
+                         "expected " + std::to_string(observers_) + " fields of five characters (" +
+                             std::to_string(width_) + " characters), found " +
+                             std::to_string(line.size()) + " characters");
+      field(s, line);
+      ++s;
     }
-    std::size_t len = line.size();
-    while (len > width && (line[len - 1] == ' ' || line[len - 1] == '\t')) --len;
-    if (len != width)
-      throw InputError(label, s + 1,
-                       "expected " + std::to_string(observers) + " fields of five characters (" +
-                           std::to_string(width) + " characters), found " +
-                           std::to_string(line.size()) + " characters");
-    int* row = d.values.data() + static_cast<std::size_t>(s) * observers;
-    for (int o = 0; o < observers; ++o) {
+    if (s < stimuli_)
+      throw InputError(label_, s + 1,
+                       "the file ends here; expected " + std::to_string(stimuli_) +
+                           " lines, one per stimulus (the control file's count), found " +
+                           std::to_string(s));
+  }
+
+  // Reads the fields of one line into row (observers values).
+  void readFields(int s, std::string_view line, int* row) const {
+    for (int o = 0; o < observers_; ++o) {
       const char* f = line.data() + 5 * o;
       int i = 0;
       while (i < 5 && f[i] == ' ') ++i;
@@ -70,29 +85,54 @@ RawData readDataFile(const std::string& path, const std::string& shownName, int 
         negative = true;
         ++i;
       }
-      if (i == 5)
-        throw InputError(label, s + 1,
-                         "expected an integer in columns " + std::to_string(5 * o + 1) + "-" +
-                             std::to_string(5 * o + 5) + " (observer " + std::to_string(o + 1) +
-                             "), found \"" + std::string(f, 5) + "\"");
+      if (i == 5) badField(s, o, f);
       int v = 0;
       for (; i < 5; ++i) {
-        if (f[i] < '0' || f[i] > '9')
-          throw InputError(label, s + 1,
-                           "expected an integer in columns " + std::to_string(5 * o + 1) + "-" +
-                               std::to_string(5 * o + 5) + " (observer " + std::to_string(o + 1) +
-                               "), found \"" + std::string(f, 5) + "\"");
+        if (f[i] < '0' || f[i] > '9') badField(s, o, f);
         v = v * 10 + (f[i] - '0');
       }
       row[o] = negative ? -v : v;
     }
-    ++s;
   }
-  if (s < stimuli)
-    throw InputError(label, s + 1,
-                     "the file ends here; expected " + std::to_string(stimuli) +
-                         " lines, one per stimulus (the control file's count), found " +
-                         std::to_string(s));
+
+ private:
+  [[noreturn]] void badField(int s, int o, const char* f) const {
+    throw InputError(label_, s + 1,
+                     "expected an integer in columns " + std::to_string(5 * o + 1) + "-" +
+                         std::to_string(5 * o + 5) + " (observer " + std::to_string(o + 1) +
+                         "), found \"" + std::string(f, 5) + "\"");
+  }
+
+  const std::string& text_;
+  const std::string& label_;
+  int stimuli_, observers_;
+  std::size_t width_;
+};
+
+}  // namespace
+
+RawData readDataFile(const std::string& path, const std::string& shownName, int stimuli,
+                     int observers, bool storeValues) {
+  const std::string label = "data file " + shownName;
+  const std::string text = readWhole(path, label);
+  const DataLines lines(text, label, stimuli, observers);
+  RawData d;
+  d.stimuli = stimuli;
+  d.observers = observers;
+  // Each field takes five bytes of the file, so the ratings never take more room than the
+  // file can hold, whatever the counts claim: a row is added only once its line has the width.
+  const std::size_t o = static_cast<std::size_t>(observers);
+  std::vector<int> row(storeValues ? 0 : o);
+  if (storeValues)
+    d.values.reserve(std::min(static_cast<std::size_t>(stimuli) * o, text.size() / 5));
+  lines.forEachLine([&](int s, std::string_view line) {
+    if (storeValues) {
+      d.values.resize(d.values.size() + o);
+      lines.readFields(s, line, d.values.data() + static_cast<std::size_t>(s) * o);
+    } else {
+      lines.readFields(s, line, row.data());
+    }
+  });
   return d;
 }
 

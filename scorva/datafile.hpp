@@ -15,8 +15,10 @@ struct RawData {
 
 // Reads the file at path (named as shownName in messages); throws InputError on the first
 // fault: a file that cannot be opened, a line count or width that does not match, a field
-// that is not an integer.
+// that is not an integer. Room for the ratings follows the file's size and lines, never the
+// counts alone, so counts the file cannot hold are refused without allocating them. Without
+// storeValues every field is checked and none is kept (values stays empty).
 RawData readDataFile(const std::string& path, const std::string& shownName, int stimuli,
-                     int observers);
+                     int observers, bool storeValues = true);
 
 }  // namespace scorva

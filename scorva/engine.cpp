@@ -5,6 +5,7 @@
 #include "datafile.hpp"
 #include "report.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
@@ -22,7 +23,51 @@ std::string inFolder(const std::string& folder, const std::string& path) {
   return (std::filesystem::path(folder) / path).string();
 }
 
+// The saved-output file must not replace the ratings or the control file it came from:
+// the names are compared by the files they reach (device and inode), not by their text.
+void checkSavedName(const Control& c, const RunOptions& options) {
+  if (c.savedName.empty()) return;
+  struct stat target {};
+  if (::stat(inFolder(options.folder, c.savedName).c_str(), &target) != 0) return;
+  auto same = [&target](const struct stat& other) {
+    return target.st_dev == other.st_dev && target.st_ino == other.st_ino;
+  };
+  struct stat data {};
+  if (::stat(inFolder(options.folder, c.dataPath).c_str(), &data) == 0 && same(data))
+    throw InputError(kControlFileName, c.savedNameLine,
+                     "expected a saved-output file name other than the data file (" + c.dataPath +
+                         "); writing " + c.savedName + " would replace the ratings");
+  struct stat control {};
+  if (options.controlFd >= 0 && ::fstat(options.controlFd, &control) == 0 && same(control))
+    throw InputError(kControlFileName, c.savedNameLine,
+                     "expected a saved-output file name other than the control file itself; "
+                     "writing " +
+                         c.savedName + " would replace it");
+}
+
 }  // namespace
+
+std::string parseArguments(int argc, const char* const* argv, RunOptions& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::optional<std::string>& into) {
+      if (i + 1 >= argc) return "the argument " + a + " needs a value (an empty one for none)";
+      into = argv[++i];
+      return std::string();
+    };
+    std::string failure;
+    if (a == "--check")
+      options.checkOnly = true;
+    else if (a == "--components")
+      failure = value(options.components);
+    else if (a == "--min-eigenvalue")
+      failure = value(options.minEigenvalue);
+    else
+      failure = "unknown argument " + a;
+    if (!failure.empty()) return failure;
+  }
+  return {};
+}
 
 std::string writeFileAtomically(const std::string& path,
                                 const std::function<void(std::ostream&)>& write) {
@@ -56,15 +101,22 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
   Control c;
   RawData raw;
   try {
-    c = readControl(controlIn);
-    raw = readDataFile(inFolder(options.folder, c.dataPath), c.dataPath, c.stimuli, c.observers);
+    ComponentArguments args;
+    if (options.components) args.components = componentsArgument(*options.components);
+    if (options.minEigenvalue) args.minEigenvalue = minEigenvalueArgument(*options.minEigenvalue);
+    c = readControl(controlIn, args);
+    raw = readDataFile(inFolder(options.folder, c.dataPath), c.dataPath, c.stimuli, c.observers,
+                       !options.checkOnly);
+    checkSavedName(c, options);
   } catch (const InputError& e) {
     err << "scorva: " << e.what() << '\n';
+    if (options.checkOnly) return 2;
     report << "scorva: the analysis was not run.\n"
            << "Error: " << e.what() << '\n';
     report.flush();
     return 2;
   }
+  if (options.checkOnly) return 0;
   const Analysis a = analyse(raw, c);
   writeReport(report, c, a);
   int status = 0;

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -12,10 +13,24 @@ struct RunOptions {
   // Folder against which a relative data path is read and into which the saved-output
   // file is written; empty means the working folder.
   std::string folder;
+  // Read and check the control and data files only: no analysis, no report, no saved output.
+  bool checkOnly = false;
+  // The texts of --components and --min-eigenvalue, when given.
+  std::optional<std::string> components, minEigenvalue;
+  // The open control file, so that a saved-output name that is the control file itself
+  // can be refused; -1 when there is none to compare.
+  int controlFd = -1;
 };
 
-// Returns the exit status: 0 done, 2 a fault in the control or data file (reported on
-// err and at the top of the report), 1 the saved-output file could not be written.
+// Reads the command line (argv[1..]) into options; returns an error text, empty on success.
+std::string parseArguments(int argc, const char* const* argv, RunOptions& options);
+
+inline constexpr const char* kUsage =
+    "usage: scorva [--check] [--components TEXT] [--min-eigenvalue TEXT] < CONTROL";
+
+// Returns the exit status: 0 done, 2 a fault in the control or data file or an argument
+// (reported on err and, unless only checking, at the top of the report), 1 the saved-output
+// file could not be written.
 int run(std::istream& control, std::ostream& report, std::ostream& err,
         const RunOptions& options = {});
 

@@ -93,7 +93,19 @@ struct Table {
   std::function<double(int, int)> value;         // NaN prints as `missing`
   std::string missing = ".";
   std::string what = "columns";  // named in the panel line
+  std::string closing;           // a last column that is not one of `what` (the Mean), if any
 };
+
+// The line above a panel: which of the columns it holds, the closing column not counted.
+std::string panelLine(const Table& t, int first, int last) {
+  const int counted = t.cols - (t.closing.empty() ? 0 : 1);
+  const bool closes = !t.closing.empty() && last == t.cols;
+  if (first >= counted) return "(the " + t.closing + " column)";
+  std::string s = "(" + t.what + " " + std::to_string(first + 1) + " to " +
+                  std::to_string(std::min(last, counted)) + " of " + std::to_string(counted);
+  if (closes) s += ", and the " + t.closing + " column";
+  return s + ")";
+}
 
 void writeTable(Sink& out, const Table& t) {
   if (t.rows == 0 || t.cols == 0) {
@@ -105,8 +117,7 @@ void writeTable(Sink& out, const Table& t) {
     const int last = std::min(t.cols, first + kPanelColumns);
     if (t.cols > kPanelColumns) {
       out.line();
-      out.line("(" + t.what + " " + std::to_string(first + 1) + " to " + std::to_string(last) +
-               " of " + std::to_string(t.cols) + ")");
+      out.line(panelLine(t, first, last));
     }
     std::string& b = out.buf();
     b += t.labelHeader;
@@ -274,6 +285,7 @@ void displayMatrix(Sink& out, const Control& c, const Analysis& a, int display) 
   const auto& ko = a.removals.keptObservers;
   Table t = stimulusByObserver(c, ks, ko);
   t.cols += 1;  // the stimulus means close the table
+  t.closing = "Mean";
   const int no = static_cast<int>(ko.size());
   const bool isLsr = display == 10 || display == 12;
   const bool isBase = display == 11 || display == 12;
@@ -682,7 +694,9 @@ void display19(Sink& out, const Analysis& a) {
   out.line("Note: " + std::string(kDotNote));
 }
 
-// Saved output: comma-separated, missing and uncomputable values as the scale's missing text.
+// Saved output: comma-separated. A missing raw rating is the output scale's missing text
+// (off the scale); a computed value that is missing is an empty field, since the missing
+// text could be read as a value (-1 is a plausible z-score).
 void csvField(std::string& out, std::string_view s) {
   if (s.find_first_of(",\"") == std::string_view::npos) {
     out += s;
@@ -706,7 +720,8 @@ void csvNumber(std::string& out, double v, int decimals, const std::string& miss
 
 void savedMatrix(Sink& out, const Control& c, const std::vector<int>& stim,
                  const std::vector<int>& obs, bool withMean,
-                 const std::function<double(int, int)>& value, int decimals) {
+                 const std::function<double(int, int)>& value, int decimals,
+                 const std::string& missing) {
   std::string& h = out.buf();
   h += "Stimulus,Name";
   for (int o : obs) h += "," + observerName(o);
@@ -718,8 +733,7 @@ void savedMatrix(Sink& out, const Control& c, const std::vector<int>& stim,
     b += std::to_string(stim[i] + 1);
     b += ',';
     csvField(b, stimulusName(c, stim[i]));
-    for (int j = 0; j < cols; ++j)
-      csvNumber(b, value(static_cast<int>(i), j), decimals, c.outMissing);
+    for (int j = 0; j < cols; ++j) csvNumber(b, value(static_cast<int>(i), j), decimals, missing);
     out.endLine();
   }
 }
@@ -855,7 +869,7 @@ void writeSavedOutput(std::ostream& os, const Control& c, const Analysis& a) {
           [&](int i, int j) {
             return a.ratings(stim[static_cast<std::size_t>(i)], obs[static_cast<std::size_t>(j)]);
           },
-          0);
+          0, c.outMissing);
     } else if (d == 4) {
       out.line("Stimulus,Name,Condition,N,Mean,Median,SD,Mean Z,Mean LSR,Base Z,Base LSR");
       for (std::size_t i = 0; i < ks.size(); ++i) {
@@ -870,7 +884,7 @@ void writeSavedOutput(std::ostream& os, const Control& c, const Analysis& a) {
         b += ',' + std::to_string(st.n);
         for (double v :
              {st.mean, st.median, st.sd, st.meanZ, st.meanLsr, st.baselineZ, st.baselineLsr})
-          csvNumber(b, v, 3, c.outMissing);
+          csvNumber(b, v, 3, std::string());
         out.endLine();
       }
     } else {
@@ -888,7 +902,7 @@ void writeSavedOutput(std::ostream& os, const Control& c, const Analysis& a) {
             double v = m(i, j);
             return isBase ? v - offset[static_cast<std::size_t>(j)] : v;
           },
-          3);
+          3, std::string());
     }
     out.line();
   }

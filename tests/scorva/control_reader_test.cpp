@@ -158,6 +158,79 @@ TEST(ControlReader, PrincipalComponentLine) {
   }
 }
 
+// --components and --min-eigenvalue take precedence over the principal-component line; an
+// empty text is an absent value, and with both given the line need not read at all.
+TEST(ControlReader, ComponentArgumentsTakePrecedenceOverTheLine) {
+  using Given = std::optional<std::optional<int>>;
+  using GivenE = std::optional<std::optional<double>>;
+  struct Case {
+    const char* line;
+    Given components;
+    GivenE minEigenvalue;
+    std::optional<int> wantComponents;
+    std::optional<double> wantMinEigenvalue;
+    const char* note;  // a note the reading must give, or nullptr for none about the line
+  };
+  const Case cases[] = {
+      // "1" with no minimum eigenvalue, written as one value, reads as a minimum eigenvalue
+      {"    1", std::optional<int>(1), std::optional<double>(), 1, std::nullopt,
+       "the arguments give components to print 1, minimum eigenvalue 1 (absent)"},
+      // 5 and 0.0001 ran into each other on the line
+      {"    50.0001", std::optional<int>(5), std::optional<double>(0.0001), 5, 0.0001,
+       "the arguments give components to print 5, minimum eigenvalue 0.0001"},
+      {"  abc", std::optional<int>(2), std::optional<double>(0.5), 2, 0.5,
+       "The principal-component line does not read"},
+      {"    3    1", std::nullopt, std::optional<double>(0.5), 3, 0.5, "minimum eigenvalue 0.5"},
+      {"    3    1", std::optional<int>(3), std::optional<double>(1.0), 3, 1.0, nullptr},
+      {"    3    1", std::optional<int>(), std::nullopt, std::nullopt, 1.0, "all kept"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.line);
+    auto l = exampleLines();
+    l[17] = k.line;
+    std::istringstream in(join(l));
+    Control c = readControl(in, ComponentArguments{k.components, k.minEigenvalue});
+    EXPECT_EQ(c.components, k.wantComponents);
+    EXPECT_EQ(c.minEigenvalue, k.wantMinEigenvalue);
+    std::string notes;
+    for (const auto& n : c.notes) notes += n + "\n";
+    if (k.note)
+      EXPECT_NE(notes.find(k.note), std::string::npos) << notes;
+    else
+      EXPECT_EQ(notes.find("principal-component line"), std::string::npos) << notes;
+  }
+  // One argument alone still needs the line for the other value.
+  auto l = exampleLines();
+  l[17] = "  abc";
+  std::istringstream in(join(l));
+  EXPECT_THROW(readControl(in, ComponentArguments{std::optional<int>(2), std::nullopt}),
+               InputError);
+}
+
+TEST(ControlReader, ComponentArgumentTexts) {
+  EXPECT_EQ(componentsArgument(""), std::nullopt);
+  EXPECT_EQ(componentsArgument(" 12 "), 12);
+  EXPECT_EQ(minEigenvalueArgument(""), std::nullopt);
+  EXPECT_EQ(minEigenvalueArgument(".7"), 0.7);
+  for (const char* bad : {"abc", "0", "1.5", "1e400", "100000", "1 2"}) {
+    try {
+      componentsArgument(bad);
+      ADD_FAILURE() << bad;
+    } catch (const InputError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("argument --components: expected", 0), 0u) << e.what();
+    }
+  }
+  for (const char* bad : {"abc", "1e400", "0,5", "nan"}) {
+    try {
+      minEigenvalueArgument(bad);
+      ADD_FAILURE() << bad;
+    } catch (const InputError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("argument --min-eigenvalue: expected", 0), 0u)
+          << e.what();
+    }
+  }
+}
+
 // Each fault names the control file, the line and what was expected there.
 TEST(ControlReader, FaultsNameTheLineAndWhatWasExpected) {
   struct Case {

@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,10 +41,20 @@ class EngineRun : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   int runWith(const std::string& control, std::string folder = {}) {
+    RunOptions options;
+    options.folder = folder.empty() ? dir_.string() : folder;
+    return runWith(control, options);
+  }
+  int runWith(const std::string& control, const RunOptions& options) {
     std::istringstream in(control);
     report_.str("");
     err_.str("");
-    return run(in, report_, err_, RunOptions{folder.empty() ? dir_.string() : folder});
+    return run(in, report_, err_, options);
+  }
+  RunOptions options() const {
+    RunOptions o;
+    o.folder = dir_.string();
+    return o;
   }
 
   fs::path dir_;
@@ -86,6 +99,13 @@ TEST_F(EngineRun, FaultsStopTheRunWithStatusTwo) {
   };
   std::string noThreshold = control.substr(0, control.find("22121"));
   std::string badDat = "    1    2    1    5\r\n    2    3    2    5\r\n";
+  // Counts the data file cannot hold are refused from its size, before anything of their
+  // size is allocated (99999 x 99999 ratings would not fit in memory).
+  std::string huge = control;
+  huge.replace(huge.find("0000400005"), 10, "9999999999");
+  huge.replace(huge.find("(4I5)"), 5, "(99999I5)");
+  huge.replace(huge.find("red\r\n"), std::string("red\r\ngreen\r\nblue\r\ngray\r\npink").size(),
+               "NO NAMES");
   const Case cases[] = {
       {"Colour ratings\r\n00004 0005\r\n", "",
        "control file (standard input), line 2: expected the numbers of observers and stimuli"},
@@ -99,6 +119,7 @@ TEST_F(EngineRun, FaultsStopTheRunWithStatusTwo) {
        "data file colours.dat, line 3: expected an integer in columns 11-15 (observer 3)"},
       {control, badDat, "data file colours.dat, line 3: the file ends here; expected 5 lines"},
       {control, badDat + badDat + badDat, "data file colours.dat, line 6: expected 5 lines"},
+      {huge, "", "data file colours.dat, line 1: expected 99999 fields of five characters"},
   };
   for (const auto& k : cases) {
     spit(dir_ / "colours.dat", k.data.empty() ? slurp(kData / "colours.dat") : k.data);
@@ -111,6 +132,158 @@ TEST_F(EngineRun, FaultsStopTheRunWithStatusTwo) {
   fs::remove(dir_ / "colours.dat");
   EXPECT_EQ(runWith(control), 2);
   EXPECT_NE(err_.str().find("data file colours.dat: cannot be opened"), std::string::npos);
+}
+
+// The saved-output file may not be the data file or the control file, whatever the name
+// that reaches them; the run stops before the analysis and both stay as they were.
+TEST_F(EngineRun, SavedOutputThatIsAnInputFileIsRefused) {
+  const std::string control = slurp(kData / "colours.run");
+  const std::string ratings = slurp(dir_ / "colours.dat");
+  spit(dir_ / "colours.run", control);
+  fs::create_hard_link(dir_ / "colours.dat", dir_ / "LINK.dat");
+  fs::create_symlink(dir_ / "colours.run", dir_ / "CTL.sav");
+  const int controlFd = ::open((dir_ / "colours.run").c_str(), O_RDONLY);
+  ASSERT_GE(controlFd, 0);
+  struct Case {
+    std::string name;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"colours.dat", "other than the data file"},
+      {"./colours.dat", "other than the data file"},
+      {"LINK.dat", "other than the data file"},
+      {(dir_ / "colours.dat").string(), "other than the data file"},
+      {"colours.run", "other than the control file itself"},
+      {"CTL.sav", "other than the control file itself"},
+  };
+  RunOptions o = options();
+  o.controlFd = controlFd;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::string named = control;
+    named.replace(named.find("COLOURS.sav"), 11, k.name);
+    EXPECT_EQ(runWith(named, o), 2);
+    EXPECT_EQ(err_.str().rfind("scorva: control file (standard input), line 22: expected a "
+                               "saved-output file name " +
+                                   k.message,
+                               0),
+              0u)
+        << err_.str();
+    EXPECT_EQ(slurp(dir_ / "colours.dat"), ratings);
+    EXPECT_EQ(slurp(dir_ / "colours.run"), control);
+  }
+  ::close(controlFd);
+}
+
+// --check reads both files and stops: status 0 or the fault, no report, no saved output.
+// The component arguments are read (and checked) on the same road.
+TEST_F(EngineRun, CheckOnlyReadsAndWritesNothing) {
+  const std::string control = slurp(kData / "colours.run");
+  RunOptions o = options();
+  o.checkOnly = true;
+  EXPECT_EQ(runWith(control, o), 0) << err_.str();
+  EXPECT_EQ(report_.str(), "");
+  EXPECT_EQ(err_.str(), "");
+  EXPECT_FALSE(fs::exists(dir_ / "COLOURS.sav"));
+
+  o.minEigenvalue = "abc";
+  EXPECT_EQ(runWith(control, o), 2);
+  EXPECT_EQ(err_.str(),
+            "scorva: argument --min-eigenvalue: expected the minimum eigenvalue as a number, "
+            "found \"abc\"\n");
+  EXPECT_EQ(report_.str(), "");
+
+  o.minEigenvalue.reset();
+  spit(dir_ / "colours.dat", "    1    2    1    5\r\n    2    3    x    5\r\n");
+  EXPECT_EQ(runWith(control, o), 2);
+  EXPECT_EQ(err_.str().rfind("scorva: data file colours.dat, line 2: expected an integer", 0), 0u)
+      << err_.str();
+  EXPECT_EQ(report_.str(), "");
+  EXPECT_FALSE(fs::exists(dir_ / "COLOURS.sav"));
+}
+
+// The arguments reach the analysis: one component printed, whatever the line says.
+TEST_F(EngineRun, ComponentArgumentsReachTheReport) {
+  RunOptions o = options();
+  o.components = "1";
+  o.minEigenvalue = "";
+  EXPECT_EQ(runWith(slurp(kData / "colours.run"), o), 0) << err_.str();
+  EXPECT_NE(report_.str().find("Principal components: minimum eigenvalue 1, components to print 1"),
+            std::string::npos);
+}
+
+// A grid of `observers` x 4 stimuli: observer 1 gives 3 to everything (no z-scores),
+// observer 2 left stimulus 1 unrated. Displays 1, 4 and 9 are saved.
+std::string gridControl(int observers) {
+  char counts[16];
+  std::snprintf(counts, sizeof counts, "%05d00004", observers);
+  std::string flags = "2  2    2          ";
+  return std::string("Grid\n") + counts + "\n    1\ngrid.dat\n(" + std::to_string(observers) +
+         "I5)\n00005\n   -10000100002000030000400005\n099990000100002000030000400005\n"
+         "00001\nall       00000000010000100004\nNO NAMES\n\n\n\n\n" +
+         flags + "   .9\nGRID.sav\n";
+}
+
+std::string gridData(int observers) {
+  std::string d;
+  for (int s = 0; s < 4; ++s) {
+    for (int o = 0; o < observers; ++o) {
+      int v = o == 0 ? 3 : (o == 1 && s == 0) ? 9999 : 1 + (s + o) % 5;
+      char f[8];
+      std::snprintf(f, sizeof f, "%5d", v);
+      d += f;
+    }
+    d += "\n";
+  }
+  return d;
+}
+
+// Displays 9-12 count observers on their panel lines, never the Mean column; the saved
+// output keeps the scale's missing text for raw ratings and leaves a computed value that is
+// missing empty.
+TEST_F(EngineRun, PanelLinesAndMissingValuesInTheSavedOutput) {
+  struct Case {
+    int observers;
+    std::vector<std::string> panels;
+  };
+  const Case cases[] = {
+      {10, {"(observers 1 to 10 of 10)", "(the Mean column)"}},
+      {11, {"(observers 1 to 10 of 11)", "(observers 11 to 11 of 11, and the Mean column)"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.observers);
+    spit(dir_ / "grid.dat", gridData(k.observers));
+    ASSERT_EQ(runWith(gridControl(k.observers)), 0) << err_.str();
+    const std::string report = report_.str();
+    const std::string z = report.substr(report.find("Display 9. Z-scores"));
+    std::vector<std::string> panels;
+    for (std::size_t p = z.find("\n("); p != std::string::npos; p = z.find("\n(", p + 1))
+      panels.push_back(z.substr(p + 1, z.find('\n', p + 1) - p - 1));
+    EXPECT_EQ(panels, k.panels);
+
+    const std::string saved = slurp(dir_ / "GRID.sav");
+    const std::string raw = saved.substr(0, saved.find("[display 4]"));
+    EXPECT_NE(raw.find("\n1,,3,-1,"), std::string::npos) << raw;  // the unrated stimulus
+    const std::string scores = saved.substr(saved.find("[display 9]"));
+    EXPECT_EQ(scores.find("-1,"), std::string::npos) << scores;
+    // Observer 1 has no z-scores; observer 2 has none for stimulus 1 alone.
+    EXPECT_NE(scores.find("\n1,,,,"), std::string::npos) << scores;
+    EXPECT_NE(scores.find("\n2,,,"), std::string::npos) << scores;
+    EXPECT_EQ(scores.find("\n2,,,,"), std::string::npos) << scores;
+  }
+}
+
+TEST(Arguments, CommandLine) {
+  RunOptions o;
+  const char* good[] = {"scorva", "--check", "--components", "", "--min-eigenvalue", "0.5"};
+  EXPECT_EQ(parseArguments(6, good, o), "");
+  EXPECT_TRUE(o.checkOnly);
+  EXPECT_EQ(o.components, "");
+  EXPECT_EQ(o.minEigenvalue, "0.5");
+  const char* unknown[] = {"scorva", "--frobnicate"};
+  EXPECT_EQ(parseArguments(2, unknown, o), "unknown argument --frobnicate");
+  const char* noValue[] = {"scorva", "--components"};
+  EXPECT_NE(parseArguments(2, noValue, o).find("needs a value"), std::string::npos);
 }
 
 TEST(Scattergram, SixtyColumnsTwentyRowsAndLabelledAxes) {
