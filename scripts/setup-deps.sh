@@ -2,7 +2,8 @@
 # Installs what building and testing Tabrix needs on Debian 12 (as root, or through sudo).
 set -euo pipefail
 packages=(cmake g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev libeigen3-dev
-          libbenchmark-dev xvfb xauth clang libclang-rt-14-dev)
+          libbenchmark-dev xvfb xauth clang libclang-rt-14-dev libzip-dev libpugixml-dev
+          python3-openpyxl python3-odf)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
