@@ -46,6 +46,19 @@ TEST(Spreadsheet, EachWorkbookReadsAsItsTabDelimitedTwin) {
   }
 }
 
+// A sheet larger than the pieces it is read in reads whole, each row once.
+TEST(Spreadsheet, ALongSheetReadsWhole) {
+  std::string expected;
+  for (int r = 1; r <= 6000; ++r) {
+    const std::string n = std::to_string(r);
+    expected +=
+        n + "\t" + std::to_string(r % 7) + "\t" + std::to_string(r % 10) + ".5\to" + n + "\n";
+  }
+  const SheetText t = readSheetAsTabText(sheetFixture("long.xlsx"), "");
+  ASSERT_TRUE(t.ok) << t.error;
+  EXPECT_EQ(t.text, expected);
+}
+
 TEST(Spreadsheet, BadWorkbooksSayWhatIsWrong) {
   test::TempDir dir;
   const std::string good = test::readFile(sheetFixture("mixed.xlsx"));

@@ -108,6 +108,41 @@ class Zip {
 
   bool has(const std::string& name) const { return locate(name) >= 0; }
 
+  // A part read piece by piece.
+  class Stream {
+   public:
+    Stream(const Zip& zip, zip_int64_t index, std::string name) : name_(std::move(name)) {
+      file_ = zip_fopen_index(zip.zip_, static_cast<zip_uint64_t>(index), 0);
+      if (!file_) damaged(name_, zip_error_strerror(zip_get_error(zip.zip_)));
+    }
+    ~Stream() { zip_fclose(file_); }
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+    // Appends up to n bytes to out; false at the end of the part.
+    bool readSome(std::string& out, std::size_t n) {
+      const std::size_t had = out.size();
+      out.resize(had + n);
+      const zip_int64_t got = zip_fread(file_, out.data() + had, n);
+      if (got < 0) {
+        out.resize(had);
+        damaged(name_, zip_error_strerror(zip_file_get_error(file_)));
+      }
+      out.resize(had + static_cast<std::size_t>(got));
+      return got > 0;
+    }
+
+   private:
+    std::string name_;
+    zip_file_t* file_ = nullptr;
+  };
+
+  // The part as a stream, or nothing when the archive has no such part.
+  std::unique_ptr<Stream> open(const std::string& name) const {
+    const zip_int64_t index = locate(name);
+    if (index < 0) return nullptr;
+    return std::make_unique<Stream>(*this, index, name);
+  }
+
   // The whole of a part, or nothing when the archive has no such part.
   std::optional<std::string> read(const std::string& name) const {
     const zip_int64_t index = locate(name);
@@ -119,20 +154,9 @@ class Zip {
         (st.valid & ZIP_STAT_SIZE) && st.size < (zip_uint64_t(1) << 31)) {
       bytes.reserve(static_cast<std::size_t>(st.size));
     }
-    zip_file_t* file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
-    if (!file) damaged(name, zip_error_strerror(zip_get_error(zip_)));
-    char buffer[1 << 16];
-    while (true) {
-      const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
-      if (n < 0) {
-        const std::string what = zip_error_strerror(zip_file_get_error(file));
-        zip_fclose(file);
-        damaged(name, what);
-      }
-      if (n == 0) break;
-      bytes.append(buffer, static_cast<std::size_t>(n));
+    Stream stream(*this, index, name);
+    while (stream.readSome(bytes, 1 << 16)) {
     }
-    zip_fclose(file);
     return bytes;
   }
 
@@ -179,9 +203,12 @@ std::unique_ptr<XmlPart> readXml(const Zip& zip, const std::string& name) {
 }
 
 std::string_view localName(const char* name) {
-  std::string_view n(name);
-  const std::size_t colon = n.find(':');
-  return colon == std::string_view::npos ? n : n.substr(colon + 1);
+  const char* start = name;
+  const char* p = name;
+  for (; *p; ++p) {
+    if (*p == ':') start = p + 1;
+  }
+  return {start, static_cast<std::size_t>(p - start)};
 }
 
 bool is(const pugi::xml_node& node, std::string_view local) {
@@ -691,13 +718,45 @@ struct XlsxContext {
   std::string part;
 };
 
-std::string xlsxCellText(const pugi::xml_node& c, const XlsxContext& ctx) {
-  const std::string_view type = attribute(c, "t").value();
-  const pugi::xml_node v = child(c, "v");
-  const std::string_view value = v ? ownText(v) : std::string_view();
-  if (type == "inlineStr") {
-    if (const pugi::xml_node is = child(c, "is")) return richText(is);
+// What a cell element holds, gathered in one pass over its attributes and children.
+struct XlsxCell {
+  bool hasRef = false;
+  std::string_view ref;
+  std::string_view type;
+  unsigned style = 0;
+  pugi::xml_node v;
+  pugi::xml_node is;
+};
+
+XlsxCell partsOf(const pugi::xml_node& c) {
+  XlsxCell cell;
+  for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
+    const std::string_view n = localName(a.name());
+    if (n == "r") {
+      cell.hasRef = true;
+      cell.ref = a.value();
+    } else if (n == "t") {
+      cell.type = a.value();
+    } else if (n == "s") {
+      cell.style = a.as_uint();
+    }
   }
+  for (pugi::xml_node k = c.first_child(); k; k = k.next_sibling()) {
+    if (k.type() != pugi::node_element) continue;
+    const std::string_view n = localName(k.name());
+    if (n == "v") {
+      cell.v = k;
+    } else if (n == "is") {
+      cell.is = k;
+    }
+  }
+  return cell;
+}
+
+std::string xlsxCellText(const XlsxCell& cell, const XlsxContext& ctx) {
+  const std::string_view type = cell.type;
+  const std::string_view value = cell.v ? ownText(cell.v) : std::string_view();
+  if (type == "inlineStr" && cell.is) return richText(cell.is);
   if (type == "s") {
     if (value.empty()) return {};
     std::size_t index = 0;
@@ -723,11 +782,147 @@ std::string xlsxCellText(const pugi::xml_node& c, const XlsxContext& ctx) {
     flatten(text);
     return text;
   }
-  const unsigned style = attribute(c, "s").as_uint();
+  const unsigned style = cell.style;
   if (style < ctx.styles.size() && ctx.styles[style] != NumberStyle::Number) {
     return serialText(*number, ctx.styles[style], ctx.system1904);
   }
   return shortestText(*number);
+}
+
+class XlsxRows {
+ public:
+  XlsxRows(const XlsxContext& ctx, SheetBuilder& out) : ctx_(ctx), out_(out) {}
+
+  void add(const pugi::xml_node& row) {
+    if (const pugi::xml_attribute r = attribute(row, "r")) {
+      rowNo_ = r.as_llong();
+      if (rowNo_ < 1 || rowNo_ > (1LL << 40)) {
+        fail("it is damaged (its part " + ctx_.part + " holds a row numbered " + quoted(r.value()) +
+             ").");
+      }
+    } else {
+      ++rowNo_;
+    }
+    cells_.clear();
+    long long col = 0;
+    for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
+      if (!is(c, "c")) continue;
+      const XlsxCell cell = partsOf(c);
+      if (cell.hasRef) {
+        col = columnOf(cell.ref);
+        if (col == 0) {
+          fail("it is damaged (its part " + ctx_.part + " holds a cell named " + quoted(cell.ref) +
+               ").");
+        }
+      } else {
+        ++col;
+      }
+      std::string text = xlsxCellText(cell, ctx_);
+      if (!text.empty()) cells_.emplace_back(col, std::move(text));
+    }
+    out_.addRow(rowNo_, 1, cells_);
+  }
+
+ private:
+  const XlsxContext& ctx_;
+  SheetBuilder& out_;
+  long long rowNo_ = 0;
+  std::vector<std::pair<long long, std::string>> cells_;
+};
+
+// The whole worksheet as one document.
+void readXlsxSheetWhole(const Zip& zip, const XlsxContext& ctx, SheetBuilder& out) {
+  auto xml = readXml(zip, ctx.part);
+  const pugi::xml_node root = child(xml->doc, "worksheet");
+  if (!root) fail("it is damaged (its part " + ctx.part + " is not a worksheet).");
+  XlsxRows rows(ctx, out);
+  for (pugi::xml_node row = child(root, "sheetData").first_child(); row; row = row.next_sibling()) {
+    if (is(row, "row")) rows.add(row);
+  }
+}
+
+bool isNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-' || c == '.';
+}
+
+// The worksheet read in pieces of whole rows, so that a large sheet never stands in memory
+// as one document: the pieces are cut after the rows' end tags and each is parsed by
+// itself. Every cut that is not between two rows (an end tag inside a comment or a CDATA
+// section) leaves a piece that does not parse; then, and for a part the cutting does not
+// understand, the answer is false and nothing can be trusted of what was added to out.
+bool readXlsxSheetInPieces(const Zip& zip, const XlsxContext& ctx, SheetBuilder& out) {
+  std::unique_ptr<Zip::Stream> stream = zip.open(ctx.part);
+  if (!stream) return false;
+  constexpr std::size_t kPiece = 1 << 20;
+  std::string buf;
+  bool more = true;
+  // The start tag of sheetData, with the namespace prefix the writer chose.
+  std::size_t body = std::string::npos;
+  std::string prefix;
+  std::size_t from = 0;
+  while (body == std::string::npos) {
+    if (!more) return false;
+    more = stream->readSome(buf, kPiece);
+    if (buf.starts_with("\xFF\xFE") || buf.starts_with("\xFE\xFF")) return false;
+    bool waiting = false;  // a start tag not yet read to its end
+    for (std::size_t hit; (hit = buf.find("sheetData", from)) != std::string::npos;) {
+      const std::size_t after = hit + 9;
+      from = hit;
+      waiting = true;
+      if (after >= buf.size()) break;
+      std::size_t lt = hit;
+      while (lt > 0 && isNameChar(buf[lt - 1])) --lt;
+      const bool prefixed = lt > 0 && buf[lt - 1] == ':';
+      if (prefixed) {
+        --lt;
+        while (lt > 0 && isNameChar(buf[lt - 1])) --lt;
+      }
+      if (lt > 0 && buf[lt - 1] == '<' && (prefixed || lt == hit) &&
+          std::string_view(" \t\r\n/>").find(buf[after]) != std::string_view::npos) {
+        const std::size_t gt = buf.find('>', after);
+        if (gt == std::string::npos) break;
+        if (buf[gt - 1] == '/') return true;  // an empty sheet
+        prefix = buf.substr(lt, hit - lt);
+        body = gt + 1;
+        break;
+      }
+      from = after;
+      waiting = false;
+    }
+    if (!waiting && buf.size() > 9) from = std::max(from, buf.size() - 9);
+  }
+  buf.erase(0, body);
+  const std::string rowEnd = "</" + prefix + "row>";
+  const std::string dataEnd = "</" + prefix + "sheetData>";
+  XlsxRows rows(ctx, out);
+  pugi::xml_document doc;
+  const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single |
+                           pugi::parse_embed_pcdata | pugi::parse_fragment;
+  auto parse = [&](std::size_t size) {
+    const pugi::xml_parse_result result = doc.load_buffer_inplace(buf.data(), size, options);
+    if (result.status == pugi::status_out_of_memory) throw std::bad_alloc();
+    if (!result) return false;
+    for (pugi::xml_node row = doc.first_child(); row; row = row.next_sibling()) {
+      if (is(row, "row")) rows.add(row);
+    }
+    return true;
+  };
+  std::size_t searched = 0;  // the bytes of buf already searched for the end of sheetData
+  while (true) {
+    const std::size_t end = buf.find(dataEnd, searched);
+    if (end != std::string::npos) return parse(end);
+    searched = buf.size() >= dataEnd.size() ? buf.size() - dataEnd.size() + 1 : 0;
+    const std::size_t last = buf.rfind(rowEnd);
+    if (last != std::string::npos && last + rowEnd.size() > kPiece / 2) {
+      const std::size_t size = last + rowEnd.size();
+      if (!parse(size)) return false;
+      buf.erase(0, size);
+      searched = searched > size ? searched - size : 0;
+    }
+    if (!more) return false;
+    more = stream->readSome(buf, kPiece);
+  }
 }
 
 void readXlsxSheet(const Zip& zip, const XlsxBook& book, const XlsxSheet& sheet,
@@ -737,40 +932,10 @@ void readXlsxSheet(const Zip& zip, const XlsxBook& book, const XlsxSheet& sheet,
   ctx.styles = readCellStyles(zip, book.stylesPart);
   ctx.system1904 = book.system1904;
   ctx.part = sheet.part;
-  auto xml = readXml(zip, sheet.part);
-  const pugi::xml_node root = child(xml->doc, "worksheet");
-  if (!root) fail("it is damaged (its part " + sheet.part + " is not a worksheet).");
-  std::vector<std::pair<long long, std::string>> cells;
-  long long rowNo = 0;
-  for (pugi::xml_node row = child(root, "sheetData").first_child(); row; row = row.next_sibling()) {
-    if (!is(row, "row")) continue;
-    if (const pugi::xml_attribute r = attribute(row, "r")) {
-      rowNo = r.as_llong();
-      if (rowNo < 1 || rowNo > (1LL << 40)) {
-        fail("it is damaged (its part " + sheet.part + " holds a row numbered " +
-             quoted(r.value()) + ").");
-      }
-    } else {
-      ++rowNo;
-    }
-    cells.clear();
-    long long col = 0;
-    for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-      if (!is(c, "c")) continue;
-      if (const pugi::xml_attribute ref = attribute(c, "r")) {
-        col = columnOf(ref.value());
-        if (col == 0) {
-          fail("it is damaged (its part " + sheet.part + " holds a cell named " +
-               quoted(ref.value()) + ").");
-        }
-      } else {
-        ++col;
-      }
-      std::string text = xlsxCellText(c, ctx);
-      if (!text.empty()) cells.emplace_back(col, std::move(text));
-    }
-    out.addRow(rowNo, 1, cells);
-  }
+  if (readXlsxSheetInPieces(zip, ctx, out)) return;
+  // The whole document tells what is wrong, if anything is.
+  out = SheetBuilder();
+  readXlsxSheetWhole(zip, ctx, out);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -19,6 +19,8 @@ files it writes are committed; run it again only to change them.
 - encrypted.ods: an .ods whose manifest says content.xml is encrypted.
 - oldbinary.xlsx: a compound file without EncryptionInfo (an old binary workbook renamed).
 - nosheets.xlsx: a workbook whose only sheet is a chart sheet; nosheets.ods: no table.
+- long.xlsx: 6,000 rows through openpyxl, larger than the pieces a sheet is read in once
+  unpacked; row r holds r, r mod 7, r mod 10 + 0.5 and the text "o" followed by r.
 - wide.ods: one row of 40,000 equal cells; tall.ods: a row repeated a million times. Both
   are a few kilobytes, and past the import's limits once spelled out.
 """
@@ -106,7 +108,7 @@ STYLES = f"""<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 """
 
 # Row 1's cells carry no r attribute (counted from column A); row 3 is absent; elsewhere
-# the references leave column G out. Style 1 is a date, 2 a date and time, 3 a time,
+# the references leave column G out. A comment between the rows holds end tags. Style 1 is a date, 2 a date and time, 3 a time,
 # 4 a number with quoted text holding a "d", 5 elapsed hours, 6 a number in colour.
 RATINGS_SHEET = f"""<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <worksheet {NS} {NS_R}>
@@ -123,8 +125,9 @@ RATINGS_SHEET = f"""<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <c r="D2" t="n"><v>5.5000000000000000</v></c><c r="E2"><f>B2+D2-C2+C2-1.5</f><v>8.5</v></c>
 <c r="F2"><v>-1</v></c><c r="G2" s="4"/><c r="H2"><v>0.30000000000000004</v></c>
 </row>
+<!-- end tags in a comment: </row></sheetData> -->
 <row r="4">
-<c r="A4" t="inlineStr"><is><t>cy</t></is></c><c r="B4"><v>1.0000000000000001E-5</v></c>
+<c r="A4" t="inlineStr"><is><t><![CDATA[cy]]></t></is></c><c r="B4"><v>1.0000000000000001E-5</v></c>
 <c r="C4"><v>2.5</v></c><c r="D4" s="2"><v>45366.4375</v></c><c r="E4" s="3"><v>0.4375</v></c>
 <c r="F4" s="4"><v>3</v></c><c r="H4" s="5"><v>1.5</v></c>
 </row>
@@ -388,6 +391,15 @@ def write_bad_files():
     doc.save(path("nosheets.ods"))
 
 
+def write_long_xlsx():
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.title = "Long"
+    for r in range(1, 6001):
+        ws.append([r, r % 7, r % 10 + 0.5, f"o{r}"])
+    wb.save(path("long.xlsx"))
+
+
 def write_repeats():
     doc = opendocument.OpenDocumentSpreadsheet()
     sheet = table.Table(name="Wide")
@@ -415,6 +427,7 @@ def main():
     write_photos_xlsx()
     write_bad_files()
     write_repeats()
+    write_long_xlsx()
 
 
 if __name__ == "__main__":
