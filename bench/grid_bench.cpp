@@ -27,6 +27,7 @@
 #include "gui/MainWindow.h"
 #include "gui/QtHost.h"
 #include "support/FakeHost.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
   QTemporaryDir settings;
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
 
-  MainWindow w;
+  test::TestWindow w;
   w.resize(1024, 768);
   w.show();
   QApplication::processEvents();
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
 
   auto openAndPaint = [&] {
-    w.qtHost().openAnswers.push_back(path);
+    w.answers().openAnswers.push_back(path);
     QTest::mouseClick(w.viewAs<QPushButton>("btnOpenData"), Qt::LeftButton);
     QApplication::processEvents();
     w.repaint();

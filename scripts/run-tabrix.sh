@@ -24,7 +24,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   ls -l "$work"
   echo
   echo "To see the window on a virtual display, run:"
-  echo "  xvfb-run -a -s '-screen 0 1280x1024x24' $bin/tabrix"
+  echo "  xvfb-run -a -s '-screen 0 1280x1024x24' $bin/tabrix --missing -1 $work/PHOTOS.csv"
   exit "$status"
 fi
 # Start on the example, loaded from a work folder of its own (the analysis writes its files
@@ -33,4 +33,4 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/tabrix-example.XXXXXX")"
 cp "$bin/examples/PHOTOS.csv" "$bin/examples/PHOTOS.tbx" "$work/"
 echo "Starting Tabrix on the example $work/PHOTOS.csv (its parameter file PHOTOS.tbx is"
 echo "beside it: File > Open after Forward)."
-TABRIX_SCREENSHOT_STEPS="missing=-1;open=$work/PHOTOS.csv" exec "$bin/tabrix"
+exec "$bin/tabrix" --missing -1 "$work/PHOTOS.csv"

@@ -5,6 +5,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +17,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -23,17 +28,21 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "app/AtomicFile.h"
 #include "app/MainLogic.h"
+#include "app/RecentFiles.h"
 #include "app/WindowSettings.h"
 #include "engine/EngineRun.h"
 #include "gui/Dialogs.h"
 #include "gui/FieldBinder.h"
 #include "gui/GridModel.h"
-#include "platform/QtText.h"
 #include "gui/TextWindow.h"
 #include "params/ParamRules.h"
+#include "platform/QtText.h"
+#include "wizard/FileOpener.h"
 #include "wizard/Layout.h"
 #include "wizard/Wizard.h"
 
@@ -68,6 +77,8 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), host_{qtHost_, qtHost_, qtHost_, qtHost_, settings_, processes_, *this} {
   qtHost_.setParentWidget(this);
   logic_ = std::make_unique<MainLogic>(host_);
+  opener_ = std::make_unique<FileOpener>(*logic_);
+  setAcceptDrops(true);
   binder_ = new FieldBinder(this);
   connect(binder_, &FieldBinder::userEventDone, this, &MainWindow::refreshGrid);
   setWindowTitle(qs(logic_->frmMain.caption()));
@@ -136,6 +147,10 @@ void MainWindow::buildMenus() {
   binder_->menu(field("mnuFile"), file);
   binder_->action(field("mnuFileNew"), file->addAction(QString()));
   binder_->action(field("mnuFileOpen"), file->addAction(QString()));
+  recentMenu_ = file->addMenu(tr("Recent &Files"));
+  recentMenu_->setObjectName(QStringLiteral("mnuRecentFiles"));
+  connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::fillRecentFilesMenu);
+  fillRecentFilesMenu();
   file->addSeparator();
   binder_->action(field("mnuFileSave"), file->addAction(QString()));
   binder_->action(field("mnuFileSaveAs"), file->addAction(QString()));
@@ -143,6 +158,22 @@ void MainWindow::buildMenus() {
   binder_->action(field("mnuPrtSetup"), file->addAction(QString()));
   file->addSeparator();
   binder_->action(field("mnuFileExit"), file->addAction(QString()));
+  // The recent files can be opened before the first import: the File menu itself stays
+  // open to the user, and while mnuFile is disabled so are its own items.
+  QPointer<QMenu> fileMenu(file);
+  auto items = std::make_shared<std::vector<std::string>>(std::vector<std::string>{
+      "mnuFileNew", "mnuFileOpen", "mnuFileSave", "mnuFileSaveAs", "mnuPrtSetup", "mnuFileExit"});
+  auto apply = [this, fileMenu, items](PageField&, FieldProperty p) {
+    if (!fileMenu || p != FieldProperty::Enabled) return;
+    fileMenu->menuAction()->setEnabled(true);
+    const bool menuOn = field("mnuFile").enabled();
+    for (const std::string& name : *items) {
+      if (auto* a = viewAs<QAction>(name)) a->setEnabled(menuOn && logic_->f(name).enabled());
+    }
+  };
+  field("mnuFile").addView(apply);
+  for (const std::string& name : *items) logic_->f(name).addView(apply);
+  apply(field("mnuFile"), FieldProperty::Enabled);
 
   auto* help = menuBar()->addMenu(QString());
   binder_->menu(field("mnuHelp"), help);
@@ -619,11 +650,59 @@ void MainWindow::refreshGrid() {
 }
 
 void MainWindow::runModal(QDialog& dialog) {
-  if (modalHook) {
-    modalHook(dialog);
-  } else {
-    dialog.exec();
+  dialog.exec();
+}
+
+bool MainWindow::openFile(const QString& path, const std::optional<QString>& missingValue) {
+  std::optional<std::string> missing;
+  if (missingValue) missing = bytes(*missingValue);
+  const bool opened = opener_->open(bytes(path), missing);
+  refreshGrid();
+  return opened;
+}
+
+void MainWindow::fillRecentFilesMenu() {
+  recentMenu_->clear();
+  const std::vector<RecentFile> files = recentFileEntries(settings_);
+  if (files.empty()) {
+    recentMenu_->addAction(tr("No recent files"))->setEnabled(false);
+    return;
   }
+  int number = 0;
+  for (const RecentFile& file : files) {
+    const QString path = qs(file.path);
+    QString text = QDir::toNativeSeparators(path);
+    text.replace('&', QStringLiteral("&&"));
+    QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(++number).arg(text));
+    a->setEnabled(file.exists);
+    if (!file.exists) a->setToolTip(tr("This file is no longer there"));
+    connect(a, &QAction::triggered, this, [this, path] { openFile(path); });
+  }
+}
+
+namespace {
+
+// The one local file a drag carries, or empty text.
+QString draggedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+  const QUrl url = data->urls().first();
+  if (!url.isLocalFile()) return {};
+  const QFileInfo info(url.toLocalFile());
+  return info.isFile() ? info.absoluteFilePath() : QString();
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!draggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QString path = draggedFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  // Opened once the drop is over, so a box it shows does not hold the dragging program.
+  QTimer::singleShot(0, this, [this, path] { openFile(path); });
 }
 
 void MainWindow::showMissingValueDialog(FieldRegistry& dialog, int leftTwips, int topTwips) {

@@ -4,8 +4,8 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
-#include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/Host.h"
 #include "gui/Dialogs.h"
@@ -15,6 +15,8 @@
 #include "platform/QtSettingsStore.h"
 
 class QDialog;
+class QDragEnterEvent;
+class QDropEvent;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -23,6 +25,7 @@ class QTimer;
 namespace tabrix {
 
 class FieldBinder;
+class FileOpener;
 class GridView;
 class MainLogic;
 class PageField;
@@ -48,9 +51,11 @@ class MainWindow : public QMainWindow, public Windows {
   PcaDialog* pcaWindow() const { return pcaDialog_; }
   QList<TextWindow*> textWindows() const;
 
-  // Instead of running a modal dialog (the missing value, About), hand it to this
-  // function; tests and scripted screenshots answer it there.
-  std::function<void(QDialog&)> modalHook;
+  // Opens a data file or a parameter file named from outside the Open dialogs (the command
+  // line, a drop, File > Recent Files); missingValue as the command line's --missing.
+  bool openFile(const QString& path, const std::optional<QString>& missingValue = {});
+  QMenu* recentFilesMenu() const { return recentMenu_; }
+  FileOpener& opener() { return *opener_; }
 
   // Windows port.
   void showMissingValueDialog(FieldRegistry& dialog, int leftTwips, int topTwips) override;
@@ -73,6 +78,10 @@ class MainWindow : public QMainWindow, public Windows {
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  // Runs a modal dialog (the missing value, About) until it is closed.
+  virtual void runModal(QDialog& dialog);
 
  private:
   PageField& field(const char* name);
@@ -87,13 +96,14 @@ class MainWindow : public QMainWindow, public Windows {
   void restoreSettings();
   void placePages();
   void refreshGrid();
-  void runModal(QDialog& dialog);
+  void fillRecentFilesMenu();
 
   QtHost qtHost_;
   QtProcesses processes_;
   QtSettingsStore settings_;
   Host host_;
   std::unique_ptr<MainLogic> logic_;
+  std::unique_ptr<FileOpener> opener_;
   FieldBinder* binder_ = nullptr;
 
   QWidget* pages_ = nullptr;
@@ -106,6 +116,7 @@ class MainWindow : public QMainWindow, public Windows {
   QWidget* dataInstructions_ = nullptr;
   GridView* grid_ = nullptr;
   QMenu* copyMenu_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
   QLabel* clock_ = nullptr;
   QTimer* clockTimer_ = nullptr;
   QPointer<PcaDialog> pcaDialog_;

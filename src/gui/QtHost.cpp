@@ -15,10 +15,6 @@
 
 namespace tabrix {
 
-QtHost::QtHost() {
-  pdfPath_ = qEnvironmentVariable("TABRIX_PRINT_PDF");
-}
-
 QString QtHost::boxText(const std::string& text) {
   QString s = qs(text);
   s.replace("\r\n", "\n");
@@ -28,12 +24,7 @@ QString QtHost::boxText(const std::string& text) {
 
 int QtHost::show(const std::string& text, int style, const std::string& title, const std::string&,
                  int) {
-  if (!boxAnswers.empty()) {
-    shownBoxes.push_back({text, title, style});
-    int answer = boxAnswers.front();
-    boxAnswers.pop_front();
-    return answer;
-  }
+  if (answers_) return answers_->box(text, style, title);
   QMessageBox box(parent_);
   box.setWindowTitle(title.empty() ? QStringLiteral("Tabrix") : qs(title));
   box.setText(boxText(text));
@@ -125,40 +116,24 @@ std::optional<std::string> QtHost::fileDialog(const FileDialogRequest& request, 
 }
 
 std::optional<std::string> QtHost::open(const FileDialogRequest& request) {
-  if (!openAnswers.empty()) {
-    auto answer = openAnswers.front();
-    openAnswers.pop_front();
-    return answer;
-  }
+  if (answers_) return answers_->file(request, false);
   return fileDialog(request, false);
 }
 
 std::optional<std::string> QtHost::save(const FileDialogRequest& request) {
-  if (!saveAnswers.empty()) {
-    auto answer = saveAnswers.front();
-    saveAnswers.pop_front();
-    return answer;
-  }
+  if (answers_) return answers_->file(request, true);
   return fileDialog(request, true);
 }
 
 bool QtHost::printSetup() {
-  if (!printSetupAnswers.empty()) {
-    bool answer = printSetupAnswers.front();
-    printSetupAnswers.pop_front();
-    return answer;
-  }
+  if (answers_) return true;
   QPageSetupDialog dialog(&printer_, parent_);
   dialog.setWindowTitle(QStringLiteral("Print Setup"));
   return dialog.exec() == QDialog::Accepted;
 }
 
 std::optional<PrintRange> QtHost::printDialog(bool hasSelection) {
-  if (!printDialogAnswers.empty()) {
-    auto answer = printDialogAnswers.front();
-    printDialogAnswers.pop_front();
-    return answer;
-  }
+  if (answers_) return hasSelection ? PrintRange::Selection : PrintRange::All;
   QPrintDialog dialog(&printer_, parent_);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, hasSelection);
   if (hasSelection) dialog.setPrintRange(QAbstractPrintDialog::Selection);
@@ -186,9 +161,9 @@ QString QtHost::printableText(const std::string& text) {
 }
 
 bool QtHost::printText(const std::string& text) {
-  if (!pdfPath_.isEmpty()) {
+  if (answers_ && !answers_->printFile().isEmpty()) {
     printer_.setOutputFormat(QPrinter::PdfFormat);
-    printer_.setOutputFileName(pdfPath_);
+    printer_.setOutputFileName(answers_->printFile());
   }
   if (!printer_.isValid()) return false;
   QTextDocument document;

@@ -1,14 +1,10 @@
 #pragma once
 // The desktop ports of the Qt window: message boxes, file dialogs, printing and the
-// clipboard. Each modal step can be answered ahead (tests, screenshots), so nothing has
-// to block on a dialog that no one will close.
+// clipboard.
 #include <QPrinter>
 #include <QString>
-#include <deque>
-#include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/Host.h"
 
@@ -18,8 +14,6 @@ namespace tabrix {
 
 class QtHost : public MessageBoxes, public FileDialogs, public Printing, public Clipboard {
  public:
-  QtHost();
-
   // The window boxes and dialogs belong to.
   void setParentWidget(QWidget* w) { parent_ = w; }
 
@@ -33,20 +27,21 @@ class QtHost : public MessageBoxes, public FileDialogs, public Printing, public 
   void clear() override;
   void setText(const std::string& text) override;
 
-  // Answers given ahead: a queued answer is taken instead of showing the dialog.
-  struct ShownBox {
-    std::string text, title;
-    int style = 0;
+  // Answers given ahead instead of the user's. While one is set, no box, file dialog or
+  // printer dialog is shown: boxes and file dialogs take their answers from it, the printer
+  // dialogs are accepted (the selection offered is printed), and printing goes to its PDF
+  // file. The Qt tests and the screenshot driver set one; the program never does.
+  class Answers {
+   public:
+    virtual ~Answers() = default;
+    // A box's answer: 1 OK, 2 Cancel, 6 Yes, 7 No.
+    virtual int box(const std::string& text, int style, const std::string& title) = 0;
+    // A file dialog's path, or nothing for Cancel.
+    virtual std::optional<std::string> file(const FileDialogRequest& request, bool saving) = 0;
+    // The PDF file printing writes (empty: the printer chosen last).
+    virtual QString printFile() = 0;
   };
-  std::deque<int> boxAnswers;
-  std::vector<ShownBox> shownBoxes;
-  std::deque<std::optional<std::string>> openAnswers, saveAnswers;
-  std::deque<bool> printSetupAnswers;
-  std::deque<std::optional<PrintRange>> printDialogAnswers;
-
-  // Printing goes to this PDF file instead of a printer (also taken from the environment
-  // variable TABRIX_PRINT_PDF at start).
-  void setPrintToPdf(const QString& path) { pdfPath_ = path; }
+  void answerWith(Answers* answers) { answers_ = answers; }
 
   // The Qt filter form of "Desc(*.txt)|*.txt|Desc2|*.csv".
   static QStringList nameFilters(const std::string& filter);
@@ -61,7 +56,7 @@ class QtHost : public MessageBoxes, public FileDialogs, public Printing, public 
 
   QWidget* parent_ = nullptr;
   QPrinter printer_;
-  QString pdfPath_;
+  Answers* answers_ = nullptr;
 };
 
 }  // namespace tabrix

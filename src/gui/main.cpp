@@ -1,23 +1,35 @@
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QThread>
+#include <cstdio>
 
 #include "gui/Dialogs.h"
 #include "gui/MainWindow.h"
-#include "gui/ScreenshotScript.h"
+#include "gui/StartOptions.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tabrix"));
+  QApplication::setApplicationVersion(QStringLiteral(TABRIX_VERSION));
   QApplication::setStyle(QStringLiteral("Fusion"));
+
+  QCommandLineParser parser;
+  tabrix::describeStartOptions(parser);
+  const tabrix::StartOptions options = tabrix::readStartOptions(parser, QApplication::arguments());
+  if (!options.error.isEmpty()) {
+    std::fprintf(stderr, "tabrix: %s\n\n%s", qPrintable(options.error),
+                 qPrintable(parser.helpText()));
+    return 2;
+  }
+  if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
+  if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
 
   // The splash stays two seconds with the event loop running, so it stays painted.
   {
     tabrix::SplashWindow splash;
     splash.show();
     QApplication::processEvents();
-    const QString splashShot = qEnvironmentVariable("TABRIX_SPLASH_SHOT");
-    if (!splashShot.isEmpty()) splash.grab().save(splashShot);
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 2000) {
@@ -27,7 +39,7 @@ int main(int argc, char** argv) {
     tabrix::MainWindow window;
     splash.close();
     window.show();
-    tabrix::runScreenshotScript(window);
+    tabrix::openAtStart(window, options);
     return app.exec();
   }
 }

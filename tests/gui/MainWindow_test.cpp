@@ -4,12 +4,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCommandLineParser>
 #include <QDialog>
+#include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -25,10 +29,14 @@
 #include "gui/GridModel.h"
 #include "gui/MainWindow.h"
 #include "gui/QtHost.h"
+#include "gui/StartOptions.h"
 #include "gui/TextWindow.h"
+#include "support/TestWindow.h"
 #include "wizard/Layout.h"
 
 using namespace tabrix;
+using tabrix::test::QueuedAnswers;
+using tabrix::test::TestWindow;
 
 // QVERIFY returns void; this variant returns a value from a helper.
 #define QVERIFY_RESULT(cond, result)                                                            \
@@ -42,24 +50,24 @@ class MainWindowTest : public QObject {
  private:
   QTemporaryDir settingsDir_;
   QTemporaryDir work_;
-  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<TestWindow> window_;
 
-  MainWindow& fresh() {
+  TestWindow& fresh() {
     window_.reset();
-    window_ = std::make_unique<MainWindow>();
+    window_ = std::make_unique<TestWindow>();
     window_->show();
     QApplication::processEvents();
     return *window_;
   }
 
   // Types a missing value and opens a copy of an example through the real widgets.
-  MainWindow& withExample(const char* name) {
-    MainWindow& w = fresh();
+  TestWindow& withExample(const char* name) {
+    TestWindow& w = fresh();
     const QString target = work_.filePath(name);
     QFile::remove(target);
     QVERIFY_RESULT(QFile::copy(QStringLiteral(TABRIX_EXAMPLES "/") + name, target), w);
     QTest::keyClicks(w.viewAs<QLineEdit>("missingValue"), "-1");
-    w.qtHost().openAnswers.push_back(target.toStdString());
+    w.answers().openAnswers.push_back(target.toStdString());
     QTest::mouseClick(w.viewAs<QPushButton>("btnOpenData"), Qt::LeftButton);
     return w;
   }
@@ -77,6 +85,8 @@ class MainWindowTest : public QObject {
   void layoutFollowsTheWindowSize();
   void textWindowSavesWholeFile();
   void hostConversions();
+  void commandLineNamesTheFileAndMissingValue();
+  void dataFileOpensFromTheCommandLineADropAndRecentFiles();
 };
 
 void MainWindowTest::initTestCase() {
@@ -86,7 +96,7 @@ void MainWindowTest::initTestCase() {
 }
 
 void MainWindowTest::fieldsShowInWidgetsAndEditsReachFields() {
-  MainWindow& w = fresh();
+  TestWindow& w = fresh();
   MainLogic& app = w.logic();
   // From code: shows at once, disabled boxes included.
   app.f("path").setText("/data/");
@@ -145,7 +155,7 @@ void MainWindowTest::fieldsShowInWidgetsAndEditsReachFields() {
 }
 
 void MainWindowTest::checkBoxesMirrorAllThreeStates() {
-  MainWindow& w = fresh();
+  TestWindow& w = fresh();
   MainLogic& app = w.logic();
   auto* sav14 = w.viewAs<QCheckBox>("outsav14");
   QCOMPARE(sav14->checkState(), Qt::PartiallyChecked);  // grayed from the start
@@ -168,7 +178,7 @@ void MainWindowTest::checkBoxesMirrorAllThreeStates() {
 void MainWindowTest::settingsRoundTripThroughTheWindow() {
   QSettings(QSettings::IniFormat, QSettings::UserScope, "Tabrix", "Tabrix").clear();
   {
-    MainWindow& w = fresh();
+    TestWindow& w = fresh();
     w.logic().st.vLastPath = "/tmp/somewhere/";
     w.resize(w.px(15000), w.px(11000));
     w.move(w.px(600), w.px(450));
@@ -180,7 +190,7 @@ void MainWindowTest::settingsRoundTripThroughTheWindow() {
   QCOMPARE(s.value("Settings/MainWidth").toString(), QString("15000"));
   QCOMPARE(s.value("Settings/MainLeft").toString(), QString("600"));
   {
-    MainWindow& w = fresh();
+    TestWindow& w = fresh();
     QCOMPARE(w.logic().st.vLastPath, std::string("/tmp/somewhere/"));
     QCOMPARE(w.width(), w.px(15000));
     QCOMPARE(w.height(), w.px(11000));
@@ -197,7 +207,7 @@ void MainWindowTest::settingsRoundTripThroughTheWindow() {
 }
 
 void MainWindowTest::gridShowsDataAndRightButtonOpensPopup() {
-  MainWindow& w = withExample("PARKS.txt");
+  TestWindow& w = withExample("PARKS.txt");
   MainLogic& app = w.logic();
   GridView* grid = w.grid();
   QVERIFY(grid->isVisible());
@@ -232,7 +242,7 @@ void MainWindowTest::gridShowsDataAndRightButtonOpensPopup() {
 }
 
 void MainWindowTest::copyAndPrintTheSelection() {
-  MainWindow& w = withExample("PARKS.txt");
+  TestWindow& w = withExample("PARKS.txt");
   MainLogic& app = w.logic();
   GridView* grid = w.grid();
   // A 2 x 3 selection drawn with the mouse: press on one corner, shift-click the other.
@@ -263,14 +273,14 @@ void MainWindowTest::copyAndPrintTheSelection() {
 
   const QString pdf = work_.filePath("selection.pdf");
   QFile::remove(pdf);
-  w.qtHost().setPrintToPdf(pdf);
+  w.answers().pdfFile = pdf;
   w.viewAs<QAction>("mnuPrintSel")->trigger();
   QVERIFY(QFile::exists(pdf));
   QVERIFY(QFile(pdf).size() > 0);
 }
 
 void MainWindowTest::pcaDialogLifecycle() {
-  MainWindow& w = fresh();
+  TestWindow& w = fresh();
   MainLogic& app = w.logic();
   app.st.vComponents = "3";
   app.f("fraData").setVisible(false);
@@ -301,7 +311,7 @@ void MainWindowTest::pcaDialogLifecycle() {
 }
 
 void MainWindowTest::missingValueDialogStoresOnOk() {
-  MainWindow& w = withExample("PARKS.txt");
+  TestWindow& w = withExample("PARKS.txt");
   MainLogic& app = w.logic();
   bool shown = false;
   w.modalHook = [&](QDialog& d) {
@@ -323,7 +333,7 @@ void MainWindowTest::missingValueDialogStoresOnOk() {
 }
 
 void MainWindowTest::layoutFollowsTheWindowSize() {
-  MainWindow& w = withExample("PARKS.txt");
+  TestWindow& w = withExample("PARKS.txt");
   w.resize(1100, 800);
   QApplication::processEvents();
   QWidget* page = w.grid()->parentWidget();
@@ -340,7 +350,7 @@ void MainWindowTest::layoutFollowsTheWindowSize() {
 }
 
 void MainWindowTest::textWindowSavesWholeFile() {
-  MainWindow& w = fresh();
+  TestWindow& w = fresh();
   const QString path = work_.filePath("control.run");
   {
     QFile f(path);
@@ -373,10 +383,112 @@ void MainWindowTest::hostConversions() {
   QCOMPARE(QtHost::printableText("head\n\r\r\n1\t2\r3\t4\r\n"), QString("head\n\n1\t2\n3\t4\n"));
   // Boxes answered ahead are recorded, not shown.
   QtHost host;
-  host.boxAnswers.push_back(6);
+  QueuedAnswers answers;
+  host.answerWith(&answers);
+  answers.boxAnswers.push_back(6);
   QCOMPARE(host.show("Replace?", 292, "File Exists Error", "", 0), 6);
-  QCOMPARE(host.shownBoxes.size(), std::size_t(1));
-  QCOMPARE(host.shownBoxes[0].style, 292);
+  QCOMPARE(answers.shownBoxes.size(), std::size_t(1));
+  QCOMPARE(answers.shownBoxes[0].style, 292);
+}
+
+void MainWindowTest::commandLineNamesTheFileAndMissingValue() {
+  struct Case {
+    QStringList arguments;
+    std::optional<QString> missing;
+    QString file;
+    bool wrong;
+  };
+  const QString here = QDir::current().absoluteFilePath("PARKS.txt");
+  const Case cases[] = {
+      {{"tabrix"}, std::nullopt, "", false},
+      {{"tabrix", "--missing", "-1", "PARKS.txt"}, QString("-1"), here, false},
+      {{"tabrix", "--missing=", "/data/PARKS.tbx"}, QString(""), "/data/PARKS.tbx", false},
+      {{"tabrix", "-m", "99"}, QString("99"), "", false},
+      {{"tabrix", "a.txt", "b.txt"}, std::nullopt, "", true},
+      {{"tabrix", "--missing"}, std::nullopt, "", true},
+      {{"tabrix", "--colour", "a.txt"}, std::nullopt, "", true},
+  };
+  for (const Case& c : cases) {
+    QCommandLineParser parser;
+    describeStartOptions(parser);
+    const StartOptions options = readStartOptions(parser, c.arguments);
+    const QString what = c.arguments.join(' ');
+    QVERIFY2(options.error.isEmpty() != c.wrong, qPrintable(what));
+    if (c.wrong) continue;
+    QVERIFY2(options.missingValue == c.missing, qPrintable(what));
+    QCOMPARE(options.file, c.file);
+  }
+}
+
+void MainWindowTest::dataFileOpensFromTheCommandLineADropAndRecentFiles() {
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "Tabrix", "Tabrix").clear();
+  const QString parks = work_.filePath("PARKS.txt");
+  const QString photos = work_.filePath("PHOTOS.csv");
+  for (const QString& path : {parks, photos}) {
+    QFile::remove(path);
+    QVERIFY(QFile::copy(QStringLiteral(TABRIX_EXAMPLES "/") + QFileInfo(path).fileName(), path));
+  }
+  {
+    // tabrix --missing -1 PARKS.txt
+    TestWindow& w = fresh();
+    StartOptions options;
+    options.missingValue = QString("-1");
+    options.file = parks;
+    openAtStart(w, options);
+    QTRY_VERIFY(w.grid()->isVisible());
+    QCOMPARE(w.grid()->model()->rowCount(), gridDataRows(w.logic()));
+    QCOMPARE(w.logic().MissingValueText, std::string("-1"));
+    QVERIFY(w.answers().fileRequests.empty());
+    QVERIFY(w.answers().shownBoxes.empty());
+  }
+  {
+    // Dropped on a fresh window: the Missing Value dialog asks first.
+    TestWindow& w = fresh();
+    int asked = 0;
+    w.modalHook = [&](QDialog& d) {
+      ++asked;
+      QTest::keyClicks(d.findChild<QLineEdit*>("Text1"), "-1");
+      QTest::mouseClick(d.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    };
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(photos)});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&w, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&w, &drop);
+    QTRY_COMPARE(w.logic().st.vDataFileName, photos.toStdString());
+    QCOMPARE(asked, 1);
+    QVERIFY(w.grid()->isVisible());
+    // A folder, or two files at once, is not taken.
+    QMimeData folder;
+    folder.setUrls({QUrl::fromLocalFile(work_.path())});
+    QDragEnterEvent enterFolder(QPoint(50, 50), Qt::CopyAction, &folder, Qt::LeftButton, {});
+    enterFolder.setAccepted(false);
+    QApplication::sendEvent(&w, &enterFolder);
+    QVERIFY(!enterFolder.isAccepted());
+  }
+  {
+    // The recent files of a new window, newest first; one gone since is disabled, and a
+    // chosen one opens. The File menu opens before any import, its own items disabled.
+    QFile::rename(parks, parks + ".moved");
+    TestWindow& w = fresh();
+    QVERIFY(w.viewAs<QMenu>("mnuFile")->menuAction()->isEnabled());
+    QVERIFY(!w.viewAs<QAction>("mnuFileOpen")->isEnabled());
+    QMenu* recent = w.recentFilesMenu();
+    emit recent->aboutToShow();
+    const QList<QAction*> items = recent->actions();
+    QCOMPARE(items.size(), 2);
+    QVERIFY(items[0]->text().endsWith(photos));
+    QVERIFY(items[0]->isEnabled());
+    QVERIFY(items[1]->text().endsWith(parks));
+    QVERIFY(!items[1]->isEnabled());
+    w.logic().f("missingValue").type("-1");
+    items[0]->trigger();
+    QCOMPARE(w.logic().st.vDataFileName, photos.toStdString());
+    QVERIFY(w.viewAs<QAction>("mnuFileOpen")->isEnabled());
+    QFile::rename(parks + ".moved", parks);
+  }
 }
 
 QTEST_MAIN(MainWindowTest)

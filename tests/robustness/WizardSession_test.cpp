@@ -11,6 +11,7 @@
 #include "app/MainLogic.h"
 #include "gui/MainWindow.h"
 #include "gui/TextWindow.h"
+#include "support/TestWindow.h"
 
 using namespace tabrix;
 
@@ -28,17 +29,17 @@ void WizardSession::wholeSessionEndsWithTheReportAndCloses() {
   for (const char* name : {"PHOTOS.csv", "PHOTOS.tbx"})
     QVERIFY(QFile::copy(QStringLiteral(TABRIX_EXAMPLES "/") + name, work.filePath(name)));
 
-  auto w = std::make_unique<MainWindow>();
+  auto w = std::make_unique<test::TestWindow>();
   w->show();
   QApplication::processEvents();
   MainLogic& app = w->logic();
   app.f("missingValue").type("-1");
-  w->qtHost().openAnswers.push_back(work.filePath("PHOTOS.csv").toStdString());
+  w->answers().openAnswers.push_back(work.filePath("PHOTOS.csv").toStdString());
   app.f("btnOpenData").click();
   QCOMPARE(app.st.rowCount, std::int16_t(12));
   app.f("tbForward").click();
   QCOMPARE(app.st.vFormNum, std::int16_t(1));
-  w->qtHost().openAnswers.push_back(work.filePath("PHOTOS.tbx").toStdString());
+  w->answers().openAnswers.push_back(work.filePath("PHOTOS.tbx").toStdString());
   app.f("mnuFileOpen").click();
   app.f("tbForward").click();
   app.f("tbForward").click();
@@ -47,8 +48,8 @@ void WizardSession::wholeSessionEndsWithTheReportAndCloses() {
 
   // The engine beside this program is the real one.
   app.f("btnRun").click();
-  QVERIFY2(w->qtHost().shownBoxes.empty(),
-           w->qtHost().shownBoxes.empty() ? "" : w->qtHost().shownBoxes[0].text.c_str());
+  QVERIFY2(w->answers().shownBoxes.empty(),
+           w->answers().shownBoxes.empty() ? "" : w->answers().shownBoxes[0].text.c_str());
   QCOMPARE(w->textWindows().size(), 1);
   QVERIFY(QFile::exists(work.filePath("PHOTOS.sav")));
   QApplication::processEvents();

@@ -12,6 +12,7 @@
 
 #include "app/MainLogic.h"
 #include "app/NumericText.h"
+#include "app/RecentFiles.h"
 #include "data/DataImport.h"
 
 namespace tabrix {
@@ -124,14 +125,17 @@ void OpenDataCommand(MainLogic& app) {
   request.pathMustExist = true;
   std::optional<std::string> chosen = app.host.dialogs.open(request);
   if (!chosen || chosen->empty()) return;
-  const std::string& path = *chosen;
+  OpenDataFile(app, *chosen);
+}
 
+bool OpenDataFile(MainLogic& app, const std::string& path) {
+  AnalysisState& st = app.st;
   if (path.find(' ') != std::string::npos) {
     app.msgBox(std::string("Scorva does not allow spaces in paths or filenames ") + kCR +
                    "due to DOS limitations when it was originally written.  " + kCR +
                    "Please rename or move your file accordingly.",
                kOkCancel | kInformation, "Spaces Not Allowed Error");
-    return;
+    return false;
   }
 
   // The file's names are committed only once it has been imported, so a refused, failed
@@ -147,11 +151,11 @@ void OpenDataCommand(MainLogic& app) {
         app.msgBox(std::string("Scorva limits file names to the 8.3 file naming convention.  ") +
                        kCR + "Would you like me to truncate your file name for you? ",
                    kYesNo | kQuestion | kDefaultButton2, "File Name Error");
-    if (answer != kAnswerYes) return;
+    if (answer != kAnswerYes) return false;
     const std::string stem = fileName.substr(0, 6);
     const std::string newName =
         stem + (fileName.find(".csv") != std::string::npos ? "~1.csv" : "~1.txt");
-    if (!renameTo83(app, folder, fileName, newName)) return;
+    if (!renameTo83(app, folder, fileName, newName)) return false;
     dataFileName = folder + newName;
     baseName = stem + "~1";
     app.msgBox("Your file was renamed " + baseName, kOkOnly, "To Do");
@@ -172,7 +176,7 @@ void OpenDataCommand(MainLogic& app) {
     st.vSavePath = oldSavePath;
     st.vLastPath = oldLastPath;
     showFailure(app, result.error);
-    return;
+    return false;
   }
 
   for (const char* name : {"fraInstructions", "missingValue", "lbl28", "lbl29", "lbl30"}) {
@@ -184,6 +188,8 @@ void OpenDataCommand(MainLogic& app) {
   }
   app.setToolbarEnabled(4, false);
   app.setStatus(kLoadedStatus);
+  rememberRecentFile(app.host.settings, st.vDataFileName);
+  return true;
 }
 
 void ChangeMissingValueCommand(MainLogic& app) {

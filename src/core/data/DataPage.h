@@ -20,6 +20,9 @@ void attachDataPage(MainLogic& app);
 
 // Click of btnOpenData (also Enter in missingValue).
 void OpenDataCommand(MainLogic& app);
+// The data file chosen in that dialog (or named from outside it) opened as the dialog's
+// choice is; true once it is the analysis's data file (it then heads the recent files).
+bool OpenDataFile(MainLogic& app, const std::string& path);
 // Click of btnMissVal.
 void ChangeMissingValueCommand(MainLogic& app);
 // Redraws the grid and the counts in the orientation of vTransposedSwitch.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/MainLogic.h"
+#include "app/RecentFiles.h"
 #include "engine/EngineCommands.h"
 #include "paramfile/ParamFile.h"
 #include "params/ParamRules.h"
@@ -94,14 +95,20 @@ void FileOpen(MainLogic& app) {
   std::optional<std::string> chosen =
       app.host.dialogs.open(dialogRequest(app, "Open", kOpenFilter));
   if (!chosen || chosen->empty()) return;
-  app.st.vLastPath = folderOf(*chosen);
+  OpenParamFile(app, *chosen);
+}
+
+bool OpenParamFile(MainLogic& app, const std::string& path) {
+  app.st.vLastPath = folderOf(path);
   // A file that cannot be read changes no member; copying the unchanged members into the
   // page would then silently throw away what the user typed there, so the command stops.
-  if (!ReadInFile(app.st, *chosen)) {
-    app.msgBox("The parameter file " + *chosen + " could not be read.", kCritical, "Tabrix Error");
-    return;
+  if (!ReadInFile(app.st, path)) {
+    app.msgBox("The parameter file " + path + " could not be read.", kCritical, "Tabrix Error");
+    return false;
   }
+  rememberRecentFile(app.host.settings, path);
   (void)PutParameters(app);  // a check value it cannot set ends the command
+  return true;
 }
 
 void FileSave(MainLogic& app) {

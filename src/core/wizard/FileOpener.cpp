@@ -1,0 +1,141 @@
+#include "wizard/FileOpener.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <filesystem>
+
+#include "app/MainLogic.h"
+#include "data/DataPage.h"
+#include "paramfile/FileCommands.h"
+
+namespace tabrix {
+
+namespace {
+
+std::string lowerCase(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+bool isFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+std::string fileNameOf(const std::string& path) {
+  const std::size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+}  // namespace
+
+FileOpener::FileOpener(MainLogic& app)
+    : app_(app), missingValueAccepted_(std::make_shared<bool>(false)) {
+  std::weak_ptr<bool> accepted = missingValueAccepted_;
+  app_.frmMissVal["Command1"].onClick([accepted] {
+    if (auto flag = accepted.lock()) *flag = true;
+  });
+}
+
+bool FileOpener::isParamFile(const std::string& path) {
+  const std::string name = lowerCase(fileNameOf(path));
+  return name.size() > 4 && name.compare(name.size() - 4, 4, ".tbx") == 0;
+}
+
+std::optional<std::string> FileOpener::companionDataFile(const std::string& paramPath) {
+  const std::size_t dot = paramPath.find_last_of('.');
+  if (dot == std::string::npos) return std::nullopt;
+  const std::string stem = paramPath.substr(0, dot);
+  for (const char* extension : {".csv", ".CSV", ".txt", ".TXT"}) {
+    if (isFile(stem + extension)) return stem + extension;
+  }
+  return std::nullopt;
+}
+
+bool FileOpener::open(const std::string& path, const std::optional<std::string>& missingValue) {
+  // Nothing opens while the engine runs: the run's files belong to the analysis open now.
+  if (app_.run.running || path.empty()) return false;
+  if (!isFile(path)) {
+    app_.msgBox(path + " could not be found.", kOkOnly | kCritical, "Tabrix Error");
+    return false;
+  }
+  try {
+    return isParamFile(path) ? openParams(path, missingValue) : openData(path, missingValue);
+  } catch (const std::exception& e) {
+    app_.msgBox(path + " could not be opened.\n" + e.what(), kOkOnly | kCritical, "Tabrix Error");
+    return false;
+  }
+}
+
+bool FileOpener::useMissingValue(const std::string& text) {
+  PageField& box = app_.f("missingValue");
+  if (box.maxLength() > 0 && text.size() > static_cast<std::size_t>(box.maxLength())) {
+    app_.msgBox("The missing value \"" + text + "\" is longer than " +
+                    std::to_string(box.maxLength()) + " characters.",
+                kOkOnly | kCritical, "Tabrix Error");
+    return false;
+  }
+  if (box.visible()) {
+    box.setText("");
+    box.type(text);
+  }
+  app_.MissingValueText = text;
+  return true;
+}
+
+bool FileOpener::haveMissingValue(const std::optional<std::string>& missingValue) {
+  PageField& box = app_.f("missingValue");
+  if (missingValue) return useMissingValue(*missingValue);
+  // The Open button is enabled once a missing value has been typed.
+  if (app_.f("btnOpenData").enabled()) return true;
+  PageField& text1 = app_.frmMissVal["Text1"];
+  text1.setText(box.text());
+  text1.select(0, static_cast<int>(text1.text().size()));
+  text1.setFocus();
+  *missingValueAccepted_ = false;
+  app_.host.windows.showMissingValueDialog(app_.frmMissVal,
+                                           app_.host.windows.mainLeftTwips() + 3500,
+                                           app_.host.windows.mainTopTwips() + 2500);
+  if (!*missingValueAccepted_) return false;
+  const std::string chosen = app_.MissingValueText;
+  box.setText("");
+  box.type(chosen);
+  app_.MissingValueText = chosen;
+  return true;
+}
+
+bool FileOpener::openData(const std::string& path, const std::optional<std::string>& missingValue) {
+  if (app_.st.vFormNum != 0) {
+    app_.msgBox(
+        "A data file is opened on the Data page: go Back to it to open " + fileNameOf(path) + ".",
+        kOkOnly | kInformation, "Tabrix");
+    return false;
+  }
+  if (!haveMissingValue(missingValue)) return false;
+  return OpenDataFile(app_, path);
+}
+
+bool FileOpener::openParams(const std::string& path,
+                            const std::optional<std::string>& missingValue) {
+  if (app_.st.vDataFileName.empty()) {
+    const std::optional<std::string> data = companionDataFile(path);
+    if (!data) {
+      app_.msgBox("A parameter file holds no ratings: open the data file of " + fileNameOf(path) +
+                      " first, then its parameters with File > Open.",
+                  kOkOnly | kInformation, "Tabrix");
+      return false;
+    }
+    if (!openData(*data, missingValue)) return false;
+  }
+  if (app_.st.vFormNum == 0) {
+    app_.f("tbForward").click();
+    // Forward refused (its box said why): the parameters wait for the next try.
+    if (app_.st.vFormNum == 0) return false;
+  }
+  if (!app_.f("mnuFile").enabled()) return false;
+  return OpenParamFile(app_, path);
+}
+
+}  // namespace tabrix

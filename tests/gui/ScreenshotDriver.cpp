@@ -1,0 +1,106 @@
+// Drives the main window through a walk and takes pictures of it, for the README and for
+// looking at the window without a person at it:
+//
+//   tabrix_shots [--dialog PNG] [--splash PNG] STEP...
+//
+// Each STEP is one of
+//   missing=TEXT  open=PATH (the Open button)  file=PATH (as named on tabrix's command line)
+//   forward  back  help  example  click=FIELD  show=FIELD  hide=FIELD  answer=N (the next box)
+//   resize=WxH (pixels)  shot=PNG (the main window)  screen=PNG (the whole screen)
+// The steps run once the window is shown; then the program ends. A modal dialog met on the
+// way is shown for a moment, pictured into the --dialog file and closed by OK. --splash
+// pictures the start-up window first.
+#include <QApplication>
+#include <QDialog>
+#include <QPixmap>
+#include <QScreen>
+#include <QStringList>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/MainLogic.h"
+#include "gui/Dialogs.h"
+#include "platform/QtText.h"
+#include "support/TestWindow.h"
+#include "wizard/Wizard.h"
+
+using namespace tabrix;
+
+namespace {
+
+void settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+void runStep(test::TestWindow& w, const QString& step) {
+  const QString name = step.section('=', 0, 0).trimmed();
+  const QString value = step.section('=', 1);
+  MainLogic& app = w.logic();
+  // A step naming a field the main window does not have is skipped.
+  if ((name == "click" || name == "show" || name == "hide") && !app.frmMain.has(bytes(value))) {
+    std::fprintf(stderr, "tabrix_shots: no field %s\n", qPrintable(value));
+    return;
+  }
+  if (name == "missing") {
+    app.f("missingValue").type(bytes(value));
+  } else if (name == "open") {
+    w.answers().openAnswers.push_back(bytes(value));
+    app.f("btnOpenData").click();
+  } else if (name == "file") {
+    w.openFile(value);
+  } else if (name == "forward" || name == "back" || name == "help") {
+    ToolbarClick(app, name == "forward" ? "Forward" : name == "back" ? "Back" : "Help");
+  } else if (name == "example") {
+    app.f("btnSample").click();
+  } else if (name == "click") {
+    app.f(bytes(value)).click();
+  } else if (name == "show" || name == "hide") {
+    app.f(bytes(value)).setVisible(name == "show");
+  } else if (name == "answer") {
+    w.answers().boxAnswers.push_back(value.toInt());
+  } else if (name == "resize") {
+    w.resize(value.section('x', 0, 0).toInt(), value.section('x', 1).toInt());
+  } else if (name == "shot") {
+    settle();
+    w.grab().save(value);
+  } else if (name == "screen") {
+    settle();
+    if (QScreen* s = QGuiApplication::primaryScreen()) s->grabWindow(0).save(value);
+  } else {
+    std::fprintf(stderr, "tabrix_shots: unknown step %s\n", qPrintable(step));
+  }
+  settle();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tabrix"));
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  QStringList steps = QApplication::arguments().mid(1);
+  QString dialogShot, splashShot;
+  while (steps.size() >= 2 && (steps[0] == "--dialog" || steps[0] == "--splash")) {
+    (steps[0] == "--dialog" ? dialogShot : splashShot) = steps[1];
+    steps = steps.mid(2);
+  }
+  if (!splashShot.isEmpty()) {
+    SplashWindow splash;
+    splash.show();
+    settle();
+    splash.grab().save(splashShot);
+  }
+  test::TestWindow window;
+  window.modalHook = [dialogShot](QDialog& d) {
+    d.show();
+    settle();
+    if (!dialogShot.isEmpty()) d.grab().save(dialogShot);
+    d.accept();
+  };
+  window.show();
+  QTimer::singleShot(300, &window, [&window, steps] {
+    for (const QString& step : steps) runStep(window, step);
+    QApplication::quit();
+  });
+  return QApplication::exec();
+}
