@@ -45,6 +45,7 @@ TEST(FileOpener, WithoutMissingValueTheDialogAsksAndOnlyOkOpens) {
   // Closed without OK: nothing opens.
   EXPECT_FALSE(w.opener.open(w.dataPath()));
   EXPECT_EQ(w.h.missingValueDialogPlaces.size(), 1u);
+  EXPECT_EQ(w.text("sbStatusBar"), "Enter the value that denotes a missing value in RATE.txt");
   EXPECT_FALSE(w.loaded());
   EXPECT_TRUE(w.visible("missingValue"));
 

@@ -85,7 +85,8 @@ bool FileOpener::useMissingValue(const std::string& text) {
   return true;
 }
 
-bool FileOpener::haveMissingValue(const std::optional<std::string>& missingValue) {
+bool FileOpener::haveMissingValue(const std::string& path,
+                                  const std::optional<std::string>& missingValue) {
   PageField& box = app_.f("missingValue");
   if (missingValue) return useMissingValue(*missingValue);
   // The Open button is enabled once a missing value has been typed.
@@ -95,6 +96,7 @@ bool FileOpener::haveMissingValue(const std::optional<std::string>& missingValue
   text1.select(0, static_cast<int>(text1.text().size()));
   text1.setFocus();
   *missingValueAccepted_ = false;
+  app_.setStatus("Enter the value that denotes a missing value in " + fileNameOf(path));
   app_.host.windows.showMissingValueDialog(app_.frmMissVal,
                                            app_.host.windows.mainLeftTwips() + 3500,
                                            app_.host.windows.mainTopTwips() + 2500);
@@ -113,7 +115,7 @@ bool FileOpener::openData(const std::string& path, const std::optional<std::stri
         kOkOnly | kInformation, "Tabrix");
     return false;
   }
-  if (!haveMissingValue(missingValue)) return false;
+  if (!haveMissingValue(path, missingValue)) return false;
   return OpenDataFile(app_, path);
 }
 

@@ -37,7 +37,7 @@ class FileOpener {
  private:
   bool openData(const std::string& path, const std::optional<std::string>& missingValue);
   bool openParams(const std::string& path, const std::optional<std::string>& missingValue);
-  bool haveMissingValue(const std::optional<std::string>& missingValue);
+  bool haveMissingValue(const std::string& path, const std::optional<std::string>& missingValue);
 
   MainLogic& app_;
   // Set when the Missing Value dialog's OK was clicked (shared with its click handler).
