@@ -376,12 +376,18 @@ Analysis analyse(const RawData& raw, const Control& c) {
   bool wantPca = false;
   for (int d = 13; d <= 18; ++d) wantPca = wantPca || c.shown(d);
   if (!c.shown(3) && !wantPca) return a;
+  if (c.shown(3)) {
+    a.pairwise = pairwiseMeanCorrelation(k);
+    a.krippendorff = krippendorffInterval(k);
+  }
 
   for (Eigen::Index i = 0; i < ns; ++i)
     if (no > 0 && k.row(i).allFinite()) a.completeRows.push_back(static_cast<int>(i));
   if (a.completeRows.size() < 2 || no < 2) return a;
   const Eigen::MatrixXd complete = k(a.completeRows, Eigen::all);
   a.agreement = agreement(complete);
+  a.iccTests = iccIntervals(a.agreement);
+  a.alphaInterval = feldtInterval(a.agreement.alpha, a.agreement.stimuli, a.agreement.observers);
   if (!wantPca) return a;
   for (Eigen::Index j = 0; j < no; ++j)
     if (std::isfinite(a.agreement.corr(j, j))) a.pcaObservers.push_back(static_cast<int>(j));

@@ -4,6 +4,9 @@
 #include "agreement.hpp"
 #include "control.hpp"
 #include "datafile.hpp"
+#include "intervals.hpp"
+#include "krippendorff.hpp"
+#include "pairwise.hpp"
 #include "pca.hpp"
 
 #include <Eigen/Dense>
@@ -80,6 +83,11 @@ struct Analysis {
   // Agreement and components, on the kept stimuli every kept observer rated.
   std::vector<int> completeRows;  // rows of `kept`
   Agreement agreement;
+  IccInferences iccTests;
+  Interval alphaInterval;  // Feldt's
+  // Agreement over every pairable rating (display 3), complete stimuli or not.
+  PairwiseMeanR pairwise;
+  KrippendorffResult krippendorff;
   std::vector<int> pcaObservers;  // columns of `kept` that enter the components
   Pca pca;
   Eigen::MatrixXd scores;  // completeRows x kept components

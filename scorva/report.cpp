@@ -1,5 +1,6 @@
 #include "report.hpp"
 
+#include "agreement_text.hpp"
 #include "numtext.hpp"
 
 #include <algorithm>
@@ -352,7 +353,7 @@ void display3(Sink& out, const Analysis& a) {
   out.line("Stimuli rated by every remaining observer: " + std::to_string(a.completeRows.size()));
   out.line("Observers: " + std::to_string(ko.size()));
   out.line(labelled("Mean inter-observer correlation", g.meanR, 4));
-  out.line(labelled("Cronbach's alpha", g.alpha, 4));
+  out.line(alphaLine(g.alpha, a.alphaInterval));
   out.line(labelled("Standardized alpha", g.standardizedAlpha, 4));
   out.line(labelled("Mean square between stimuli", g.msBetweenStimuli, 4));
   out.line(labelled("Mean square within stimuli", g.msWithinStimuli, 4));
@@ -360,12 +361,13 @@ void display3(Sink& out, const Analysis& a) {
   out.line(labelled("Mean square residual", g.msResidual, 4));
   const char* iccNames[6] = {"ICC(1,1)", "ICC(2,1)", "ICC(3,1)",
                              "ICC(1,k)", "ICC(2,k)", "ICC(3,k)"};
-  for (int i = 0; i < 6; ++i)
-    out.line(labelled(iccNames[i], g.icc[static_cast<std::size_t>(i)], 4));
-  if (a.completeRows.size() < 2 || ko.size() < 2) {
-    notes.add(
-        "agreement needs at least two observers and two stimuli rated by every remaining "
-        "observer.");
+  for (std::size_t i = 0; i < 6; ++i) out.line(iccLine(iccNames[i], g.icc[i], a.iccTests.icc[i]));
+  out.line(krippendorffLine(a.krippendorff));
+  out.line(pairwiseLine(a.pairwise));
+  const bool haveComplete = a.completeRows.size() >= 2 && ko.size() >= 2;
+  for (const auto& n : agreementNotes(a.iccTests, haveComplete, a.krippendorff, a.pairwise))
+    notes.add(n);
+  if (!haveComplete) {
     out.line();
     notes.add(kDotNote);
     notes.write(out);

@@ -212,18 +212,20 @@ TEST_F(EngineRun, ComponentArgumentsReachTheReport) {
             std::string::npos);
 }
 
-// A grid of `observers` x 4 stimuli: observer 1 gives 3 to everything (no z-scores),
-// observer 2 left stimulus 1 unrated. Displays 1, 4 and 9 are saved.
-std::string gridControl(int observers) {
-  char counts[16];
-  std::snprintf(counts, sizeof counts, "%05d00004", observers);
-  std::string flags = "2  2    2          ";
+// A control file for grid.dat: `observers` x `stimuli`, no names, one condition, no
+// removal rules, the display flags given, saved output GRID.sav.
+std::string gridControl(int observers, int stimuli = 4, std::string flags = "2  2    2          ") {
+  char counts[16], condition[40];
+  std::snprintf(counts, sizeof counts, "%05d%05d", observers, stimuli);
+  std::snprintf(condition, sizeof condition, "all       0000000001000010%04d", stimuli);
   return std::string("Grid\n") + counts + "\n    1\ngrid.dat\n(" + std::to_string(observers) +
          "I5)\n00005\n   -10000100002000030000400005\n099990000100002000030000400005\n"
-         "00001\nall       00000000010000100004\nNO NAMES\n\n\n\n\n" +
-         flags + "   .9\nGRID.sav\n";
+         "00001\n" +
+         condition + "\nNO NAMES\n\n\n\n\n" + flags + "   .9\nGRID.sav\n";
 }
 
+// A grid of `observers` x 4 stimuli: observer 1 gives 3 to everything (no z-scores),
+// observer 2 left stimulus 1 unrated. Displays 1, 4 and 9 are saved.
 std::string gridData(int observers) {
   std::string d;
   for (int s = 0; s < 4; ++s) {
@@ -271,6 +273,45 @@ TEST_F(EngineRun, PanelLinesAndMissingValuesInTheSavedOutput) {
     EXPECT_NE(scores.find("\n2,,,"), std::string::npos) << scores;
     EXPECT_EQ(scores.find("\n2,,,,"), std::string::npos) << scores;
   }
+}
+
+// Each observer rates a different half of the stimuli, so no stimulus was rated by everyone:
+// the complete-stimuli measures are '.' with a note, while Krippendorff's alpha and the
+// pairwise mean correlation use every pairable rating.
+TEST_F(EngineRun, SparseDesignStillGetsAgreement) {
+  std::string data;
+  for (int s = 0; s < 12; ++s) {
+    for (int o = 0; o < 4; ++o) {
+      const bool rated = (s - 3 * o + 12) % 12 < 6;
+      char f[8];
+      std::snprintf(f, sizeof f, "%5d", rated ? 1 + (s + (o == 1 && s % 3 == 0)) % 5 : 9999);
+      data += f;
+    }
+    data += "\n";
+  }
+  spit(dir_ / "grid.dat", data);
+  ASSERT_EQ(runWith(gridControl(4, 12, "  1                ")), 0) << err_.str();
+  const std::string r = report_.str();
+  EXPECT_NE(r.find("Stimuli rated by every remaining observer: 0\n"), std::string::npos);
+  EXPECT_NE(r.find("Cronbach's alpha: .  95% CI [., .]\n"), std::string::npos);
+  EXPECT_NE(r.find("ICC(2,1): .  95% CI [., .]  F(., .) = .  p = .\n"), std::string::npos);
+  const std::size_t k = r.find("Krippendorff's alpha (interval): ");
+  ASSERT_NE(k, std::string::npos);
+  const std::string kLine = r.substr(k, r.find('\n', k) - k);
+  EXPECT_EQ(kLine.find(": ."), std::string::npos) << kLine;
+  EXPECT_EQ(kLine.find("[."), std::string::npos) << kLine;
+  EXPECT_NE(kLine.find("(pairable ratings: 24; bootstrap: 1000 resamples, seed 1979)"),
+            std::string::npos)
+      << kLine;
+  const std::size_t p = r.find("Mean inter-observer correlation (pairwise): ");
+  ASSERT_NE(p, std::string::npos);
+  const std::string pLine = r.substr(p, r.find('\n', p) - p);
+  EXPECT_EQ(pLine.find(": ."), std::string::npos) << pLine;
+  EXPECT_NE(pLine.find("(pairs: 4)"), std::string::npos) << pLine;
+  EXPECT_NE(r.find("Note: the measures over stimuli rated by every remaining observer"),
+            std::string::npos);
+  EXPECT_EQ(r.find("nan"), std::string::npos);
+  EXPECT_EQ(r.find("inf"), std::string::npos);
 }
 
 TEST(Arguments, CommandLine) {

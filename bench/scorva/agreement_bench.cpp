@@ -1,0 +1,65 @@
+// Times the agreement figures that use every pairable rating on a benchmark run's kept
+// ratings: Krippendorff's alpha alone, with its 1,000-resample bootstrap, and the pairwise
+// mean correlation; medians of REPS runs, in milliseconds.
+//   scorva_agreement_bench FOLDER [REPS]     (FOLDER holds bench.run and bench.dat)
+#include "analysis.hpp"
+#include "control.hpp"
+#include "datafile.hpp"
+#include "krippendorff.hpp"
+#include "pairwise.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+template <class F>
+double medianMs(int reps, F&& f) {
+  std::vector<double> t;
+  for (int i = 0; i < reps; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    t.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s FOLDER [REPS]\n", argv[0]);
+    return 2;
+  }
+  const std::string folder = argv[1];
+  const int reps = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  std::ifstream in(folder + "/bench.run", std::ios::binary);
+  scorva::Control c = scorva::readControl(in);
+  c.flags.fill(' ');  // the kept ratings only: no display needs computing here
+  const scorva::RawData raw =
+      scorva::readDataFile(folder + "/" + c.dataPath, c.dataPath, c.stimuli, c.observers);
+  const scorva::Analysis a = scorva::analyse(raw, c);
+  const Eigen::MatrixXd& k = a.kept;
+  long missing = 0;
+  for (Eigen::Index i = 0; i < k.size(); ++i) missing += !std::isfinite(k.data()[i]);
+  std::printf("kept ratings: %ld stimuli x %ld observers, %ld missing\n",
+              static_cast<long>(k.rows()), static_cast<long>(k.cols()), missing);
+  double alpha = 0, lower = 0;
+  long pairs = 0;
+  const double plain = medianMs(reps, [&] { alpha = scorva::krippendorffInterval(k, 0).alpha; });
+  const double boot = medianMs(reps, [&] { lower = scorva::krippendorffInterval(k).ci.lower; });
+  const double pw = medianMs(reps, [&] { pairs = scorva::pairwiseMeanCorrelation(k).pairs; });
+  std::printf("Krippendorff's alpha (%.4f), no bootstrap: %.1f ms\n", alpha, plain);
+  std::printf(
+      "Krippendorff's alpha with 1000 resamples (lower %.4f): %.1f ms (bootstrap %.1f ms)\n", lower,
+      boot, boot - plain);
+  std::printf("pairwise mean correlation (%ld pairs): %.1f ms\n", pairs, pw);
+  return 0;
+}

@@ -1,0 +1,155 @@
+#include "krippendorff.hpp"
+
+#include <algorithm>
+#include <random>
+
+namespace scorva {
+
+namespace {
+
+// Each pairable stimulus as counts per value: what the coincidences and every resample
+// are built from, so the cost follows stimuli x values, not the square of the ratings.
+struct ValueCounts {
+  std::vector<double> values;
+  Eigen::MatrixXd counts;        // values x pairable stimuli
+  std::vector<double> observed;  // per stimulus: sum over its ordered pairs d / (m - 1)
+  long pairable = 0;
+};
+
+ValueCounts valueCounts(const Eigen::MatrixXd& x) {
+  ValueCounts vc;
+  for (Eigen::Index i = 0; i < x.size(); ++i)
+    if (std::isfinite(x.data()[i])) vc.values.push_back(x.data()[i]);
+  std::sort(vc.values.begin(), vc.values.end());
+  vc.values.erase(std::unique(vc.values.begin(), vc.values.end()), vc.values.end());
+  const Eigen::Index nv = static_cast<Eigen::Index>(vc.values.size());
+  std::vector<Eigen::Index> columns;
+  Eigen::MatrixXd all = Eigen::MatrixXd::Zero(nv, x.rows());
+  for (Eigen::Index s = 0; s < x.rows(); ++s) {
+    int m = 0;
+    for (Eigen::Index o = 0; o < x.cols(); ++o) {
+      const double v = x(s, o);
+      if (!std::isfinite(v)) continue;
+      const auto at = std::lower_bound(vc.values.begin(), vc.values.end(), v);
+      all(at - vc.values.begin(), s) += 1;
+      ++m;
+    }
+    if (m >= 2) {
+      columns.push_back(s);
+      vc.pairable += m;
+    }
+  }
+  vc.counts = all(Eigen::all, columns);
+  vc.observed.resize(columns.size());
+  for (std::size_t u = 0; u < columns.size(); ++u) {
+    const auto n = vc.counts.col(static_cast<Eigen::Index>(u));
+    double d = 0;
+    for (Eigen::Index v = 0; v < nv; ++v)
+      for (Eigen::Index w = 0; w < v; ++w) {
+        const double diff =
+            vc.values[static_cast<std::size_t>(v)] - vc.values[static_cast<std::size_t>(w)];
+        d += 2 * n(v) * n(w) * diff * diff;
+      }
+    vc.observed[u] = d / (n.sum() - 1);
+  }
+  return vc;
+}
+
+// Sum over ordered pairs of values of n_v n_w (v - w)^2.
+double expectedSum(const std::vector<double>& values, const Eigen::VectorXd& n) {
+  double e = 0;
+  for (Eigen::Index v = 0; v < n.size(); ++v)
+    for (Eigen::Index w = 0; w < v; ++w) {
+      const double diff = values[static_cast<std::size_t>(v)] - values[static_cast<std::size_t>(w)];
+      e += 2 * n(v) * n(w) * diff * diff;
+    }
+  return e;
+}
+
+double alphaFrom(double observed, double expected, double n) {
+  if (!(n >= 2) || !(expected > 0)) return NAN;
+  return 1 - (n - 1) * observed / expected;
+}
+
+// An index below n drawn without bias from the generator's 64-bit output.
+std::size_t drawBelow(std::mt19937_64& g, std::size_t n) {
+  const std::uint64_t limit = UINT64_MAX - UINT64_MAX % n;
+  std::uint64_t r;
+  do r = g();
+  while (r >= limit);
+  return static_cast<std::size_t>(r % n);
+}
+
+// The q-quantile of sorted values, interpolating between neighbours.
+double quantileOfSorted(const std::vector<double>& v, double q) {
+  const double h = (static_cast<double>(v.size()) - 1) * q;
+  const std::size_t lo = static_cast<std::size_t>(std::floor(h));
+  const std::size_t hi = std::min(lo + 1, v.size() - 1);
+  return v[lo] + (h - static_cast<double>(lo)) * (v[hi] - v[lo]);
+}
+
+}  // namespace
+
+Coincidences coincidences(const Eigen::MatrixXd& x) {
+  const ValueCounts vc = valueCounts(x);
+  const Eigen::Index nv = static_cast<Eigen::Index>(vc.values.size());
+  Coincidences c{vc.values, Eigen::MatrixXd::Zero(nv, nv)};
+  for (Eigen::Index u = 0; u < vc.counts.cols(); ++u) {
+    const Eigen::VectorXd n = vc.counts.col(u);
+    const double m = n.sum();
+    c.o += (n * n.transpose() - Eigen::MatrixXd(n.asDiagonal())) / (m - 1);
+  }
+  return c;
+}
+
+double krippendorffAlpha(const Coincidences& c) {
+  const Eigen::VectorXd n = c.o.rowwise().sum();
+  double observed = 0;
+  for (Eigen::Index v = 0; v < c.o.rows(); ++v)
+    for (Eigen::Index w = 0; w < c.o.cols(); ++w) {
+      const double diff =
+          c.values[static_cast<std::size_t>(v)] - c.values[static_cast<std::size_t>(w)];
+      observed += c.o(v, w) * diff * diff;
+    }
+  return alphaFrom(observed, expectedSum(c.values, n), n.sum());
+}
+
+KrippendorffResult krippendorffInterval(const Eigen::MatrixXd& x, int resamples,
+                                        std::uint64_t seed) {
+  KrippendorffResult r;
+  r.resamples = resamples;
+  r.seed = seed;
+  const ValueCounts vc = valueCounts(x);
+  const std::size_t units = vc.observed.size();
+  r.pairable = vc.pairable;
+  r.pairableStimuli = static_cast<int>(units);
+  if (units == 0) return r;
+  const Eigen::VectorXd total = vc.counts.rowwise().sum();
+  double observed = 0;
+  for (double d : vc.observed) observed += d;
+  r.alpha = alphaFrom(observed, expectedSum(vc.values, total), total.sum());
+  if (!std::isfinite(r.alpha) || resamples < 1) return r;
+
+  std::mt19937_64 g(seed);
+  std::vector<double> alphas;
+  alphas.reserve(static_cast<std::size_t>(resamples));
+  Eigen::VectorXd n(total.size());
+  for (int b = 0; b < resamples; ++b) {
+    n.setZero();
+    double o = 0;
+    for (std::size_t k = 0; k < units; ++k) {
+      const std::size_t u = drawBelow(g, units);
+      n += vc.counts.col(static_cast<Eigen::Index>(u));
+      o += vc.observed[u];
+    }
+    const double a = alphaFrom(o, expectedSum(vc.values, n), n.sum());
+    if (std::isfinite(a)) alphas.push_back(a);
+  }
+  r.usableResamples = static_cast<int>(alphas.size());
+  if (alphas.empty()) return r;
+  std::sort(alphas.begin(), alphas.end());
+  r.ci = {quantileOfSorted(alphas, 0.025), quantileOfSorted(alphas, 0.975)};
+  return r;
+}
+
+}  // namespace scorva

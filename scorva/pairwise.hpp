@@ -1,0 +1,23 @@
+// The mean inter-observer correlation over pairwise-complete stimuli: every pair of
+// observers correlated over the stimuli both rated, so it needs no stimulus that every
+// observer rated.
+#pragma once
+
+#include <Eigen/Dense>
+#include <cmath>
+
+namespace scorva {
+
+struct PairwiseMeanR {
+  double meanR = NAN;
+  long pairs = 0;  // pairs whose r entered the mean
+};
+
+// x: stimuli as rows, observers as columns, NaN for a missing rating. A pair enters with at
+// least minCommon stimuli in common and some spread on both sides over them. A matrix
+// without missing ratings takes a route through standardized sums in O(stimuli x observers);
+// otherwise the pair sums come from matrix products over blocks of observers, so no
+// observers x observers matrix is held.
+PairwiseMeanR pairwiseMeanCorrelation(const Eigen::MatrixXd& x, int minCommon = 3);
+
+}  // namespace scorva
