@@ -15,7 +15,12 @@ InputError::InputError(const std::string& file, const std::string& what)
 namespace {
 
 std::string quoted(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
+  std::string q;
+  q.reserve(s.size() + 2);
+  q += '"';
+  q += s;
+  q += '"';
+  return q;
 }
 
 class LineSource {
