@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Renders the PNG sizes of the application icon from tabrix.svg (Debian: librsvg2-bin).
+# The PNGs are committed, so a build needs no renderer; run this after editing the SVG.
+set -euo pipefail
+cd "$(dirname "$0")"
+for size in 48 256; do
+  rsvg-convert --width "$size" --height "$size" --output "tabrix-$size.png" tabrix.svg
+done
