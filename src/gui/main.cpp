@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QThread>
 #include <cstdio>
 
@@ -13,6 +14,12 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Tabrix"));
   QApplication::setApplicationVersion(QStringLiteral(TABRIX_VERSION));
   QApplication::setStyle(QStringLiteral("Fusion"));
+  // The desktop matches the window to its menu entry (and so to its icon) by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.tabrix.Tabrix"));
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/icons/tabrix-48.png"));
+  icon.addFile(QStringLiteral(":/icons/tabrix-256.png"));
+  QApplication::setWindowIcon(icon);
 
   QCommandLineParser parser;
   tabrix::describeStartOptions(parser);
