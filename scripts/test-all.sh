@@ -14,6 +14,15 @@ build="${TABRIX_BUILD_DIR:-$root/build}"
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)")
 step_done "tests"
 
+# The Debian package: built, installed through apt and run on a copy of an example. Installing
+# needs root (as in CI); elsewhere the step says so and goes on.
+if [ "$(id -u)" -eq 0 ]; then
+  "$root/scripts/test-deb.sh" "$build"
+  step_done "Debian package"
+else
+  echo "== Debian package: skipped (installing it through apt needs root)"
+fi
+
 # AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer over every test. The Qt
 # window is left out here: its instrumented build would nearly double the time of CI, and
 # its tests run above.
