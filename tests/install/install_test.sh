@@ -33,6 +33,13 @@ for p in "${programs[@]}"; do
   fi
 done
 
+# The installed window starts (its Qt libraries and platform plugin found) and ends.
+if [ "$gui" = 1 ] && [ -x "$prefix/bin/tabrix" ]; then
+  said="$(QT_QPA_PLATFORM=offscreen "$prefix/bin/tabrix" --version 2>&1)" ||
+    fail "installed tabrix --version failed: $said"
+  [[ "$said" == *"$version"* ]] || fail "installed tabrix --version says '$said'"
+fi
+
 for f in PHOTOS.csv PHOTOS.tbx PARKS.txt PARKS.tbx STREETS.csv STREETS.tbx; do
   need "share/tabrix/examples/$f"
 done
