@@ -10,6 +10,7 @@
 #include "app/NumericText.h"
 #include "data/DataPage.h"
 #include "support/FakeHost.h"
+#include "support/Faults.h"
 #include "support/TestFiles.h"
 
 namespace tabrix {
@@ -422,13 +423,16 @@ TEST_F(LoadDataFileTest, AFailedImportLeavesThePreviousAnalysisAsItWas) {
   EXPECT_TRUE(h.boxes.empty());
 }
 
+// Files no user can read: one that does not open (a local socket) and one that opens but
+// fails on the first read (this process's memory at address 0).
 TEST_F(LoadDataFileTest, AnUnreadableFileIsReported) {
-  const std::string path = dir.write("locked.csv", "1,2\n");
-  std::filesystem::permissions(path, std::filesystem::perms::none);
-  if (std::ifstream(path)) GTEST_SKIP() << "this user reads every file";
-  ImportResult r = load(path, "locked.csv");
-  EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.error.find("could not be read"), std::string::npos) << r.error;
+  const std::string socket = dir.path() + "locked.csv";
+  ASSERT_TRUE(test::makeUnopenableFile(socket));
+  for (const std::string& path : {socket, std::string("/proc/self/mem")}) {
+    ImportResult r = load(path, "locked.csv");
+    EXPECT_FALSE(r.ok) << path;
+    EXPECT_NE(r.error.find("could not be read"), std::string::npos) << r.error;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/MainLogic.h"
 #include "support/FakeHost.h"
+#include "support/Faults.h"
 #include "support/TestFiles.h"
 
 namespace tabrix {
@@ -204,14 +205,18 @@ TEST_F(DataPageTest, ARenameInAFolderWithoutWriteRightsIsReported) {
   open(copyFixture("ragged.txt"));
   test::TempDir locked;
   const std::string inLocked = locked.write("anotherlongname.txt", "1\n");
-  fs::permissions(locked.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  // Open to everyone but writable by no one (root gives up its rights for this).
+  fs::permissions(locked.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
   h.forgetBoxes();
   h.answers.push_back(kAnswerYes);
-  open(inLocked);
-  if (fs::exists(locked.path() + "anothe~1.txt")) GTEST_SKIP() << "this user writes anywhere";
-  ASSERT_EQ(h.boxes.size(), 2u);
-  EXPECT_NE(h.boxes[1].text.find("anotherlongname.txt"), std::string::npos);
-  EXPECT_EQ(app.st.vDataFileName, dir.path() + "ragged.txt");
+  EXPECT_TRUE(test::runWithoutRoot([&] {
+    open(inLocked);
+    EXPECT_FALSE(fs::exists(locked.path() + "anothe~1.txt"));
+    ASSERT_EQ(h.boxes.size(), 2u);
+    EXPECT_NE(h.boxes[1].text.find("anotherlongname.txt"), std::string::npos);
+    EXPECT_EQ(app.st.vDataFileName, dir.path() + "ragged.txt");
+  }));
 }
 
 TEST_F(DataPageTest, AFailedImportIsShownAndThePageStaysAsItWas) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -8,6 +7,7 @@
 #include "app/MainLogic.h"
 #include "engine/ControlFile.h"
 #include "support/FakeHost.h"
+#include "support/Faults.h"
 #include "support/TestFiles.h"
 
 namespace tabrix {
@@ -364,16 +364,20 @@ TEST_F(RunFileTest, AFailedWriteNamesThePathAndTheReason) {
   EXPECT_EQ(readFile(blocker), "x");
 }
 
+// The new file fails part-way, as on a full disk: the earlier one stays whole and no
+// temporary file is left beside it.
 TEST_F(RunFileTest, AFailedWriteKeepsTheEarlierFile) {
   namespace fs = std::filesystem;
-  fs::create_directory(dir.path() + "ro");
-  app.st.vRunFileName = dir.write("ro/TEST.run", "earlier\r\n");
-  fs::permissions(dir.path() + "ro", fs::perms::owner_read | fs::perms::owner_exec);
-  if (access((dir.path() + "ro").c_str(), W_OK) == 0)
-    GTEST_SKIP() << "the folder stays writable for this user (root)";
-  EXPECT_EQ(WriteRunFile(app), RunFileOutcome::WriteFailed);
+  fs::create_directory(dir.path() + "full");
+  app.st.vRunFileName = dir.write("full/TEST.run", "earlier\r\n");
+  {
+    test::FileSizeLimit full(16);
+    EXPECT_EQ(WriteRunFile(app), RunFileOutcome::WriteFailed);
+  }
   EXPECT_EQ(fake.boxes.size(), 1u);
   EXPECT_EQ(readFile(app.st.vRunFileName), "earlier\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() + "full"), fs::directory_iterator()),
+            1);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
 
 #include "app/AnalysisState.h"
 #include "paramfile/ParamFile.h"
+#include "support/Faults.h"
 #include "support/TestFiles.h"
 
 namespace tabrix {
@@ -233,15 +233,18 @@ TEST_F(ParamFileOnDisk, AFailedWriteIsReported) {
   EXPECT_EQ(readFile(blocker), "x");
 }
 
+// A write that fails part-way (a full disk) leaves the previous file whole and nothing else.
 TEST_F(ParamFileOnDisk, AFailedWriteKeepsThePreviousFile) {
   namespace fs = std::filesystem;
-  fs::create_directory(dir.path() + "ro");
-  const std::string path = dir.write("ro/SITE1.tbx", "earlier\r\n");
-  fs::permissions(dir.path() + "ro", fs::perms::owner_read | fs::perms::owner_exec);
-  if (access((dir.path() + "ro").c_str(), W_OK) == 0)
-    GTEST_SKIP() << "the folder stays writable for this user (root)";
-  EXPECT_FALSE(WriteOutFile(fullState(), path).ok);
+  fs::create_directory(dir.path() + "full");
+  const std::string path = dir.write("full/SITE1.tbx", "earlier\r\n");
+  {
+    test::FileSizeLimit full(64);
+    EXPECT_FALSE(WriteOutFile(fullState(), path).ok);
+  }
   EXPECT_EQ(readFile(path), "earlier\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() + "full"), fs::directory_iterator()),
+            1);
 }
 
 }  // namespace
