@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include <QTextOption>
 
 #include "app/PageField.h"
+#include "gui/MonoFont.h"
 #include "platform/QtText.h"
 
 namespace tabrix {
@@ -278,7 +278,7 @@ QPlainTextEdit* FieldBinder::richText(PageField& f, QWidget* parent) {
   common(f, w);
   w->setReadOnly(true);
   w->setLineWrapMode(QPlainTextEdit::NoWrap);
-  w->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  w->setFont(monospaceFont());
   w->setPlainText(qs(f.text()));
   QPointer<FieldBinder> self(this);
   connect(w, &QPlainTextEdit::selectionChanged, this, [self, w, &f] {

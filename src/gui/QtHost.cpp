@@ -3,7 +3,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -11,6 +10,7 @@
 #include <QPrintDialog>
 #include <QTextDocument>
 
+#include "gui/MonoFont.h"
 #include "platform/QtText.h"
 
 namespace tabrix {
@@ -167,7 +167,7 @@ bool QtHost::printText(const std::string& text) {
   }
   if (!printer_.isValid()) return false;
   QTextDocument document;
-  document.setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  document.setDefaultFont(monospaceFont());
   document.setPlainText(printableText(text));
   document.print(&printer_);
   return printer_.printerState() != QPrinter::Error;

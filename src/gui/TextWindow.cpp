@@ -12,6 +12,7 @@
 
 #include "app/AtomicFile.h"
 #include "app/Host.h"
+#include "gui/MonoFont.h"
 #include "platform/QtText.h"
 
 namespace tabrix {
@@ -25,7 +26,7 @@ TextWindow::TextWindow(const QString& path, const std::string& content, bool edi
   QString text = qs(content);
   text.replace("\r\n", "\n");
   editor_ = new QPlainTextEdit(this);
-  editor_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  editor_->setFont(monospaceFont());
   editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
   editor_->setPlainText(text);
   editor_->setReadOnly(!editable);

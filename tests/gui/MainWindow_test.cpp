@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -361,8 +362,14 @@ void MainWindowTest::textWindowSavesWholeFile() {
   QVERIFY(!w.showTextFile(work_.filePath("missing.out").toStdString(), false));
   TextWindow* text = w.textWindows().last();
   QVERIFY(!text->editor()->isReadOnly());
-  QCOMPARE(text->editor()->font().fixedPitch() || QFontInfo(text->editor()->font()).fixedPitch(),
-           true);
+  // The columns line up: i, M, 0 and . advance equally in the editor's font as shown
+  // (whether or not the font calls itself fixed-pitch).
+  for (const QFont& font :
+       {text->editor()->font(), w.viewAs<QPlainTextEdit>("rtbSummary")->font()}) {
+    const QFontMetricsF metrics(font);
+    for (QChar c : {QLatin1Char('i'), QLatin1Char('0'), QLatin1Char('.')})
+      QCOMPARE(metrics.horizontalAdvance(c), metrics.horizontalAdvance(QLatin1Char('M')));
+  }
   text->editor()->moveCursor(QTextCursor::End);
   text->editor()->insertPlainText("line three\n");
   QVERIFY(text->save());
