@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace tabrix {
 namespace {
@@ -14,12 +15,12 @@ TEST(NumericText, ReadsTheNumbersPeopleWrite) {
     double value;
   };
   const Case cases[] = {
-      {"7", true, 7},     {" -1 ", true, -1},  {"-.7", true, -0.7},       {"5.", true, 5},
-      {"+3", true, 3},    {"1e3", true, 1000}, {"2.5E-1", true, .25},     {"\t4\t", true, 4},
-      {"", false, 0},     {" ", false, 0},     {"-", false, 0},           {".", false, 0},
-      {"-.", false, 0},   {"1.2.3", false, 0}, {"1e", false, 0},          {"1,000", false, 0},
-      {"0x10", false, 0}, {"inf", false, 0},   {"nan", false, 0},         {"\"3\"", false, 0},
-      {"3a", false, 0},   {"- 3", false, 0},   {"1e400", true, HUGE_VAL},
+      {"7", true, 7},     {" -1 ", true, -1},  {"-.7", true, -0.7},   {"5.", true, 5},
+      {"+3", true, 3},    {"1e3", true, 1000}, {"2.5E-1", true, .25}, {"\t4\t", true, 4},
+      {"", false, 0},     {" ", false, 0},     {"-", false, 0},       {".", false, 0},
+      {"-.", false, 0},   {"1.2.3", false, 0}, {"1e", false, 0},      {"1,000", false, 0},
+      {"0x10", false, 0}, {"inf", false, 0},   {"nan", false, 0},     {"\"3\"", false, 0},
+      {"3a", false, 0},   {"- 3", false, 0},   {"1e400", false, 0},   {"1e-400", false, 0},
   };
   for (const Case& c : cases) {
     auto v = numericValue(c.text);
@@ -28,6 +29,20 @@ TEST(NumericText, ReadsTheNumbersPeopleWrite) {
       EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
     }
   }
+}
+
+// Where a magnitude beyond a double must be told from a text that is no number: the limit.
+TEST(NumericText, ReadsAMagnitudeBeyondADoubleAsTheLimitWhenAsked) {
+  const std::string tiny = "0." + std::string(400, '0') + "1";
+  const std::string huge = "1" + std::string(400, '0') + ".5";
+  const std::pair<std::string, double> cases[] = {
+      {"1e400", HUGE_VAL}, {"-1e400", -HUGE_VAL}, {huge, HUGE_VAL},    {"1e-400", 0.0},
+      {tiny, 0.0},         {"2.5", 2.5},          {"00.0e999999", 0.0}};
+  for (const auto& [text, value] : cases) {
+    EXPECT_EQ(numericValueOrLimit(text), value) << text;
+  }
+  EXPECT_EQ(numericValueOrLimit("abc"), std::nullopt);
+  EXPECT_EQ(numericValue(huge), std::nullopt);
 }
 
 TEST(NumericText, RoundsHalfToEvenInto16Bits) {

@@ -266,7 +266,7 @@ TEST(ParseDataFile, EveryFieldReadsAsTheNumericReaderSays) {
     ParsedData d;
     // A numeric first line, so the field is always read as data.
     ImportResult r = parseDataFile("0\n" + f, true, "missing", "f", d);
-    std::optional<double> v = numericValue(f);
+    std::optional<double> v = numericValueOrLimit(f);
     if (!v) {
       ASSERT_TRUE(r.ok) << f;
       EXPECT_EQ(d.ratings.at(2, 1), 9999) << "[" << f << "]";

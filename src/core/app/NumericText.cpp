@@ -1,5 +1,6 @@
 #include "app/NumericText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -14,7 +15,33 @@ bool isDigit(char c) {
 }
 }  // namespace
 
-std::optional<double> numericValue(std::string_view text) {
+namespace {
+
+// Whether a number's form whose value a double cannot hold lies below the smallest step
+// (0.000...1, 1e-400) rather than beyond the largest (1e400): where its first significant
+// digit stands.
+bool belowSmallestStep(std::string_view body) {
+  long long exponent = 0;
+  const std::size_t e = body.find_first_of("eE");
+  if (e != std::string_view::npos) {
+    std::size_t i = e + 1;
+    const bool negative = i < body.size() && body[i] == '-';
+    if (i < body.size() && (body[i] == '-' || body[i] == '+')) ++i;
+    for (; i < body.size() && exponent < 100000000; ++i) exponent = exponent * 10 + (body[i] - '0');
+    if (negative) exponent = -exponent;
+  }
+  const std::string_view mantissa = body.substr(0, e);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return true;  // zero digits only: not out of range
+  const long long place = first < point ? static_cast<long long>(point - first) - 1
+                                        : -static_cast<long long>(first - point);
+  return place + exponent < 0;
+}
+
+// The reading both public readers share; `beyond` tells a value a double cannot hold.
+std::optional<double> readNumber(std::string_view text, bool& beyond) {
+  beyond = false;
   std::size_t b = 0, e = text.size();
   while (b < e && isBlank(text[b])) ++b;
   while (e > b && isBlank(text[e - 1])) --e;
@@ -57,15 +84,27 @@ std::optional<double> numericValue(std::string_view text) {
   double value = 0;
   auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
   if (ec == std::errc::result_out_of_range) {
-    // Beyond a double's range (1e400) or below its smallest step (1e-400): still a number,
-    // read as the limit it passes. from_chars leaves the value untouched here.
-    auto epos = body.find_first_of("eE");
-    bool tiny = epos != std::string_view::npos && epos + 1 < body.size() && body[epos + 1] == '-';
-    value = tiny ? 0.0 : HUGE_VAL;
+    // from_chars leaves the value untouched here: the limit it passes.
+    beyond = true;
+    value = belowSmallestStep(body) ? 0.0 : HUGE_VAL;
   } else if (ec != std::errc() || ptr != body.data() + body.size()) {
     return std::nullopt;
   }
   return negative ? -value : value;
+}
+
+}  // namespace
+
+std::optional<double> numericValue(std::string_view text) {
+  bool beyond = false;
+  const auto value = readNumber(text, beyond);
+  if (beyond) return std::nullopt;
+  return value;
+}
+
+std::optional<double> numericValueOrLimit(std::string_view text) {
+  bool beyond = false;
+  return readNumber(text, beyond);
 }
 
 double roundHalfEven(double value) {

@@ -10,8 +10,14 @@
 namespace tabrix {
 
 // The value of a numeric text, or nothing when the text is not numeric (the empty text,
-// a lone sign or point, thousands separators, hexadecimal forms are not numeric).
+// a lone sign or point, thousands separators, hexadecimal forms, a magnitude a double
+// cannot hold are not numeric).
 std::optional<double> numericValue(std::string_view text);
+
+// The same reading, but a number's form whose magnitude a double cannot hold reads as the
+// limit it passes (1e400 as infinity, 1e-400 as zero), for readers that must tell such a
+// text from one that is no number at all (a data file's field out of range).
+std::optional<double> numericValueOrLimit(std::string_view text);
 
 inline bool isNumeric(std::string_view text) {
   return numericValue(text).has_value();

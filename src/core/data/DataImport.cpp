@@ -212,8 +212,9 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
                                       " fields (field " + decimalText(kMaxFields + 1) +
                                       " is one too many).");
     }
-    out.labels =
-        std::none_of(first.begin(), first.end(), [](std::string_view f) { return isNumeric(f); });
+    out.labels = std::none_of(first.begin(), first.end(), [](std::string_view f) {
+      return numericValueOrLimit(f).has_value();
+    });
     if (out.labels) {
       out.headerNames.assign(first.begin(), first.end());
       dataStart = p;
@@ -365,7 +366,7 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
                            outOfRange(lineNo, fieldNo, {f, len}, static_cast<double>(s)));
           }
           value = static_cast<int>(s);
-        } else if (auto num = numericValue({f, len})) {
+        } else if (auto num = numericValueOrLimit({f, len})) {
           const double r = roundHalfEven(*num);
           if (!(r >= kLowestRating && r <= kHighestRating)) {
             return failure(displayName, outOfRange(lineNo, fieldNo, {f, len}, r));

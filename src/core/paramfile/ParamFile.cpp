@@ -138,7 +138,7 @@ std::optional<std::int16_t> readNumber(std::string_view line) {
     while (k < line.size() && line[k] >= '0' && line[k] <= '9') ++k;
     if (k > expStart) j = k;
   }
-  const auto value = numericValue(line.substr(i, j - i));
+  const auto value = numericValueOrLimit(line.substr(i, j - i));
   if (!value) return std::int16_t{0};
   return toInt16HalfEven(*value);
 }
