@@ -22,17 +22,31 @@ struct RunFixture : ::testing::Test {
   std::size_t polls = 0;
   std::string engineErrors;
   bool engineWritesSav = false;
+  // The engine's check before the run (process 40): its status and error output.
+  int checkCode = 0;
+  std::string checkErrors;
+  std::vector<StartRequest> runs;  // the starts that were not the check
+
+  static bool isCheck(const StartRequest& r) {
+    return !r.arguments.empty() && r.arguments[0] == "--check";
+  }
 
   void SetUp() override {
     w.toSummary();
     ASSERT_EQ(w.app.st.vFormNum, 3);
     w.h.onStart = [this](const StartRequest& r) {
+      if (isCheck(r)) {
+        std::ofstream(r.stderrFile) << checkErrors;
+        return StartResult{true, 40, {}};
+      }
+      runs.push_back(r);
       std::ofstream(r.stdoutFile, std::ios::binary) << "report of " << r.stdinFile << "\n";
       if (!r.stderrFile.empty()) std::ofstream(r.stderrFile) << engineErrors;
       if (engineWritesSav) std::ofstream(r.workingFolder + "RATE.sav") << "saved\r\n";
       return StartResult{true, 41, {}};
     };
-    w.h.onExitCode = [this](std::int64_t) {
+    w.h.onExitCode = [this](std::int64_t id) {
+      if (id == 40) return checkCode;
       int code = exitCodes[std::min(polls, exitCodes.size() - 1)];
       ++polls;
       return code;
@@ -44,10 +58,18 @@ struct RunFixture : ::testing::Test {
 TEST_F(RunFixture, RunStartsTheEngineDirectlyInTheDataFolderAndShowsTheReport) {
   w.f("btnRun").click();
   EXPECT_TRUE(w.h.boxes.empty());
-  ASSERT_EQ(w.h.started.size(), 1u);
-  const StartRequest& r = w.h.started[0];
+  // First the engine's check of the control file just written, then the run; both carry
+  // the principal-component options as arguments (display 13 is off: absent).
+  ASSERT_EQ(w.h.started.size(), 2u);
+  const std::vector<std::string> pca{"--components", "", "--min-eigenvalue", ""};
+  const StartRequest& check = w.h.started[0];
+  EXPECT_TRUE(isCheck(check));
+  EXPECT_EQ(std::vector<std::string>(check.arguments.begin() + 1, check.arguments.end()), pca);
+  EXPECT_EQ(check.stdinFile, path(".run"));
+  EXPECT_EQ(check.workingFolder, w.dir.path());
+  const StartRequest& r = w.h.started[1];
   EXPECT_EQ(r.program, w.h.programFolder + "scorva");
-  EXPECT_TRUE(r.arguments.empty());
+  EXPECT_EQ(r.arguments, pca);
   EXPECT_EQ(r.workingFolder, w.dir.path());
   EXPECT_EQ(r.stdinFile, path(".run"));
   EXPECT_EQ(r.stdoutFile, path(".out"));
@@ -56,7 +78,7 @@ TEST_F(RunFixture, RunStartsTheEngineDirectlyInTheDataFolderAndShowsTheReport) {
   // The wait polls every 100 ms and lets the window work in between.
   EXPECT_EQ(w.h.sleptMs, 200);
   EXPECT_GE(w.h.pumps, 3);
-  EXPECT_EQ(w.h.busyCalls, (std::vector<bool>{true, false}));
+  EXPECT_EQ(w.h.busyCalls, (std::vector<bool>{true, false, true, false}));
   ASSERT_EQ(w.h.textWindows.size(), 1u);
   EXPECT_EQ(w.h.textWindows[0], std::make_pair(path(".out"), false));
   EXPECT_TRUE(w.f("btnRun").enabled());
@@ -84,7 +106,7 @@ TEST_F(RunFixture, ASavedOutputFileInTheWayIsDeletedOnlyWhenTheUserSaysYes) {
   engineWritesSav = true;
   w.f("btnRun").click();
   EXPECT_EQ(w.h.boxTexts(), std::vector<std::string>{question});
-  ASSERT_EQ(w.h.started.size(), 1u);
+  ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(readFile(path(".sav")), "saved\r\n");
 }
 
@@ -120,7 +142,7 @@ TEST_F(RunFixture, ASecondRunCannotStartWhileTheEngineWorks) {
     return 0;
   };
   w.f("btnRun").click();
-  EXPECT_EQ(w.h.started.size(), 1u);
+  EXPECT_EQ(runs.size(), 1u);
 }
 
 TEST_F(RunFixture, JustARunFileOpensAnEditableWindowEachTimeAndRunsNothing) {
@@ -129,6 +151,39 @@ TEST_F(RunFixture, JustARunFileOpensAnEditableWindowEachTimeAndRunsNothing) {
   EXPECT_TRUE(w.h.started.empty());
   ASSERT_EQ(w.h.textWindows.size(), 2u);
   EXPECT_EQ(w.h.textWindows[1], std::make_pair(path(".run"), true));
+}
+
+TEST_F(RunFixture, WhatTheEngineWouldRefuseStopsBothCommandsBeforeAnythingIsWritten) {
+  w.f("exob1").setText("99");
+  w.f("btnRun").click();
+  w.f("btnRunFile").click();
+  const std::string refusal = "Observers to exclude: 99 is not an observer; there are 3";
+  EXPECT_EQ(w.h.boxTexts(), (std::vector<std::string>{refusal, refusal}));
+  EXPECT_EQ(w.h.boxes[0].title, "Tabrix Error");
+  EXPECT_TRUE(w.h.started.empty());
+  EXPECT_TRUE(w.h.textWindows.empty());
+  EXPECT_FALSE(FileExists(path(".run")));
+}
+
+TEST_F(RunFixture, TheEnginesOwnRefusalStopsTheRunWithThePageField) {
+  checkCode = 2;
+  checkErrors = "scorva: control file (standard input), line 7: expected 10 values, found 9\n";
+  w.dir.write("RATE.out", "old report");
+  EXPECT_EQ(RunCommand(w.app), RunOutcome::Refused);
+  ASSERT_EQ(w.h.boxes.size(), 1u);
+  EXPECT_EQ(w.h.boxes[0].text.rfind("Output scale: ", 0), 0u) << w.h.boxes[0].text;
+  EXPECT_NE(w.h.boxes[0].text.find("line 7: expected 10 values"), std::string::npos);
+  EXPECT_TRUE(runs.empty());
+  EXPECT_TRUE(w.h.textWindows.empty());
+  EXPECT_EQ(readFile(path(".out")), "old report");
+
+  // An engine that cannot check at all is a failure of the engine, named as such.
+  w.h.forgetBoxes();
+  checkCode = 139;
+  EXPECT_EQ(RunCommand(w.app), RunOutcome::EngineFailed);
+  ASSERT_EQ(w.h.boxes.size(), 1u);
+  EXPECT_NE(w.h.boxes[0].text.find("could not check the control file"), std::string::npos);
+  EXPECT_TRUE(runs.empty());
 }
 
 TEST_F(RunFixture, AnEmptyThresholdStopsBothCommandsAfterTheWritersBox) {

@@ -9,6 +9,7 @@
 #include "app/AtomicFile.h"
 #include "app/MainLogic.h"
 #include "engine/EngineCommands.h"
+#include "engine/PreRunCheck.h"
 
 namespace tabrix {
 
@@ -58,9 +59,10 @@ void setRunButtons(MainLogic& app, bool on) {
 bool dataPathFitsControlFile(MainLogic& app) {
   const std::string& path = app.st.vDataFileName;
   if (path.find_first_of("\r\n") == std::string::npos) return true;
-  app.msgBox("The path of the data file holds a line break, which the control file cannot "
-             "carry.\rPlease rename or move your file accordingly.",
-             kCritical, "");
+  app.msgBox(
+      "The path of the data file holds a line break, which the control file cannot "
+      "carry.\rPlease rename or move your file accordingly.",
+      kCritical, "");
   return false;
 }
 
@@ -134,16 +136,26 @@ void stopRunningEngine(MainLogic& app) {
 RunOutcome RunCommand(MainLogic& app, bool showReportWindow) {
   if (app.run.running) return RunOutcome::Refused;
   if (!dataPathFitsControlFile(app)) return RunOutcome::Refused;
+  if (!PreRunCheck(app)) return RunOutcome::Refused;
   if (!DeleteIfExists(app)) {
     app.msgBox("You will have to delete " + app.st.vSavFileName + " in order to continue.", kOkOnly,
                "");
     return RunOutcome::Refused;
   }
   if (WriteRunFile(app) != RunFileOutcome::Written) return RunOutcome::Refused;
+  switch (EngineAcceptsControlFile(app)) {
+    case EngineCheck::Accepted:
+      break;
+    case EngineCheck::Refused:
+      return RunOutcome::Refused;
+    case EngineCheck::Failed:
+      return RunOutcome::EngineFailed;
+  }
 
   const std::string engine = enginePath(app);
   StartRequest request;
   request.program = engine;
+  request.arguments = componentArguments(app.st, app.frmMain);
   request.workingFolder = folderOf(app.st.vDataFileName);
   request.stdinFile = app.st.vRunFileName;
   request.stdoutFile = app.st.vOutFileName;
@@ -195,6 +207,7 @@ RunOutcome RunCommand(MainLogic& app, bool showReportWindow) {
 void RunFileCommand(MainLogic& app, bool showEditor) {
   if (app.run.running) return;
   if (!dataPathFitsControlFile(app)) return;
+  if (!PreRunCheck(app)) return;
   if (WriteRunFile(app) != RunFileOutcome::Written) return;
   if (showEditor && !app.host.windows.showTextFile(app.st.vRunFileName, true)) {
     app.msgBox("The control file " + app.st.vRunFileName + " could not be opened.", kCritical, "");

@@ -1,0 +1,348 @@
+#include "engine/PreRunCheck.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string_view>
+#include <system_error>
+
+#include "app/AnalysisState.h"
+#include "app/AtomicFile.h"
+#include "app/FieldRegistry.h"
+#include "app/MainLogic.h"
+#include "app/NumericText.h"
+#include "engine/EngineRun.h"
+
+namespace tabrix {
+
+namespace {
+
+using Fault = std::optional<std::string>;
+
+// The widest number a zero-padded field of the control file holds in its five digits.
+constexpr double kFiveDigits = 99999;
+
+bool hasLineBreak(std::string_view text) {
+  return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// The control file's writer drops line breaks (every item sits on one line).
+std::string oneLine(std::string_view text) {
+  std::string s;
+  for (char c : text)
+    if (c != '\r' && c != '\n') s += c;
+  return s;
+}
+
+// A text as the Summary page shows it: each line break as " / ".
+std::string shown(std::string_view text) {
+  std::string s;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (text[i] == '\r' || text[i] == '\n')
+      s += " / ";
+    else
+      s += text[i];
+  }
+  return s;
+}
+
+std::string_view trimmed(std::string_view t) {
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  return t;
+}
+
+// A zero-padded field: empty adds nothing, a number is rounded to a whole number that must
+// fit five digits (and a sign), anything else is written as it stands and does not read.
+Fault zeroPaddedFault(const std::string& field, const std::string& text) {
+  const auto v = numericValue(text);
+  if (!v) return field + ": \"" + shown(text) + "\" is not a number";
+  if (std::fabs(roundHalfEven(*v)) > kFiveDigits)
+    return field + ": " + shown(text) + " does not fit in five digits";
+  return std::nullopt;
+}
+
+Fault scaleFault(const char* side, const std::array<std::string, 10>& values, int responses) {
+  for (int k = 1; k <= 10; ++k) {
+    const std::string& v = values[std::size_t(k - 1)];
+    const std::string field = std::string(side) + " scale: value " + std::to_string(k);
+    // Empty values add nothing to the line, so a later value would take this one's place.
+    if (v.empty()) {
+      if (k <= responses) return field + " is empty";
+      continue;
+    }
+    if (Fault f = zeroPaddedFault(field, v)) return f;
+  }
+  return std::nullopt;
+}
+
+// Plain digits with an optional minus sign: the engine's reading of an exclusion slot.
+std::optional<long long> wholeNumber(std::string_view t) {
+  std::size_t i = t.size() > 0 && t[0] == '-' ? 1 : 0;
+  if (i == t.size() || t.size() - i > 18) return std::nullopt;
+  long long v = 0;
+  for (; i < t.size(); ++i) {
+    if (t[i] < '0' || t[i] > '9') return std::nullopt;
+    v = v * 10 + (t[i] - '0');
+  }
+  return t[0] == '-' ? -v : v;
+}
+
+Fault exclusionFault(const FieldRegistry& page, const std::string& prefix, const char* field,
+                     const char* who, int count) {
+  // An empty first box gives an empty line: nothing is excluded and nothing else is read.
+  if (oneLine(page[prefix + "1"].text()).empty()) return std::nullopt;
+  for (int k = 1; k <= 8; ++k) {
+    const std::string& raw = page[prefix + std::to_string(k)].text();
+    const std::string_view t = trimmed(raw);
+    if (t.empty() && !hasLineBreak(raw)) continue;
+    const auto n = hasLineBreak(raw) ? std::nullopt : wholeNumber(t);
+    if (!n) return std::string(field) + ": \"" + shown(raw) + "\" is not one whole number";
+    if (*n < 1 || *n > count) {
+      return std::string(field) + ": " + std::string(t) + " is not " + who + "; there " +
+             (count == 1 ? "is 1" : "are " + std::to_string(count));
+    }
+    // Each number has five columns; a longer text runs into the blanks after it.
+    if (raw.size() > 5)
+      return std::string(field) + ": \"" + raw + "\" is longer than five characters";
+  }
+  return std::nullopt;
+}
+
+// The lines the control file writer gives the condition block: condition 1, then each
+// further one while its name box is filled.
+int conditionLinesWritten(const FieldRegistry& page) {
+  int written = 1;
+  while (written < 5 && !oneLine(page["con" + std::to_string(written + 1) + "name"].text()).empty())
+    ++written;
+  return written;
+}
+
+Fault conditionFaults(const AnalysisState& st, const FieldRegistry& page, int stimuli) {
+  const int written = conditionLinesWritten(page);
+  const int used = std::max<int>(1, st.vNumConditions);
+  if (used > written) {
+    return "# of Conditions: " + std::to_string(st.vNumConditions) + " conditions, but " +
+           (used > 5 ? std::string("the page holds at most 5")
+                     : "condition " + std::to_string(written + 1) + " has no name");
+  }
+  for (int k = 1; k <= written; ++k) {
+    const std::string n = std::to_string(k);
+    const AnalysisState::Condition& c = st.vCon[std::size_t(k - 1)];
+    const std::string name = oneLine(page["con" + n + "name"].text());
+    if (name.size() > 10)
+      return "Condition " + n + ": the name " + name + " is longer than ten characters";
+    for (const auto& [part, text] : {std::pair<const char*, const std::string&>{"From", c.from},
+                                     std::pair<const char*, const std::string&>{"To", c.to}}) {
+      const std::string field = "Condition " + n + " " + part;
+      if (text.empty()) return field + " is empty";
+      if (Fault f = zeroPaddedFault(field, text)) return f;
+    }
+    if (k > used) continue;  // written but not used: it only has to read
+    const double from = roundHalfEven(*numericValue(c.from));
+    const double to = roundHalfEven(*numericValue(c.to));
+    auto whole = [](double v) { return decimalText(static_cast<long long>(v)); };
+    if (from < 1) return "Condition " + n + " From: " + whole(from) + " is not a stimulus";
+    if (to > stimuli) {
+      return "Condition " + n + " To: " + whole(to) + " is past the last stimulus; there " +
+             (stimuli == 1 ? "is 1" : "are " + std::to_string(stimuli));
+    }
+    if (from > to) return "Condition " + n + ": From " + whole(from) + " is after To " + whole(to);
+  }
+  return std::nullopt;
+}
+
+// Empty means absent; otherwise a number (line breaks included are not).
+Fault numberFault(const std::string& field, const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  if (!numericValue(text)) return field + ": \"" + shown(text) + "\" is not a number";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> preRunFault(const AnalysisState& st, const FieldRegistry& page) {
+  const int observers = st.vTransposedSwitch ? st.colCount : st.rowCount;
+  const int stimuli = st.vTransposedSwitch ? st.rowCount : st.colCount;
+
+  if (oneLine(st.vOutMis).size() > 5)
+    return "Output scale: the missing value " + st.vOutMis + " is longer than five characters";
+  if (Fault f = scaleFault("Output", st.vOut, st.vNumValues)) return f;
+  if (Fault f = scaleFault("Input", st.vIn, st.vNumValues)) return f;
+  if (Fault f = conditionFaults(st, page, stimuli)) return f;
+
+  if (st.Labels && !st.vTransposedSwitch && !st.HeaderNames.empty() &&
+      trimmed(oneLine(st.HeaderNames[0]).substr(0, 10)) == "NO NAMES") {
+    return "Data file: the first stimulus is named NO NAMES, which the engine reads as a file "
+           "without names";
+  }
+
+  if (trimmed(st.vRem3).size() > 0 || hasLineBreak(st.vRem3)) {
+    if (Fault f = numberFault("Poor correlation with group", st.vRem3)) return f;
+  }
+  if (Fault f = exclusionFault(page, "exob", "Observers to exclude", "an observer", observers))
+    return f;
+  if (Fault f = exclusionFault(page, "exstim", "Stimuli to exclude", "a stimulus", stimuli))
+    return f;
+
+  if (page["outdis13"].checkState() != 0) {
+    if (!st.vComponents.empty()) {
+      const auto v = numericValue(st.vComponents);
+      if (!v || *v < 1 || *v > kFiveDigits || *v != std::floor(*v)) {
+        return "# of Components to be Printed: \"" + shown(st.vComponents) +
+               "\" is not a whole number from 1 to 99999";
+      }
+    }
+    if (Fault f = numberFault("Minimum Eigenvalue", st.vEigenvalue)) return f;
+  }
+
+  // An empty threshold is the control file writer's own message.
+  const std::string& thresh = page["scatterthresh"].text();
+  if (Fault f = numberFault("Threshold Correlation Coefficient", thresh)) return f;
+  return std::nullopt;
+}
+
+bool PreRunCheck(MainLogic& app) {
+  const Fault f = preRunFault(app.st, app.frmMain);
+  if (!f) return true;
+  app.paramError(*f);
+  return false;
+}
+
+namespace {
+
+// The page's name for line `line` of the control file as the writer lays it out.
+std::string fieldOfControlLine(const AnalysisState& st, const FieldRegistry& page, int line) {
+  if (line == 1) return "Title / Description";
+  if (line >= 2 && line <= 5) return "Data file";
+  if (line == 6) return "# of Responces";
+  if (line == 7) return "Output scale";
+  if (line == 8) return "Input scale";
+  if (line == 9) return "# of Conditions";
+  const int conditions = conditionLinesWritten(page);
+  if (line < 10 + conditions) return "Condition " + std::to_string(line - 9);
+  const int names = st.Labels && !st.vTransposedSwitch ? std::max<int>(1, st.colCount) : 1;
+  int at = 10 + conditions + names;
+  if (line < at) return "Data file (stimulus names)";
+  const char* after[] = {"Removal Controls",   "Observers to exclude",
+                         "Stimuli to exclude", "PCA Options",
+                         "Output Options",     "Output Options (saved-output file)"};
+  for (const char* field : after) {
+    if (line == at) return field;
+    ++at;
+  }
+  return {};
+}
+
+std::string lastLine(const std::string& text) {
+  std::size_t end = text.find_last_not_of("\r\n");
+  if (end == std::string::npos) return {};
+  std::size_t start = text.rfind('\n', end);
+  return text.substr(start == std::string::npos ? 0 : start + 1,
+                     end + 1 - (start == std::string::npos ? 0 : start + 1));
+}
+
+std::string tempPath(const char* what) {
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  if (ec) return {};
+  std::random_device rd;
+  return (dir / ("tabrix-check-" + std::to_string(rd()) + what)).string();
+}
+
+}  // namespace
+
+std::string engineFaultInPageTerms(const AnalysisState& st, const FieldRegistry& page,
+                                   const std::string& engineErrors) {
+  std::string message = lastLine(engineErrors);
+  if (message.rfind("scorva: ", 0) == 0) message.erase(0, 8);
+  std::string field;
+  const std::string control = "control file (standard input), line ";
+  if (message.rfind(control, 0) == 0) {
+    field = fieldOfControlLine(st, page, std::atoi(message.c_str() + control.size()));
+  } else if (message.rfind("data file", 0) == 0) {
+    field = "Data file";
+  } else if (message.rfind("argument --components", 0) == 0) {
+    field = "# of Components to be Printed";
+  } else if (message.rfind("argument --min-eigenvalue", 0) == 0) {
+    field = "Minimum Eigenvalue";
+  }
+  const std::string lead =
+      field.empty() ? std::string("The statistics engine") : field + ": the statistics engine";
+  return lead + " cannot read what the page gives." +
+         (message.empty() ? std::string() : "\r(" + message + ")");
+}
+
+EngineCheck EngineAcceptsControlFile(MainLogic& app) {
+  const std::string engine = enginePath(app);
+  StartRequest request;
+  request.program = engine;
+  request.arguments = {"--check"};
+  for (std::string& a : componentArguments(app.st, app.frmMain)) request.arguments.push_back(a);
+  const std::string& data = app.st.vDataFileName;
+  const std::size_t slash = data.find_last_of("/\\");
+  request.workingFolder = slash == std::string::npos ? std::string() : data.substr(0, slash + 1);
+  request.stdinFile = app.st.vRunFileName;
+#ifdef _WIN32
+  request.stdoutFile = "NUL";
+#else
+  request.stdoutFile = "/dev/null";  // a check writes no report
+#endif
+  request.stderrFile = tempPath(".err");
+  request.hidden = true;
+
+  app.host.windows.setBusy(true);
+  const StartResult started = app.host.processes.start(request);
+  int code = -1;
+  if (started.started) {
+    app.run.running = true;
+    app.run.stopped = false;
+    app.run.processId = started.id;
+    app.f("btnRun").setEnabled(false);
+    app.f("btnRunFile").setEnabled(false);
+    code = WaitOnProgram(app, started.id);
+    app.f("btnRun").setEnabled(true);
+    app.f("btnRunFile").setEnabled(true);
+    app.run.running = false;
+  }
+  app.host.windows.setBusy(false);
+  std::string errors;
+  if (!request.stderrFile.empty()) {
+    (void)readWholeFile(request.stderrFile, errors);  // no log: the engine said nothing
+    std::error_code ignored;
+    std::filesystem::remove(request.stderrFile, ignored);
+  }
+  if (!started.started) {
+    app.msgBox("The statistics engine could not be started.\rIt was looked for at " + engine +
+                   (started.error.empty() ? std::string() : "\r(" + started.error + ")"),
+               kCritical, "");
+    return EngineCheck::Failed;
+  }
+  if (app.run.stopped) return EngineCheck::Failed;  // the window closed meanwhile
+  if (code == 0) return EngineCheck::Accepted;
+  if (code == 2) {
+    app.paramError(engineFaultInPageTerms(app.st, app.frmMain, errors));
+    return EngineCheck::Refused;
+  }
+  {
+    const std::string said = lastLine(errors);
+    app.msgBox("The statistics engine could not check the control file: " +
+                   (code < 0 ? std::string("it stopped abnormally")
+                             : "it ended with status " + std::to_string(code)) +
+                   "." + (said.empty() ? std::string() : "\r" + said),
+               kCritical, "");
+  }
+  return EngineCheck::Failed;
+}
+
+std::vector<std::string> componentArguments(const AnalysisState& st, const FieldRegistry& page) {
+  const bool on = page["outdis13"].checkState() != 0;
+  return {"--components", on ? st.vComponents : std::string(), "--min-eigenvalue",
+          on ? st.vEigenvalue : std::string()};
+}
+
+}  // namespace tabrix

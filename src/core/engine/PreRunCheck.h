@@ -1,0 +1,41 @@
+#pragma once
+// The check before the engine starts: what the engine would refuse in the control file the
+// page gives, said in the page's terms ("Output scale: value 5 is empty").
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tabrix {
+
+class FieldRegistry;
+class MainLogic;
+struct AnalysisState;
+
+// The first item, in the control file's order, that the engine's reading rules refuse or
+// would read as something else than the page says; nothing when the file will read. The
+// message starts with the page's name of the field. It reads the same sources as the
+// control file's writer (page fields and members).
+std::optional<std::string> preRunFault(const AnalysisState& st, const FieldRegistry& page);
+
+// The check as the Run and "Just a run file" buttons make it: a refusal is shown in the
+// parameter pages' error box and false returned.
+bool PreRunCheck(MainLogic& app);
+
+// The engine's own check as the last gate before Run starts it: `scorva --check` reads the
+// control file just written and the data file and analyses nothing. A refusal is shown with
+// the page's name for the line it names where known (Refused); so is an engine
+// that cannot be started (Failed) or that fails otherwise.
+enum class EngineCheck { Accepted, Refused, Failed };
+EngineCheck EngineAcceptsControlFile(MainLogic& app);
+
+// The box text for a refusal on the engine's standard error: the page field the named line
+// or argument comes from, then the engine's own words.
+std::string engineFaultInPageTerms(const AnalysisState& st, const FieldRegistry& page,
+                                   const std::string& engineErrors);
+
+// The arguments that carry the principal-component options to the engine, which take
+// precedence over the control file's line: the texts as typed, empty when display 13 is off
+// (an empty text means absent, as an empty field on the line).
+std::vector<std::string> componentArguments(const AnalysisState& st, const FieldRegistry& page);
+
+}  // namespace tabrix
