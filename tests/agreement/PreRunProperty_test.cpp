@@ -12,8 +12,7 @@
 
 #include "app/FieldRegistry.h"
 #include "app/MainLogic.h"
-#include "control.hpp"
-#include "datafile.hpp"
+#include "engine.hpp"
 #include "engine/ControlFile.h"
 #include "engine/PreRunCheck.h"
 #include "paramfile/ParamFile.h"
@@ -114,6 +113,8 @@ TEST(PreRunProperty, WhatTheSummaryAcceptsRunsOrIsStoppedWithAFieldNamed) {
       else if (line > 2)
         item = "\"" + pick(numbers) + "\"";
     }
+    // Display 13 on in every other case, so the principal-component options count.
+    if (n % 2 == 0) file[83] = "1";
     std::string text;
     for (const std::string& l : file) text += l + "\r\n";
     s.dir.write("CASE.tbx", text);
@@ -138,14 +139,19 @@ TEST(PreRunProperty, WhatTheSummaryAcceptsRunsOrIsStoppedWithAFieldNamed) {
     }
     std::ostringstream control;
     if (writeControlFile(s.app.st, s.app.frmMain, control).emptyThreshold) continue;
+    // What `scorva --check` does with the arguments Run passes, in this process.
     std::istringstream in(control.str());
-    try {
-      const scorva::Control c = scorva::readControl(in);
-      (void)scorva::readDataFile(s.app.st.vDatFileName, "data file", c.stimuli, c.observers);
+    std::ostringstream report, errors;
+    const std::vector<std::string> pca = componentArguments(s.app.st, s.app.frmMain);
+    scorva::RunOptions options;
+    options.folder = s.dir.path();
+    options.checkOnly = true;
+    options.components = pca[1];
+    options.minEigenvalue = pca[3];
+    if (scorva::run(in, report, errors, options) == 0)
       ++ran;
-    } catch (const scorva::InputError& e) {
-      ADD_FAILURE() << "the engine refused: " << e.what() << "\n" << control.str() << trace;
-    }
+    else
+      ADD_FAILURE() << "the engine refused: " << errors.str() << "\n" << control.str() << trace;
   }
   // The cases reach every outcome, so none of the three is empty by accident.
   EXPECT_GT(summaryRefused, 10);
