@@ -1,7 +1,8 @@
 // A stand-in engine for tests: reads the control file on standard input, writes a report
 // on standard output. FAKE_ENGINE_MODE picks a misbehaviour: "fail" (error lines, exit 3),
 // "crash" (a signal), "sleep:MS" (works that long first), "sav:NAME" (also writes NAME in
-// the working folder).
+// the working folder). Given --check it only reads the control file and ends well, or in
+// mode "refuse" as the engine does with a fault on the observers' exclusion line.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -12,10 +13,16 @@
 #include <string>
 #include <thread>
 
-int main() {
+int main(int argc, char** argv) {
   std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
   const char* env = std::getenv("FAKE_ENGINE_MODE");
   std::string mode = env ? env : "";
+  if (argc > 1 && std::strcmp(argv[1], "--check") == 0) {
+    if (mode != "refuse") return 0;
+    std::fputs("scorva: control file (standard input), line 13: expected an observer number\n",
+               stderr);
+    return 2;
+  }
   if (mode.rfind("sleep:", 0) == 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(mode.c_str() + 6)));
   }

@@ -321,6 +321,16 @@ TEST_F(EngineFaults, ACrashOrAFailureIsReportedAndTheFilesStay) {
   }
 }
 
+// The engine's check refuses the control file: the box names the page field of the line,
+// and the engine is not started for the run.
+TEST_F(EngineFaults, TheEnginesCheckRefusingStopsTheRun) {
+  EXPECT_EQ(run("refuse"), RunOutcome::Refused);
+  ASSERT_EQ(h.boxTexts().size(), 1u);
+  EXPECT_EQ(h.boxTexts()[0].rfind("Observers to exclude: ", 0), 0u) << h.boxTexts()[0];
+  EXPECT_FALSE(fs::exists(path(".out")));
+  EXPECT_TRUE(app.f("btnRun").enabled());
+}
+
 // The user closes Tabrix while the engine hangs: the window's close stops the engine it
 // started, the wait ends, and nothing more is shown.
 TEST_F(EngineFaults, ClosingWhileTheEngineHangsStopsItAndShowsNothing) {
