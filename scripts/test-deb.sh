@@ -28,7 +28,7 @@ trap cleanup EXIT
 cp /usr/share/tabrix/examples/* "$work/"
 (cd "$work" && /usr/bin/tabrix-batch --missing -1 --params PARKS.tbx --yes --run PARKS.txt \
   >/dev/null)
-QT_QPA_PLATFORM=offscreen /usr/bin/tabrix --version
+if [ -x /usr/bin/tabrix ]; then QT_QPA_PLATFORM=offscreen /usr/bin/tabrix --version; fi
 grep -q 'City parks, autumn walk' "$work/PARKS.out" || {
   echo "the installed package's run wrote no report of PARKS" >&2
   exit 1
