@@ -4,6 +4,7 @@
 #include "control.hpp"
 #include "datafile.hpp"
 #include "report.hpp"
+#include "results_json.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,26 +24,52 @@ std::string inFolder(const std::string& folder, const std::string& path) {
   return (std::filesystem::path(folder) / path).string();
 }
 
-// The saved-output file must not replace the ratings or the control file it came from:
-// the names are compared by the files they reach (device and inode), not by their text.
-void checkSavedName(const Control& c, const RunOptions& options) {
-  if (c.savedName.empty()) return;
+enum class Reaches { Neither, DataFile, ControlFile };
+
+// Which input file a name to be written reaches: the names are compared by the files they
+// reach (device and inode), not by their text, so no path or link replaces an input.
+Reaches reachedInput(const std::string& name, const Control& c, const RunOptions& options) {
   struct stat target {};
-  if (::stat(inFolder(options.folder, c.savedName).c_str(), &target) != 0) return;
+  if (::stat(inFolder(options.folder, name).c_str(), &target) != 0) return Reaches::Neither;
   auto same = [&target](const struct stat& other) {
     return target.st_dev == other.st_dev && target.st_ino == other.st_ino;
   };
   struct stat data {};
   if (::stat(inFolder(options.folder, c.dataPath).c_str(), &data) == 0 && same(data))
-    throw InputError(kControlFileName, c.savedNameLine,
-                     "expected a saved-output file name other than the data file (" + c.dataPath +
-                         "); writing " + c.savedName + " would replace the ratings");
+    return Reaches::DataFile;
   struct stat control {};
   if (options.controlFd >= 0 && ::fstat(options.controlFd, &control) == 0 && same(control))
-    throw InputError(kControlFileName, c.savedNameLine,
-                     "expected a saved-output file name other than the control file itself; "
-                     "writing " +
-                         c.savedName + " would replace it");
+    return Reaches::ControlFile;
+  return Reaches::Neither;
+}
+
+// What is wrong with writing `name` (a `what`), or nothing.
+std::string outputNameFault(const std::string& name, const std::string& what, const Control& c,
+                            const RunOptions& options) {
+  switch (reachedInput(name, c, options)) {
+    case Reaches::DataFile:
+      return "expected a " + what + " name other than the data file (" + c.dataPath +
+             "); writing " + name + " would replace the ratings";
+    case Reaches::ControlFile:
+      return "expected a " + what + " name other than the control file itself; writing " + name +
+             " would replace it";
+    case Reaches::Neither:
+      break;
+  }
+  return {};
+}
+
+// Neither the saved-output file nor the results file may replace the ratings or the
+// control file they came from.
+void checkOutputNames(const Control& c, const RunOptions& options) {
+  if (!c.savedName.empty()) {
+    const std::string fault = outputNameFault(c.savedName, "saved-output file", c, options);
+    if (!fault.empty()) throw InputError(kControlFileName, c.savedNameLine, fault);
+  }
+  if (!options.jsonPath.empty()) {
+    const std::string fault = outputNameFault(options.jsonPath, "results file", c, options);
+    if (!fault.empty()) throw InputError("argument --json", fault);
+  }
 }
 
 }  // namespace
@@ -62,7 +89,12 @@ std::string parseArguments(int argc, const char* const* argv, RunOptions& option
       failure = value(options.components);
     else if (a == "--min-eigenvalue")
       failure = value(options.minEigenvalue);
-    else
+    else if (a == "--json") {
+      std::optional<std::string> path;
+      failure = value(path);
+      if (failure.empty() && path->empty()) failure = "the argument --json needs a file name";
+      if (failure.empty()) options.jsonPath = *path;
+    } else
       failure = "unknown argument " + a;
     if (!failure.empty()) return failure;
   }
@@ -107,7 +139,7 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
     c = readControl(controlIn, args);
     raw = readDataFile(inFolder(options.folder, c.dataPath), c.dataPath, c.stimuli, c.observers,
                        !options.checkOnly);
-    checkSavedName(c, options);
+    checkOutputNames(c, options);
   } catch (const InputError& e) {
     err << "scorva: " << e.what() << '\n';
     if (options.checkOnly) return 2;
@@ -141,6 +173,20 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
       report << "Error: the saved-output file " << c.savedName << " was not written: " << failure
              << '\n';
       err << "scorva: the saved-output file " << c.savedName << " was not written: " << failure
+          << '\n';
+      status = 1;
+    }
+  }
+  if (!options.jsonPath.empty()) {
+    const std::string failure =
+        writeFileAtomically(inFolder(options.folder, options.jsonPath),
+                            [&](std::ostream& out) { writeResultsJson(out, c, a); });
+    if (!failure.empty()) {
+      report << "\n"
+             << std::string(80, '=') << "\n"
+             << "Error: the results file " << options.jsonPath << " was not written: " << failure
+             << '\n';
+      err << "scorva: the results file " << options.jsonPath << " was not written: " << failure
           << '\n';
       status = 1;
     }

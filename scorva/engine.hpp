@@ -17,6 +17,9 @@ struct RunOptions {
   bool checkOnly = false;
   // The texts of --components and --min-eigenvalue, when given.
   std::optional<std::string> components, minEigenvalue;
+  // --json: the results file to write beside the report (read against `folder` when
+  // relative); empty for none.
+  std::string jsonPath;
   // The open control file, so that a saved-output name that is the control file itself
   // can be refused; -1 when there is none to compare.
   int controlFd = -1;
@@ -26,11 +29,12 @@ struct RunOptions {
 std::string parseArguments(int argc, const char* const* argv, RunOptions& options);
 
 inline constexpr const char* kUsage =
-    "usage: scorva [--check] [--components TEXT] [--min-eigenvalue TEXT] < CONTROL";
+    "usage: scorva [--check] [--components TEXT] [--min-eigenvalue TEXT] [--json FILE] < "
+    "CONTROL";
 
 // Returns the exit status: 0 done, 2 a fault in the control or data file or an argument
 // (reported on err and, unless only checking, at the top of the report), 1 the saved-output
-// file could not be written.
+// file or the results file could not be written.
 int run(std::istream& control, std::ostream& report, std::ostream& err,
         const RunOptions& options = {});
 

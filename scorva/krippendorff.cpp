@@ -18,10 +18,13 @@ struct ValueCounts {
 
 ValueCounts valueCounts(const Eigen::MatrixXd& x) {
   ValueCounts vc;
-  for (Eigen::Index i = 0; i < x.size(); ++i)
-    if (std::isfinite(x.data()[i])) vc.values.push_back(x.data()[i]);
-  std::sort(vc.values.begin(), vc.values.end());
-  vc.values.erase(std::unique(vc.values.begin(), vc.values.end()), vc.values.end());
+  // The distinct values: a handful (the scale's), kept sorted as they are met.
+  for (Eigen::Index i = 0; i < x.size(); ++i) {
+    const double v = x.data()[i];
+    if (!std::isfinite(v)) continue;
+    const auto at = std::lower_bound(vc.values.begin(), vc.values.end(), v);
+    if (at == vc.values.end() || *at != v) vc.values.insert(at, v);
+  }
   const Eigen::Index nv = static_cast<Eigen::Index>(vc.values.size());
   std::vector<Eigen::Index> columns;
   Eigen::MatrixXd all = Eigen::MatrixXd::Zero(nv, x.rows());
@@ -130,19 +133,28 @@ KrippendorffResult krippendorffInterval(const Eigen::MatrixXd& x, int resamples,
   r.alpha = alphaFrom(observed, expectedSum(vc.values, total), total.sum());
   if (!std::isfinite(r.alpha) || resamples < 1) return r;
 
+  // A resample needs, per drawn stimulus, only its number of ratings, the sum and the sum of
+  // squares of its values (taken from the counts, less the mean value so that no precision
+  // is lost), since sum n_v n_w (v - w)^2 = 2 (N sum n_v v^2 - (sum n_v v)^2).
+  const Eigen::VectorXd values = Eigen::Map<const Eigen::VectorXd>(
+      vc.values.data(), static_cast<Eigen::Index>(vc.values.size()));
+  const Eigen::VectorXd centred = values.array() - values.dot(total) / total.sum();
+  const Eigen::VectorXd m = vc.counts.colwise().sum().transpose();
+  const Eigen::VectorXd s1 = vc.counts.transpose() * centred;
+  const Eigen::VectorXd s2 = vc.counts.transpose() * centred.cwiseProduct(centred);
   std::mt19937_64 g(seed);
   std::vector<double> alphas;
   alphas.reserve(static_cast<std::size_t>(resamples));
-  Eigen::VectorXd n(total.size());
   for (int b = 0; b < resamples; ++b) {
-    n.setZero();
-    double o = 0;
+    double o = 0, n = 0, sum = 0, squares = 0;
     for (std::size_t k = 0; k < units; ++k) {
-      const std::size_t u = drawBelow(g, units);
-      n += vc.counts.col(static_cast<Eigen::Index>(u));
-      o += vc.observed[u];
+      const Eigen::Index u = static_cast<Eigen::Index>(drawBelow(g, units));
+      o += vc.observed[static_cast<std::size_t>(u)];
+      n += m(u);
+      sum += s1(u);
+      squares += s2(u);
     }
-    const double a = alphaFrom(o, expectedSum(vc.values, n), n.sum());
+    const double a = alphaFrom(o, 2 * (n * squares - sum * sum), n);
     if (std::isfinite(a)) alphas.push_back(a);
   }
   r.usableResamples = static_cast<int>(alphas.size());

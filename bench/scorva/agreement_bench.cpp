@@ -61,5 +61,15 @@ int main(int argc, char** argv) {
       "Krippendorff's alpha with 1000 resamples (lower %.4f): %.1f ms (bootstrap %.1f ms)\n", lower,
       boot, boot - plain);
   std::printf("pairwise mean correlation (%ld pairs): %.1f ms\n", pairs, pw);
+  // The same ratings with one in fifty left out: the route through blocked products.
+  Eigen::MatrixXd sparse = k;
+  for (Eigen::Index i = 0; i < sparse.size(); i += 50) sparse.data()[i] = NAN;
+  const double pws = medianMs(reps, [&] { pairs = scorva::pairwiseMeanCorrelation(sparse).pairs; });
+  const double boots =
+      medianMs(reps, [&] { lower = scorva::krippendorffInterval(sparse).ci.lower; });
+  std::printf(
+      "with 2%% missing: pairwise mean correlation (%ld pairs): %.1f ms; Krippendorff "
+      "with bootstrap: %.1f ms\n",
+      pairs, pws, boots);
   return 0;
 }

@@ -1,0 +1,17 @@
+// Every figure of a run as JSON, for scripts: numbers as numbers, missing values as null.
+#pragma once
+
+#include "analysis.hpp"
+#include "control.hpp"
+
+#include <ostream>
+
+namespace scorva {
+
+// The version of the layout below; a reader refuses a version it does not know.
+inline constexpr const char* kResultsSchema = "scorva-results/1";
+
+// Writes the title block, the removals and each display that is switched on.
+void writeResultsJson(std::ostream& out, const Control& c, const Analysis& a);
+
+}  // namespace scorva

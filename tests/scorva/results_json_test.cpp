@@ -1,0 +1,202 @@
+// The JSON results against the text report of the same run: every figure compared is the
+// report's text of the JSON's number, and a missing one is null where the report prints '.'.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine.hpp"
+#include "numtext.hpp"
+
+namespace scorva {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void spit(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+// The report's text for a JSON number: '.' for null.
+std::string text(const Json& v, int decimals) {
+  return v.is_null() ? "." : fixed(v.get<double>(), decimals);
+}
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string s; in >> s;) w.push_back(s);
+  return w;
+}
+
+// The lines of display d, from its heading to the next display.
+std::vector<std::string> section(const std::string& report, int d) {
+  const std::string head = "Display " + std::to_string(d) + ". ";
+  std::size_t p = report.find("\n" + head);
+  std::vector<std::string> lines;
+  if (p == std::string::npos) return lines;
+  p = report.find('\n', report.find('\n', p + 1) + 1) + 1;  // past the heading and its rule
+  std::istringstream in(report.substr(p, report.find("\nDisplay ", p) - p));
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+std::string after(const std::vector<std::string>& lines, const std::string& label) {
+  for (const auto& l : lines)
+    if (l.rfind(label + ": ", 0) == 0) return l.substr(label.size() + 2);
+  ADD_FAILURE() << "no line " << label;
+  return {};
+}
+
+void compare(const std::string& report, const Json& j) {
+  ASSERT_EQ(j["schema"], "scorva-results/1");
+  const Json& run = j["run"];
+  EXPECT_NE(
+      report.find("Observers: " + std::to_string(run["observers"]["read"].get<int>()) + " read, " +
+                  std::to_string(run["observers"]["analysed"].get<int>()) + " analysed"),
+      std::string::npos);
+  for (const auto& o : run["removals"]["observers"])
+    EXPECT_NE(report.find("  Observer " + std::to_string(o["observer"].get<int>()) +
+                          " removed: " + o["reason"].get<std::string>()),
+              std::string::npos);
+
+  const Json& d = j["displays"];
+  if (d.contains("3")) {
+    const auto s = section(report, 3);
+    const Json& g = d["3"];
+    const Json& alpha = g["cronbachAlpha"];
+    EXPECT_EQ(after(s, "Cronbach's alpha"), text(alpha["value"], 4) + "  95% CI [" +
+                                                text(alpha["ci95"][0], 4) + ", " +
+                                                text(alpha["ci95"][1], 4) + "]");
+    EXPECT_EQ(after(s, "Mean inter-observer correlation"),
+              text(g["meanInterObserverCorrelation"], 4));
+    for (const auto& [name, icc] : g["icc"].items()) {
+      const std::string line = after(s, name);
+      EXPECT_EQ(line.substr(0, line.find("  F(")), text(icc["value"], 4) + "  95% CI [" +
+                                                       text(icc["ci95"][0], 4) + ", " +
+                                                       text(icc["ci95"][1], 4) + "]");
+      EXPECT_NE(line.find(") = " + text(icc["F"], 4) + "  p "), std::string::npos) << line;
+    }
+    const Json& k = g["krippendorffAlphaInterval"];
+    EXPECT_EQ(after(s, "Krippendorff's alpha (interval)").substr(0, 6), text(k["value"], 4));
+    EXPECT_EQ(after(s, "Mean inter-observer correlation (pairwise)"),
+              text(g["pairwiseMeanCorrelation"]["value"], 4) + "  (pairs: " +
+                  std::to_string(g["pairwiseMeanCorrelation"]["pairs"].get<long>()) + ")");
+  }
+  if (d.contains("4")) {
+    const auto s = section(report, 4);
+    const Json& rows = d["4"]["stimuli"];
+    std::size_t r = 0;
+    for (const auto& l : s) {
+      const auto w = words(l);
+      if (w.size() != 11 || w[0] == "Stim") continue;
+      ASSERT_LT(r, rows.size());
+      const Json& row = rows[r++];
+      EXPECT_EQ(w[0], std::to_string(row["stimulus"].get<int>()));
+      EXPECT_EQ(w[3], std::to_string(row["n"].get<int>()));
+      const char* keys[] = {"mean", "median", "sd", "meanZ", "meanLsr", "baselineZ", "baselineLsr"};
+      for (int m = 0; m < 7; ++m) EXPECT_EQ(w[4 + m], text(row[keys[m]], 3)) << l;
+    }
+    EXPECT_EQ(r, rows.size());
+  }
+  if (d.contains("13")) {
+    const auto s = section(report, 13);
+    std::size_t r = 0;
+    for (const auto& l : s) {
+      const auto w = words(l);
+      if (w.size() < 4 || w[0] == "Component" ||
+          w[0].find_first_not_of("0123456789") != std::string::npos)
+        continue;
+      const Json& row = d["13"]["eigenvalues"][r++];
+      EXPECT_EQ(w[1], text(row["eigenvalue"], 4));
+      EXPECT_EQ(w[3], text(row["cumulative"], 4));
+      EXPECT_EQ(w.size() == 5, row["kept"].get<bool>());
+    }
+    EXPECT_EQ(r, d["13"]["eigenvalues"].size());
+  }
+  if (d.contains("19")) {
+    const auto s = section(report, 19);
+    std::size_t r = 0;
+    for (const auto& l : s) {
+      const auto w = words(l);
+      if (w.empty() || w[0].rfind('O', 0) != 0 || w[0] == "Observer" || w[0] == "Over") continue;
+      const Json& row = d["19"]["observers"][r++];
+      EXPECT_EQ(w[0], "O" + std::to_string(row["observer"].get<int>()));
+      const char* keys[] = {"mean", "sd", "min", "max", "range"};
+      for (int m = 0; m < 5; ++m) EXPECT_EQ(w[3 + m], text(row[keys[m]], 3)) << l;
+      EXPECT_EQ(w[8], text(row["rGroup"], 4));
+      EXPECT_EQ(w[9] == "kept", row["removed"].is_null());
+    }
+    EXPECT_EQ(r, d["19"]["observers"].size());
+  }
+}
+
+class ResultsJson : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("scorva_json_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  int run(const std::string& control) {
+    std::istringstream in(control);
+    report_.str("");
+    RunOptions o;
+    o.folder = dir_.string();
+    o.jsonPath = (dir_ / "results.json").string();
+    return scorva::run(in, report_, err_, o);
+  }
+  fs::path dir_;
+  std::ostringstream report_, err_;
+};
+
+// The small colour example, and the photos with removals and all nineteen displays on.
+TEST_F(ResultsJson, FiguresMatchTheTextReport) {
+  fs::copy_file(fs::path(SCORVA_TEST_DATA) / "colours.dat", dir_ / "colours.dat");
+  ASSERT_EQ(run(slurp(fs::path(SCORVA_TEST_DATA) / "colours.run")), 0) << err_.str();
+  Json j = Json::parse(slurp(dir_ / "results.json"));
+  compare(report_.str(), j);
+  EXPECT_TRUE(j["displays"]["1"]["ratings"][3][2].is_null());  // gray, observer 3: missing
+  EXPECT_EQ(j["displays"]["1"]["ratings"][3][1], 5);
+
+  const fs::path photos = fs::path(SCORVA_E2E_DATA) / "photos";
+  fs::copy_file(photos / "PHOTOS.dat", dir_ / "PHOTOS.dat");
+  std::string control = slurp(photos / "PHOTOS.run");
+  control.replace(control.find("@DIR@"), 5, "");
+  control.replace(control.find("1112111 211111    1    .8"), 25, "2212111122221111111    .8");
+  ASSERT_EQ(run(control), 0) << err_.str();
+  j = Json::parse(slurp(dir_ / "results.json"));
+  EXPECT_EQ(j["displays"].size(), 19u);
+  EXPECT_FALSE(j["run"]["removals"]["observers"].empty());
+  compare(report_.str(), j);
+}
+
+// A run that stops on a fault writes no JSON and leaves an earlier one as it was.
+TEST_F(ResultsJson, WrittenWholeOrNotAtAll) {
+  spit(dir_ / "results.json", "earlier\n");
+  EXPECT_EQ(run("Colour ratings\n"), 2);
+  EXPECT_EQ(slurp(dir_ / "results.json"), "earlier\n");
+  fs::remove(dir_ / "results.json");
+  fs::create_directory(dir_ / "results.json");  // cannot be replaced
+  fs::copy_file(fs::path(SCORVA_TEST_DATA) / "colours.dat", dir_ / "colours.dat");
+  EXPECT_EQ(run(slurp(fs::path(SCORVA_TEST_DATA) / "colours.run")), 1);
+  EXPECT_NE(err_.str().find("results.json was not written"), std::string::npos) << err_.str();
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+}  // namespace
+}  // namespace scorva
