@@ -321,6 +321,11 @@ TEST(Arguments, CommandLine) {
   EXPECT_TRUE(o.checkOnly);
   EXPECT_EQ(o.components, "");
   EXPECT_EQ(o.minEigenvalue, "0.5");
+  const char* json[] = {"scorva", "--json", "out.json"};
+  EXPECT_EQ(parseArguments(3, json, o), "");
+  EXPECT_EQ(o.jsonPath, "out.json");
+  const char* emptyJson[] = {"scorva", "--json", ""};
+  EXPECT_NE(parseArguments(3, emptyJson, o), "");
   const char* unknown[] = {"scorva", "--frobnicate"};
   EXPECT_EQ(parseArguments(2, unknown, o), "unknown argument --frobnicate");
   const char* noValue[] = {"scorva", "--components"};

@@ -151,12 +151,13 @@ class ResultsJson : public ::testing::Test {
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
-  int run(const std::string& control) {
+  int run(const std::string& control, const std::string& json = "results.json") {
     std::istringstream in(control);
     report_.str("");
+    err_.str("");
     RunOptions o;
     o.folder = dir_.string();
-    o.jsonPath = (dir_ / "results.json").string();
+    o.jsonPath = json;
     return scorva::run(in, report_, err_, o);
   }
   fs::path dir_;
@@ -196,6 +197,15 @@ TEST_F(ResultsJson, WrittenWholeOrNotAtAll) {
   EXPECT_NE(err_.str().find("results.json was not written"), std::string::npos) << err_.str();
   for (const auto& e : fs::directory_iterator(dir_))
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  // Nor may it replace the ratings.
+  const std::string ratings = slurp(dir_ / "colours.dat");
+  EXPECT_EQ(run(slurp(fs::path(SCORVA_TEST_DATA) / "colours.run"), "./colours.dat"), 2);
+  EXPECT_EQ(err_.str().rfind("scorva: argument --json: expected a results file name other than "
+                             "the data file",
+                             0),
+            0u)
+      << err_.str();
+  EXPECT_EQ(slurp(dir_ / "colours.dat"), ratings);
 }
 
 }  // namespace
