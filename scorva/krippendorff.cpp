@@ -28,15 +28,18 @@ ValueCounts valueCounts(const Eigen::MatrixXd& x) {
   const Eigen::Index nv = static_cast<Eigen::Index>(vc.values.size());
   std::vector<Eigen::Index> columns;
   Eigen::MatrixXd all = Eigen::MatrixXd::Zero(nv, x.rows());
-  for (Eigen::Index s = 0; s < x.rows(); ++s) {
-    int m = 0;
-    for (Eigen::Index o = 0; o < x.cols(); ++o) {
+  std::vector<int> rated(static_cast<std::size_t>(x.rows()), 0);
+  // Down each observer's column, in the order the ratings are stored.
+  for (Eigen::Index o = 0; o < x.cols(); ++o)
+    for (Eigen::Index s = 0; s < x.rows(); ++s) {
       const double v = x(s, o);
       if (!std::isfinite(v)) continue;
       const auto at = std::lower_bound(vc.values.begin(), vc.values.end(), v);
       all(at - vc.values.begin(), s) += 1;
-      ++m;
+      ++rated[static_cast<std::size_t>(s)];
     }
+  for (Eigen::Index s = 0; s < x.rows(); ++s) {
+    const int m = rated[static_cast<std::size_t>(s)];
     if (m >= 2) {
       columns.push_back(s);
       vc.pairable += m;

@@ -33,39 +33,64 @@ PairwiseMeanR complete(const Eigen::MatrixXd& x, int minCommon) {
   return r;
 }
 
-}  // namespace
+// The pair sums of a pair (j, l): the count of common stimuli, the sums and sums of squares
+// of both over them and the cross products; r enters when there are enough stimuli and
+// some spread on both sides.
+struct PairSums {
+  double count, sx, sxx, sy, syy, sxy;
+};
 
-PairwiseMeanR pairwiseMeanCorrelation(const Eigen::MatrixXd& x, int minCommon) {
-  if (x.allFinite()) return complete(x, minCommon);
-  PairwiseMeanR r;
+void addPair(const PairSums& p, double tinyX, double tinyY, int minCommon, double& sum,
+             long& pairs) {
+  if (p.count < minCommon || p.count < 2) return;
+  const double vx = p.sxx - p.sx * p.sx / p.count, vy = p.syy - p.sy * p.sy / p.count;
+  if (!(vx > tinyX * p.count) || !(vy > tinyY * p.count)) return;
+  sum += std::clamp((p.sxy - p.sx * p.sy / p.count) / std::sqrt(vx * vy), -1.0, 1.0);
+  ++pairs;
+}
+
+// Centred ratings (each observer's less its own mean; r does not change, the sums stay
+// small), 0 where missing, with the mask of ratings given.
+struct Centred {
+  Eigen::MatrixXd v, m;
+  Eigen::VectorXd tiny;
+  long missing = 0;
+};
+
+Centred centre(const Eigen::MatrixXd& x) {
   const Eigen::Index n = x.rows(), k = x.cols();
-  // Each observer's ratings less its own mean (r does not change, the sums stay small), 0
-  // where missing; the mask marks the ratings given.
-  Eigen::MatrixXd v = Eigen::MatrixXd::Zero(n, k), m = Eigen::MatrixXd::Zero(n, k);
-  Eigen::VectorXd tiny(k);
+  Centred c{Eigen::MatrixXd::Zero(n, k), Eigen::MatrixXd::Zero(n, k), Eigen::VectorXd(k), 0};
   for (Eigen::Index j = 0; j < k; ++j) {
     double s = 0, top = 1;
-    int c = 0;
+    int given = 0;
     for (Eigen::Index i = 0; i < n; ++i)
       if (std::isfinite(x(i, j))) {
         s += x(i, j);
         top = std::max(top, std::abs(x(i, j)));
-        ++c;
+        ++given;
       }
-    const double mean = c ? s / c : 0;
+    const double mean = given ? s / given : 0;
     for (Eigen::Index i = 0; i < n; ++i)
       if (std::isfinite(x(i, j))) {
-        v(i, j) = x(i, j) - mean;
-        m(i, j) = 1;
+        c.v(i, j) = x(i, j) - mean;
+        c.m(i, j) = 1;
       }
-    tiny(j) = 1e-12 * top * top;
+    c.missing += n - given;
+    c.tiny(j) = 1e-12 * top * top;
   }
+  return c;
+}
+
+// Many missing ratings: every pair sum from products over blocks of observers.
+PairwiseMeanR denseMissing(const Centred& c, int minCommon) {
+  PairwiseMeanR r;
+  const Eigen::MatrixXd& v = c.v;
+  const Eigen::MatrixXd& m = c.m;
+  const Eigen::Index n = v.rows(), k = v.cols();
   const Eigen::MatrixXd v2 = v.cwiseProduct(v);
   double sum = 0;
   for (Eigen::Index j0 = 0; j0 < k; j0 += kBlock) {
     const Eigen::Index b = std::min(kBlock, k - j0), upto = j0 + b;
-    // For a pair (j in the block, l before j): the count, sums and sums of squares of
-    // both over their common stimuli, and the cross products.
     Eigen::MatrixXd left(n, 3 * b);
     left << v.middleCols(j0, b), v2.middleCols(j0, b), m.middleCols(j0, b);
     const Eigen::MatrixXd own = left.transpose() * m.leftCols(upto);
@@ -74,20 +99,74 @@ PairwiseMeanR pairwiseMeanCorrelation(const Eigen::MatrixXd& x, int minCommon) {
     const Eigen::MatrixXd cross = v.middleCols(j0, b).transpose() * v.leftCols(upto);
     for (Eigen::Index jj = 0; jj < b; ++jj) {
       const Eigen::Index j = j0 + jj;
-      for (Eigen::Index l = 0; l < j; ++l) {
-        const double c = own(2 * b + jj, l);
-        if (c < minCommon || c < 2) continue;
-        const double sx = own(jj, l), sxx = own(b + jj, l);
-        const double sy = otherSum(jj, l), syy = otherSq(jj, l);
-        const double vx = sxx - sx * sx / c, vy = syy - sy * sy / c;
-        if (!(vx > tiny(j) * c) || !(vy > tiny(l) * c)) continue;
-        sum += std::clamp((cross(jj, l) - sx * sy / c) / std::sqrt(vx * vy), -1.0, 1.0);
-        ++r.pairs;
-      }
+      for (Eigen::Index l = 0; l < j; ++l)
+        addPair({own(2 * b + jj, l), own(jj, l), own(b + jj, l), otherSum(jj, l), otherSq(jj, l),
+                 cross(jj, l)},
+                c.tiny(j), c.tiny(l), minCommon, sum, r.pairs);
     }
   }
   if (r.pairs > 0) r.meanR = sum / double(r.pairs);
   return r;
+}
+
+// Few missing ratings: each observer's totals less what the other's missing stimuli take
+// away, so that the cross products are the only product over all stimuli.
+PairwiseMeanR fewMissing(const Centred& c, int minCommon) {
+  PairwiseMeanR r;
+  const Eigen::MatrixXd& v = c.v;
+  const Eigen::Index n = v.rows(), k = v.cols();
+  const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> rows = v;
+  std::vector<std::vector<Eigen::Index>> missingRows(static_cast<std::size_t>(k));
+  for (Eigen::Index j = 0; j < k; ++j)
+    for (Eigen::Index i = 0; i < n; ++i)
+      if (c.m(i, j) == 0) missingRows[static_cast<std::size_t>(j)].push_back(i);
+  const Eigen::VectorXd given = c.m.colwise().sum().transpose();
+  const Eigen::VectorXd t1 = v.colwise().sum().transpose();
+  const Eigen::VectorXd t2 = v.colwise().squaredNorm().transpose();
+  double sum = 0;
+  for (Eigen::Index j0 = 0; j0 < k; j0 += kBlock) {
+    const Eigen::Index b = std::min(kBlock, k - j0), upto = j0 + b;
+    const Eigen::MatrixXd cross = v.middleCols(j0, b).transpose() * v.leftCols(upto);
+    // For j in the block and l before it: what l's missing stimuli take from j's count,
+    // sum and squares (lost*), and what j's missing stimuli take from l's (taken*).
+    Eigen::MatrixXd lostCount = Eigen::MatrixXd::Zero(b, upto), lostSum = lostCount,
+                    lostSq = lostCount, takenSum = lostCount, takenSq = lostCount;
+    for (Eigen::Index l = 0; l < upto; ++l)
+      for (Eigen::Index i : missingRows[static_cast<std::size_t>(l)])
+        for (Eigen::Index jj = 0; jj < b; ++jj) {
+          const double x = rows(i, j0 + jj);
+          lostCount(jj, l) += c.m(i, j0 + jj);
+          lostSum(jj, l) += x;
+          lostSq(jj, l) += x * x;
+        }
+    for (Eigen::Index jj = 0; jj < b; ++jj)
+      for (Eigen::Index i : missingRows[static_cast<std::size_t>(j0 + jj)])
+        for (Eigen::Index l = 0; l < upto; ++l) {
+          const double y = rows(i, l);
+          takenSum(jj, l) += y;
+          takenSq(jj, l) += y * y;
+        }
+    for (Eigen::Index jj = 0; jj < b; ++jj) {
+      const Eigen::Index j = j0 + jj;
+      for (Eigen::Index l = 0; l < j; ++l)
+        addPair({given(j) - lostCount(jj, l), t1(j) - lostSum(jj, l), t2(j) - lostSq(jj, l),
+                 t1(l) - takenSum(jj, l), t2(l) - takenSq(jj, l), cross(jj, l)},
+                c.tiny(j), c.tiny(l), minCommon, sum, r.pairs);
+    }
+  }
+  if (r.pairs > 0) r.meanR = sum / double(r.pairs);
+  return r;
+}
+
+}  // namespace
+
+PairwiseMeanR pairwiseMeanCorrelation(const Eigen::MatrixXd& x, int minCommon) {
+  if (x.allFinite()) return complete(x, minCommon);
+  const Centred c = centre(x);
+  // Below a tenth missing, the corrections for the missing stimuli cost less than the
+  // products over all of them.
+  if (c.missing * 10 < x.size()) return fewMissing(c, minCommon);
+  return denseMissing(c, minCommon);
 }
 
 }  // namespace scorva

@@ -16,8 +16,9 @@ struct PairwiseMeanR {
 // x: stimuli as rows, observers as columns, NaN for a missing rating. A pair enters with at
 // least minCommon stimuli in common and some spread on both sides over them. A matrix
 // without missing ratings takes a route through standardized sums in O(stimuli x observers);
-// otherwise the pair sums come from matrix products over blocks of observers, so no
-// observers x observers matrix is held.
+// otherwise the pair sums come over blocks of observers, so no observers x observers matrix
+// is held: with few missing ratings from the cross products and corrections for the missing
+// stimuli, with many from products of the ratings and of the mask.
 PairwiseMeanR pairwiseMeanCorrelation(const Eigen::MatrixXd& x, int minCommon = 3);
 
 }  // namespace scorva

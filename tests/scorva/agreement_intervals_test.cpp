@@ -210,6 +210,14 @@ TEST(PairwiseMeanCorrelation, AgreesWithThePairByPairDefinition) {
   EXPECT_EQ(got.pairs, pairs);
   EXPECT_NEAR(got.meanR, want, 1e-10);
 
+  // Few missing ratings take the route of corrections for the missing stimuli.
+  Eigen::MatrixXd few = sparseRatings(40, 300, 0.03, 13);
+  few.col(7).setConstant(3);
+  few(4, 7) = NAN;
+  const PairwiseMeanR gotFew = pairwiseMeanCorrelation(few);
+  EXPECT_NEAR(gotFew.meanR, meanPairwiseTheLongWay(few, pairs), 1e-10);
+  EXPECT_EQ(gotFew.pairs, pairs);
+
   const Eigen::MatrixXd full = sparseRatings(20, 12, 0, 5);
   const PairwiseMeanR complete = pairwiseMeanCorrelation(full);
   EXPECT_NEAR(complete.meanR, agreement(full).meanR, 1e-12);
