@@ -115,7 +115,9 @@ PairwiseMeanR fewMissing(const Centred& c, int minCommon) {
   PairwiseMeanR r;
   const Eigen::MatrixXd& v = c.v;
   const Eigen::Index n = v.rows(), k = v.cols();
-  const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> rows = v;
+  using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+  // The corrections walk single stimuli across observers: rows laid out one after another.
+  const RowMajor rows = v, rated = c.m;
   std::vector<std::vector<Eigen::Index>> missingRows(static_cast<std::size_t>(k));
   for (Eigen::Index j = 0; j < k; ++j)
     for (Eigen::Index i = 0; i < n; ++i)
@@ -130,12 +132,13 @@ PairwiseMeanR fewMissing(const Centred& c, int minCommon) {
     // For j in the block and l before it: what l's missing stimuli take from j's count,
     // sum and squares (lost*), and what j's missing stimuli take from l's (taken*).
     Eigen::MatrixXd lostCount = Eigen::MatrixXd::Zero(b, upto), lostSum = lostCount,
-                    lostSq = lostCount, takenSum = lostCount, takenSq = lostCount;
+                    lostSq = lostCount;
+    RowMajor takenSum = RowMajor::Zero(b, upto), takenSq = takenSum;
     for (Eigen::Index l = 0; l < upto; ++l)
       for (Eigen::Index i : missingRows[static_cast<std::size_t>(l)])
         for (Eigen::Index jj = 0; jj < b; ++jj) {
           const double x = rows(i, j0 + jj);
-          lostCount(jj, l) += c.m(i, j0 + jj);
+          lostCount(jj, l) += rated(i, j0 + jj);
           lostSum(jj, l) += x;
           lostSq(jj, l) += x * x;
         }
