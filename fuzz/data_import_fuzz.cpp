@@ -22,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int row = 1; row <= out.rowCount; ++row) {
       const int read = out.ratings.fieldsRead(row);
       if (read < 0 || read > out.colCount) std::abort();
+      // A cell its line did not fill is a missing rating.
+      for (int col = read + 1; col <= out.colCount; ++col) {
+        if (out.ratings.at(row, col) != tabrix::kMissingRating) std::abort();
+      }
     }
   } else if (r.error.empty()) {
     std::abort();  // a refusal always says why

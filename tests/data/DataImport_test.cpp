@@ -194,13 +194,64 @@ TEST(ParseDataFile, TableOfFiles) {
   }
 }
 
-TEST(ParseDataFile, CellsPastAShortLineStayZero) {
+TEST(ParseDataFile, CellsALineDidNotFillAreMissing) {
   ParsedData d;
   ASSERT_TRUE(parseDataFile("1,2,3\n\n4", true, "x", "f", d).ok);
-  EXPECT_EQ(d.ratings.at(2, 1), 0);
-  EXPECT_EQ(d.ratings.at(3, 2), 0);
-  EXPECT_EQ(d.ratings.at(3, 3), 0);
+  EXPECT_EQ(d.ratings.at(2, 1), 9999);
+  EXPECT_EQ(d.ratings.at(3, 2), 9999);
+  EXPECT_EQ(d.ratings.at(3, 3), 9999);
   EXPECT_FALSE(d.ratings.filled(3, 2));
+  EXPECT_TRUE(d.ratings.filled(3, 1));
+  EXPECT_EQ(d.maxval, 4) << "never counted for the range";
+}
+
+// Fields that hold something that is not a number: none of them at all is a refusal, more
+// than half of the filled fields a warning that says how many.
+TEST(ParseDataFile, FieldsThatAreNotNumbers) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* refused;  // a text of the refusal, or nullptr
+    const char* warned;   // a text of the warning, or nullptr (none)
+  } cases[] = {
+      {"only the missing value and empty fields", "-1,,-1\n,-1,", "none of its data fields",
+       nullptr},
+      {"half are text", "1,x\n2,y", nullptr, nullptr},
+      {"more than half are text", "1,x,y", nullptr, "2 of the 3 data fields"},
+      {"empty fields and the missing value are not counted", "1,,,-1,x", nullptr, nullptr},
+      {"a literal 9999 is a number", "9999,9999,x,y,z", nullptr, "3 of the 5 data fields"},
+      {"a header line is not counted", "a,b,c\n1,2,x", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ParsedData d;
+    const ImportResult r = parseDataFile(c.bytes, true, "-1", "/d/f.csv", d);
+    if (c.refused) {
+      EXPECT_FALSE(r.ok);
+      EXPECT_TRUE(r.refused);
+      EXPECT_NE(r.error.find(c.refused), std::string::npos) << r.error;
+      continue;
+    }
+    ASSERT_TRUE(r.ok) << r.error;
+    if (c.warned) {
+      EXPECT_NE(r.warning.find(c.warned), std::string::npos) << r.warning;
+      EXPECT_NE(r.warning.find("/d/f.csv"), std::string::npos) << r.warning;
+    } else {
+      EXPECT_EQ(r.warning, "");
+    }
+  }
+}
+
+// Header names reach every display as UTF-8: a Latin-1 export is read as Latin-1.
+TEST(ParseDataFile, HeaderNamesThatAreNotUtf8AreReadAsLatin1) {
+  ParsedData d;
+  ASSERT_TRUE(
+      parseDataFile("Caf\xE9,Z\xC3\xBCrich,\xC3\x28x,\xED\xA0\x80,\xF0\x9F\x99\x82\n1,2,3,4,5",
+                    true, "x", "f", d)
+          .ok);
+  EXPECT_EQ(d.headerNames,
+            (std::vector<std::string>{"Caf\xC3\xA9", "Z\xC3\xBCrich", "\xC3\x83(x",
+                                      "\xC3\xAD\xC2\xA0\xC2\x80", "\xF0\x9F\x99\x82"}));
 }
 
 std::string repeated(const std::string& piece, int times) {
@@ -282,11 +333,24 @@ TEST(ParseDataFile, EveryFieldReadsAsTheNumericReaderSays) {
   }
 }
 
-TEST(RemoveAll, RemovesEveryOccurrenceLeftToRight) {
-  EXPECT_EQ(removeAll("site.csv", ".csv"), "site");
-  EXPECT_EQ(removeAll("a.csv.csv", ".csv"), "a");
-  EXPECT_EQ(removeAll("x.c.csvsv", ".csv"), "x.csv");
-  EXPECT_EQ(removeAll("SITE1.TXT", ".txt"), "SITE1.TXT");
+TEST(DataFileNames, TheFileNamesOwnExtensionDecidesInAnyCase) {
+  const struct {
+    const char* path;
+    bool comma;
+    const char* stem;  // the name without its data extension
+  } cases[] = {
+      {"/d/site.csv", true, "site"},    {"/d/D.CSV", true, "D"},
+      {"/d/x.Csv", true, "x"},          {"/d/SITE1.TXT", false, "SITE1"},
+      {"/d/a.csv.txt", false, "a.csv"}, {"/r.csv_old/data.txt", false, "data"},
+      {"/r.csv/data", false, "data"},   {"/d/ratings.dat", false, "ratings.dat"},
+      {"/d/csv", false, "csv"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(isCommaDelimited(c.path), c.comma);
+    const std::string name = c.path + std::string(c.path).rfind('/') + 1;
+    EXPECT_EQ(withoutDataExtension(name), c.stem);
+  }
 }
 
 // LoadDataFile against a logic object, as the Data page calls it.
@@ -344,21 +408,25 @@ TEST_F(LoadDataFileTest, FillsTheAnalysisNamesAndPage) {
   EXPECT_TRUE(h.boxes.empty());
 }
 
-TEST_F(LoadDataFileTest, DelimiterAndExtensionFollowThePathsExactText) {
-  // A folder named like a .csv file makes a .txt file comma-delimited; the .txt stays.
+TEST_F(LoadDataFileTest, DelimiterAndNamesFollowTheFileNamesOwnExtension) {
+  // A folder named like a .csv file changes nothing: a .txt file is read at tabs.
   std::filesystem::create_directory(dir.path() + "in.csv");
   std::string path = dir.path() + "in.csv/data.txt";
   std::ofstream(path) << "1,2\t3\n";
   ASSERT_TRUE(load(path, "data.txt").ok);
   EXPECT_EQ(app.st.colCount, 2);
-  EXPECT_EQ(app.st.vFileName, "data.txt");
+  EXPECT_EQ(app.st.vDatFileName, dir.path() + "data.dat");
 
-  // An upper-case extension is neither ".csv" nor ".txt": tab-delimited, name kept.
   path = dir.write("SITE1.TXT", "1,2\t3\n");
   ASSERT_TRUE(load(path, "SITE1.TXT").ok);
   EXPECT_EQ(app.st.colCount, 2);
-  EXPECT_EQ(app.st.Ratings.at(1, 1), 9999);
-  EXPECT_EQ(app.st.vDatFileName, dir.path() + "SITE1.TXT.dat");
+  EXPECT_EQ(app.st.vDatFileName, dir.path() + "SITE1.dat");
+
+  path = dir.write("D.CSV", "1,2\t3\n");
+  ASSERT_TRUE(load(path, "D.CSV").ok);
+  EXPECT_EQ(app.st.colCount, 2);
+  EXPECT_EQ(app.st.Ratings.at(1, 1), 1);
+  EXPECT_EQ(app.st.vRunFileName, dir.path() + "D.run");
 }
 
 TEST_F(LoadDataFileTest, HeaderNamesOutliveAnImportWithoutHeader) {
@@ -390,7 +458,7 @@ TEST_F(LoadDataFileTest, AFailedImportLeavesThePreviousAnalysisAsItWas) {
   app.grid.row1 = app.grid.col1 = 1;
   app.grid.row2 = app.grid.col2 = 99;
   const std::string grid = gridSelectionText(app);
-  ASSERT_EQ(grid, "1\t4\r2\t5\r3\t0");
+  ASSERT_EQ(grid, "1\t4\r2\t5\r3\t");
 
   const std::string bad = dir.write("bad.csv", "1,2\n3,4\n5,70000\n");
   const std::vector<std::string> failing = {bad, dir.write("empty.csv", ""),

@@ -143,13 +143,14 @@ TEST_F(DataPageTest, ALongNameAnsweredYesIsShortenedAndRenamed) {
   EXPECT_EQ(app.st.rowCount, 2);
 }
 
-TEST_F(DataPageTest, ALongUpperCaseCsvNameBecomesATabDelimitedTxt) {
+TEST_F(DataPageTest, ALongUpperCaseCsvNameKeepsItsKind) {
   const std::string path = dir.write("LONGFILENAME.CSV", "1,2\t3\n");
   h.answers.push_back(kAnswerYes);
   open(path);
-  EXPECT_TRUE(fs::exists(dir.path() + "LONGFI~1.txt"));
+  EXPECT_TRUE(fs::exists(dir.path() + "LONGFI~1.csv"));
   EXPECT_EQ(app.st.colCount, 2);
-  EXPECT_EQ(gridCellText(app, 1, 1), "9999");
+  EXPECT_EQ(gridCellText(app, 1, 1), "1");
+  EXPECT_EQ(app.st.vDatFileName, dir.path() + "LONGFI~1.dat");
 }
 
 TEST_F(DataPageTest, ALongNameAnsweredNoLoadsNothingAndKeepsTheNames) {
@@ -312,14 +313,14 @@ TEST_F(DataPageTest, TransposeTwiceReturnsToTheFileLayout) {
   EXPECT_EQ(gridDataRows(app), 5);
   EXPECT_EQ(gridDataCols(app), 3);
   EXPECT_EQ(row(0), (std::vector<std::string>{"", "s1", "s2", "s3"}));
-  EXPECT_EQ(row(4), (std::vector<std::string>{"observer 4", "4", "0", "12"}));
+  EXPECT_EQ(row(4), (std::vector<std::string>{"observer 4", "4", "", "12"}));
   EXPECT_EQ(f("lblObNum").text(), "5");
   EXPECT_EQ(f("lblStimNum").text(), "3");
 
   f("btnTranspose").click();
   EXPECT_FALSE(app.st.vTransposedSwitch);
   EXPECT_EQ(row(0), (std::vector<std::string>{"", "a", "b", "c", "d", "e"}));
-  EXPECT_EQ(row(2), (std::vector<std::string>{"observer 2", "6", "7", "8", "0", "0"}));
+  EXPECT_EQ(row(2), (std::vector<std::string>{"observer 2", "6", "7", "8", "", ""}));
   EXPECT_EQ(f("lblObNum").text(), "3");
   EXPECT_EQ(refills, 2);
   EXPECT_EQ(app.grid.columnWidth, 450);
@@ -356,13 +357,15 @@ TEST_F(DataPageTest, CopySelectedPutsTabsAndCarriageReturnsOnTheClipboard) {
   EXPECT_EQ(h.clipboardClears, 1);
   EXPECT_EQ(h.clipboardText, "7\t8\t9\r2\t3\t");
 
-  f("btnTranspose").click();  // a redraw shows 0 for the cells the file did not fill
+  f("btnTranspose").click();  // the cells the file did not fill stay empty
   app.grid.row1 = 4;
   app.grid.col1 = 1;
   app.grid.row2 = 5;
   app.grid.col2 = 3;
   f("mnuCopySel").click();
-  EXPECT_EQ(h.clipboardText, "4\t9\t0\r5\t10\t0");
+  EXPECT_EQ(h.clipboardText, "4\t9\t\r5\t10\t");
+  EXPECT_EQ(gridCellText(app, 5, 3), "");
+  EXPECT_EQ(app.st.Ratings.at(3, 5), 9999) << "a missing rating in the matrix";
 
   app.grid.row1 = 0;  // no range: the current cell
   app.grid.currentRow = 2;

@@ -308,6 +308,15 @@ TEST(ControlFile, TheCountDoesNotLimitTheConditionBlock) {
   EXPECT_EQ(ex.line(12), "A");
 }
 
+// A name is cut to ten bytes, but never inside a letter of two or more bytes.
+TEST(ControlFile, NamesAreCutBetweenLetters) {
+  Example ex;
+  ex.st.HeaderNames = {"Stimulus_\xC3\xA9t\xC3\xA9", "Caf\xC3\xA9s", "ABCDEFGH\xC3\xA9", "D"};
+  EXPECT_EQ(ex.line(11), "Stimulus_");
+  EXPECT_EQ(ex.line(12), "Caf\xC3\xA9s");
+  EXPECT_EQ(ex.line(13), "ABCDEFGH\xC3\xA9");
+}
+
 // WriteRunFile on the running program: the file on disk, Saved, the boxes.
 struct RunFileTest : testing::Test {
   test::FakeHost fake;

@@ -115,8 +115,8 @@ const DataCase kDataCases[] = {
      [](const AnalysisState& st) {
        EXPECT_EQ(row(st, 1), (std::vector<std::int16_t>{1, 9999, 3}));
      }},
-    {"RandomBytes", file("r.txt", [] { return randomBytes(4096, 7); }), nullptr,
-     [](const AnalysisState& st) { EXPECT_GE(st.rowCount, 1); }},
+    {"RandomBytes", file("r.txt", [] { return randomBytes(4096, 7); }),
+     "none of its data fields is a number"},
     {"FiftyMegabyteLineOfFields", file("w.csv", [] { return repeated("1,", 25'000'000); }),
      "line 1 has more than 32766 fields"},
     {"FiftyMegabyteNumber",
@@ -130,16 +130,16 @@ const DataCase kDataCases[] = {
     {"ValueMinus10000", file("v2.txt", "-10000\t1\r\n"), "line 1, field 1 holds \"-10000\""},
     {"Value1e400", file("v3.txt", "1\t1e400\r\n"), "line 1, field 2 holds \"1e400\""},
     // Not numbers to the one numeric reader: missing ratings.
-    {"NanInfHex", file("v4.txt", "1\tnan\tinf\t0x10\r\n"), nullptr,
+    {"NanInfHex", file("v4.txt", "1\tnan\tinf\t0x10\t2\t3\t4\r\n"), nullptr,
      [](const AnalysisState& st) {
-       EXPECT_EQ(row(st, 1), (std::vector<std::int16_t>{1, 9999, 9999, 9999}));
+       EXPECT_EQ(row(st, 1), (std::vector<std::int16_t>{1, 9999, 9999, 9999, 2, 3, 4}));
      }},
-    // Header bytes are kept as they are; the window converts them at its edge.
+    // Header names that are not UTF-8 are read as Latin-1.
     {"HeaderNotUtf8", file("u.txt", "\xC3\x28site\t\xFF\xFE\r\n1\t2\r\n"), nullptr,
      [](const AnalysisState& st) {
        ASSERT_EQ(st.HeaderNames.size(), 2u);
-       EXPECT_EQ(st.HeaderNames[0], "\xC3\x28site");
-       EXPECT_EQ(st.HeaderNames[1], "\xFF\xFE");
+       EXPECT_EQ(st.HeaderNames[0], "\xC3\x83(site");
+       EXPECT_EQ(st.HeaderNames[1], "\xC3\xBF\xC3\xBE");
      }},
     {"ByteOrderMarkBeforeHeader", file("bom.csv", "\xEF\xBB\xBFsite,view\r\n1,2\r\n"), nullptr,
      [](const AnalysisState& st) {

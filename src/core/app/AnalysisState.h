@@ -67,6 +67,7 @@ enum : int {
   kYesNo = 4,
   kCritical = 16,
   kQuestion = 32,
+  kExclamation = 48,
   kInformation = 64,
   kDefaultButton2 = 256,
 };

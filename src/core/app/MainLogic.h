@@ -15,8 +15,8 @@ namespace tabrix {
 
 // What the Data page's grid shows besides the ratings themselves.
 struct GridState {
-  // False right after an import: cells a short line did not fill show empty. True after
-  // a redraw (Transpose), where every cell shows its value (0 for those).
+  // False right after an import, true after a redraw (Transpose). Cells a short line did
+  // not fill show empty either way.
   bool redrawn = false;
   // Selection in grid data coordinates (1-based, inclusive); row1 == 0 means no range, the
   // current cell is then the selection.

@@ -1,6 +1,7 @@
 #pragma once
 // The rating matrix in the data file's own orientation: 16-bit ratings, rows and columns
-// counted from 1, 9999 for a missing rating, 0 where a line had no field.
+// counted from 1, 9999 for a missing rating (also where a line had no field: the import
+// fills those cells, and fieldsRead tells them apart for the grid).
 #include <cstddef>
 #include <cstdint>
 #include <vector>

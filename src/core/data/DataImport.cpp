@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -22,7 +23,9 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 ImportResult failure(const std::string& file, const std::string& what) {
-  return {false, "The data file " + file + " cannot be imported: " + what};
+  ImportResult r;
+  r.error = "The data file " + file + " cannot be imported: " + what;
+  return r;
 }
 
 std::string where(long long line, long long field) {
@@ -171,18 +174,109 @@ bool readDataFile(const std::string& path, LargeBuffer& bytes, std::size_t& size
   return true;
 }
 
+// Well-formed UTF-8: no stray continuation byte, no overlong form, no surrogate, nothing
+// above U+10FFFF.
+bool isUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const e = p + text.size();
+  while (p < e) {
+    const unsigned c = *p++;
+    if (c < 0x80) continue;
+    int more;
+    unsigned low = 0x80, high = 0xBF;  // the range of the byte after the lead byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      more = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (e - p < more || *p < low || *p > high) return false;
+    ++p;
+    for (int i = 1; i < more; ++i, ++p) {
+      if ((*p & 0xC0) != 0x80) return false;
+    }
+  }
+  return true;
+}
+
+// A header name as UTF-8: kept when it is UTF-8 already, else read as Latin-1 (an export
+// in the old 8-bit code page), so every display shows the same letters.
+std::string utf8OrLatin1(std::string_view name) {
+  if (isUtf8(name)) return std::string(name);
+  std::string out;
+  out.reserve(name.size() * 2);
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x80) {
+      out += c;
+    } else {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
+}
+
+// Why a file's fields may not be numbers, as a sentence to add to the message (empty when
+// nothing stands out). Looks at the first bytes only.
+std::string likelyCause(std::string_view whole, std::string_view data, char delim) {
+  constexpr std::size_t kLook = 1 << 16;
+  const std::string_view head = whole.substr(0, kLook);
+  std::size_t nulEven = 0, nulOdd = 0;
+  for (std::size_t i = 0; i < head.size(); ++i) {
+    if (head[i] == '\0') ++(i % 2 ? nulOdd : nulEven);
+  }
+  const bool bom16 = head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF");
+  if (bom16 || std::max(nulEven, nulOdd) * 4 > head.size()) {
+    return " It seems to be UTF-16 text: save it as UTF-8 or plain text.";
+  }
+  if (nulEven + nulOdd > 0) return " It holds bytes that are not text.";
+  const std::string_view sample = data.substr(0, kLook);
+  const auto count = [&](char c) { return std::count(sample.begin(), sample.end(), c); };
+  const auto quotes = count('"'), tabs = count('\t'), commas = count(','), semicolons = count(';');
+  if (quotes > 0) {
+    return " Its numbers seem to be between double quotes: save it without quotes.";
+  }
+  const std::string rule =
+      " (files whose name ends in .csv are read at commas, all others at tabs).";
+  if (semicolons > 0) return " Its fields seem to be separated by semicolons" + rule;
+  if (delim == ',' && tabs > 0) return " Its fields seem to be separated by tabs" + rule;
+  if (delim == '\t' && commas > 0) {
+    if (tabs > 0) return " Its numbers seem to have decimal commas; Tabrix reads decimal points.";
+    return " Its fields seem to be separated by commas" + rule;
+  }
+  return {};
+}
+
 }  // namespace
 
-std::string removeAll(std::string text, std::string_view ext) {
-  if (ext.empty()) return text;
-  std::string out;
-  out.reserve(text.size());
-  std::size_t from = 0;
-  for (std::size_t at; (at = text.find(ext, from)) != std::string::npos; from = at + ext.size()) {
-    out.append(text, from, at - from);
-  }
-  out.append(text, from, std::string::npos);
-  return out;
+namespace {
+
+bool endsWithNoCase(std::string_view text, std::string_view tail) {
+  if (text.size() < tail.size()) return false;
+  return std::equal(tail.begin(), tail.end(), text.end() - static_cast<std::ptrdiff_t>(tail.size()),
+                    [](char a, char b) {
+                      return std::tolower(static_cast<unsigned char>(a)) ==
+                             std::tolower(static_cast<unsigned char>(b));
+                    });
+}
+
+}  // namespace
+
+bool isCommaDelimited(const std::string& path) {
+  return endsWithNoCase(std::filesystem::path(path).filename().string(), ".csv");
+}
+
+std::string withoutDataExtension(std::string name) {
+  if (endsWithNoCase(name, ".csv") || endsWithNoCase(name, ".txt")) name.resize(name.size() - 4);
+  return name;
 }
 
 ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
@@ -216,7 +310,8 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
       return numericValueOrLimit(f).has_value();
     });
     if (out.labels) {
-      out.headerNames.assign(first.begin(), first.end());
+      out.headerNames.reserve(first.size());
+      for (std::string_view name : first) out.headerNames.push_back(utf8OrLatin1(name));
       dataStart = p;
     }
   }
@@ -262,7 +357,13 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
                     [](char c) { return static_cast<unsigned char>(c - '0') < 10; }));
   int maxval = 0;
   int minval = 10;
-  bool seen[100] = {};         // the short fields' values, folded into the range at the end
+  bool seen[100] = {};  // the short fields' values, folded into the range at the end
+  // Counted only off the short fields' path, so the common case costs nothing more: fields
+  // that hold something other than a number (not empty, not the missing-value text), and
+  // the numbers read there (with those that are a literal 9999).
+  long long notNumbers = 0;
+  long long slowNumbers = 0;
+  long long literalMissing = 0;
   const char* at = dataStart;  // a cursor of this pass alone, so it can live in a register
   const long long firstLine = out.labels ? 2 : 1;
   for (int row = 1; row <= out.rowCount; ++row) {
@@ -374,8 +475,11 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
           value = static_cast<int>(r);
         } else {
           numeric = false;
+          notNumbers += len > 0;
         }
         if (!missingText && numeric) {
+          ++slowNumbers;
+          literalMissing += value == kMissingRating;
           maxval = std::max(maxval, value);
           minval = std::min(minval, value);
         }
@@ -388,6 +492,8 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
         break;
       }
     }
+    // A cell its line never filled (a short, empty or cut line) is a missing rating.
+    std::fill(cell, cells + out.colCount, kMissingRating);
     out.ratings.setFieldsRead(row, static_cast<int>(cell - cells));
     at = skipLineEnd(at, end);
   }
@@ -399,7 +505,39 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
   }
   out.maxval = static_cast<std::int16_t>(maxval);
   out.minval = static_cast<std::int16_t>(minval);
-  return {true, {}};
+
+  const std::string_view data(dataStart, std::size_t(end - dataStart));
+  const bool anyNumber =
+      slowNumbers > 0 || std::any_of(std::begin(seen), std::end(seen), [](bool b) { return b; });
+  if (!anyNumber) {
+    // Analysed, such a file would be all missing: some other format was read as this one.
+    ImportResult refused =
+        failure(displayName, "none of its data fields is a number." +
+                                 likelyCause(bytes, data, delim) + " Nothing was changed.");
+    refused.refused = true;
+    return refused;
+  }
+  ImportResult result;
+  result.ok = true;
+  if (notNumbers > 0) {
+    // Every number read is a cell other than 9999, or a literal 9999.
+    long long numbers = literalMissing;
+    for (int row = 1; row <= out.rowCount; ++row) {
+      const std::int16_t* cells = out.ratings.row(row);
+      numbers += std::count_if(cells, cells + out.colCount,
+                               [](std::int16_t v) { return v != kMissingRating; });
+    }
+    out.notNumbers = notNumbers;
+    out.numbers = numbers;
+    if (notNumbers > numbers) {
+      result.warning = decimalText(notNumbers) + " of the " + decimalText(notNumbers + numbers) +
+                       " data fields of " + displayName +
+                       " that are neither empty nor the missing value are not numbers; they "
+                       "were read as missing ratings." +
+                       likelyCause(bytes, data, delim);
+    }
+  }
+  return result;
 }
 
 ImportResult LoadDataFile(MainLogic& app, const std::string& path) {
@@ -410,7 +548,7 @@ ImportResult LoadDataFile(MainLogic& app, const std::string& path) {
     if (!readDataFile(path, bytes, size, why)) {
       return failure(path, "it could not be read (" + why + ").");
     }
-    const bool comma = path.find(".csv") != std::string::npos;
+    const bool comma = isCommaDelimited(path);
     ParsedData parsed;
     ImportResult result =
         parseDataFile({bytes.data(), size}, comma, app.MissingValueText, path, parsed);
@@ -425,7 +563,7 @@ ImportResult LoadDataFile(MainLogic& app, const std::string& path) {
     if (parsed.labels) st.HeaderNames = std::move(parsed.headerNames);
     st.maxval = parsed.maxval;
     st.minval = parsed.minval;
-    st.vFileName = removeAll(st.vFileName, comma ? ".csv" : ".txt");
+    st.vFileName = withoutDataExtension(st.vFileName);
 
     st.vTransposedSwitch = false;
     resetGrid(app, false);

@@ -20,11 +20,19 @@ struct ParsedData {
   std::int16_t colCount = 0;
   std::int16_t maxval = 0;
   std::int16_t minval = 10;
+  // Data fields that are not numbers (neither empty nor the missing-value text), and the
+  // numbers; counted only when the first is not zero.
+  long long notNumbers = 0;
+  long long numbers = 0;
 };
 
 struct ImportResult {
   bool ok = false;
-  std::string error;  // what is wrong, naming the file, line and field where it applies
+  std::string error;     // what is wrong, naming the file, line and field where it applies
+  bool refused = false;  // the file was read, but it is not a rating file Tabrix can take
+  // Read, but more than half of the fields that hold something are not numbers: how many
+  // became missing ratings, for a box.
+  std::string warning;
 };
 
 // The most data lines and the most fields on a line a file may have: both counts are 16-bit
@@ -38,7 +46,10 @@ inline constexpr int kHighestRating = 32767;
 // Parses the bytes of a whole data file. Lines end with CR LF, CR or LF; a final line end
 // adds no empty line; a UTF-8 byte-order mark at the start is skipped. Fields are split at
 // commas or tabs, never unquoted or trimmed. A first line without a numeric field is the
-// header line. displayName names the file in error messages. On failure out is unspecified.
+// header line, its names taken as UTF-8, or as Latin-1 where they are not UTF-8. A cell its
+// line did not fill is a missing rating. A file without a single number among its data
+// fields is refused. displayName names the file in error messages. On failure out is
+// unspecified.
 ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
                            const std::string& missingValueText, const std::string& displayName,
                            ParsedData& out);
@@ -49,7 +60,10 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
 // the analysis changes and the result says what went wrong; the caller shows it.
 ImportResult LoadDataFile(MainLogic& app, const std::string& path);
 
-// vFileName's rule: every occurrence of ext removed, left to right.
-std::string removeAll(std::string text, std::string_view ext);
+// A file whose name ends in ".csv", in any case, is split at commas; any other at tabs.
+bool isCommaDelimited(const std::string& path);
+// A name without its ".csv" or ".txt" ending, in any case (other endings stay, so that no
+// derived name can be the data file itself).
+std::string withoutDataExtension(std::string name);
 
 }  // namespace tabrix

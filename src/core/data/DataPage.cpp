@@ -38,6 +38,11 @@ void showFailure(MainLogic& app, const std::string& text) {
   app.msgBox(text, kCritical, "Tabrix");
 }
 
+// The box of an import that went on although most fields were not numbers.
+void showWarning(MainLogic& app, const ImportResult& result) {
+  if (!result.warning.empty()) app.msgBox(result.warning, kExclamation, "Tabrix");
+}
+
 // Shortens a long file name in its folder; false (after telling the user) when it cannot.
 bool renameTo83(MainLogic& app, const std::string& folder, const std::string& oldName,
                 const std::string& newName) {
@@ -116,7 +121,7 @@ void attachDataPage(MainLogic& app) {
   });
 }
 
-void OpenDataCommand(MainLogic& app) {
+OpenDataOutcome OpenDataCommand(MainLogic& app) {
   AnalysisState& st = app.st;
   FileDialogRequest request;
   request.title = kOpenTitle;
@@ -124,18 +129,18 @@ void OpenDataCommand(MainLogic& app) {
   request.startFolder = st.vLastPath.empty() ? app.programFolder() : st.vLastPath;
   request.pathMustExist = true;
   std::optional<std::string> chosen = app.host.dialogs.open(request);
-  if (!chosen || chosen->empty()) return;
-  OpenDataFile(app, *chosen);
+  if (!chosen || chosen->empty()) return OpenDataOutcome::Cancelled;
+  return OpenDataFile(app, *chosen);
 }
 
-bool OpenDataFile(MainLogic& app, const std::string& path) {
+OpenDataOutcome OpenDataFile(MainLogic& app, const std::string& path) {
   AnalysisState& st = app.st;
   if (path.find(' ') != std::string::npos) {
     app.msgBox(std::string("Scorva does not allow spaces in paths or filenames ") + kCR +
                    "due to DOS limitations when it was originally written.  " + kCR +
                    "Please rename or move your file accordingly.",
                kOkCancel | kInformation, "Spaces Not Allowed Error");
-    return false;
+    return OpenDataOutcome::Refused;
   }
 
   // The file's names are committed only once it has been imported, so a refused, failed
@@ -151,11 +156,11 @@ bool OpenDataFile(MainLogic& app, const std::string& path) {
         app.msgBox(std::string("Scorva limits file names to the 8.3 file naming convention.  ") +
                        kCR + "Would you like me to truncate your file name for you? ",
                    kYesNo | kQuestion | kDefaultButton2, "File Name Error");
-    if (answer != kAnswerYes) return false;
+    if (answer != kAnswerYes) return OpenDataOutcome::Refused;
     const std::string stem = fileName.substr(0, 6);
-    const std::string newName =
-        stem + (fileName.find(".csv") != std::string::npos ? "~1.csv" : "~1.txt");
-    if (!renameTo83(app, folder, fileName, newName)) return false;
+    // The short name keeps the file's kind, so it is read with the same delimiter.
+    const std::string newName = stem + (isCommaDelimited(fileName) ? "~1.csv" : "~1.txt");
+    if (!renameTo83(app, folder, fileName, newName)) return OpenDataOutcome::Failed;
     dataFileName = folder + newName;
     baseName = stem + "~1";
     app.msgBox("Your file was renamed " + baseName, kOkOnly, "To Do");
@@ -176,7 +181,7 @@ bool OpenDataFile(MainLogic& app, const std::string& path) {
     st.vSavePath = oldSavePath;
     st.vLastPath = oldLastPath;
     showFailure(app, result.error);
-    return false;
+    return result.refused ? OpenDataOutcome::Refused : OpenDataOutcome::Failed;
   }
 
   for (const char* name : {"fraInstructions", "missingValue", "lbl28", "lbl29", "lbl30"}) {
@@ -189,7 +194,8 @@ bool OpenDataFile(MainLogic& app, const std::string& path) {
   app.setToolbarEnabled(4, false);
   app.setStatus(kLoadedStatus);
   rememberRecentFile(app.host.settings, st.vDataFileName);
-  return true;
+  showWarning(app, result);
+  return OpenDataOutcome::Opened;
 }
 
 void ChangeMissingValueCommand(MainLogic& app) {
@@ -209,6 +215,7 @@ void ChangeMissingValueCommand(MainLogic& app) {
   }
   app.setToolbarEnabled(4, true);
   app.setToolbarEnabled(5, true);
+  showWarning(app, result);
 }
 
 void resetGrid(MainLogic& app, bool redrawn) {
@@ -248,7 +255,7 @@ std::string gridCellText(const MainLogic& app, int row, int col) {
   int r, c;
   fileCell(app, row, col, r, c);
   const RatingMatrix& m = app.st.Ratings;
-  if (!app.grid.redrawn && !m.filled(r, c)) return {};
+  if (!m.filled(r, c)) return {};
   return decimalText(m.at(r, c));
 }
 
@@ -296,7 +303,6 @@ std::string gridSelectionText(const MainLogic& app) {
   // copying a whole 2,000 x 2,000 grid must stay quick.
   const RatingMatrix& m = app.st.Ratings;
   const bool transposed = app.st.vTransposedSwitch;
-  const bool showUnfilled = g.redrawn;
   std::string out;
   out.resize(std::size_t(r2 - r1 + 1) * std::size_t(c2 - c1 + 1) * 7);
   char* p = out.data();
@@ -307,7 +313,7 @@ std::string gridSelectionText(const MainLogic& app) {
       if (c > c1) *p++ = '\t';
       const int fr = transposed ? c : r;
       const int fc = transposed ? r : c;
-      if (!showUnfilled && fc > m.fieldsRead(fr)) continue;
+      if (fc > m.fieldsRead(fr)) continue;
       p = std::to_chars(p, bufEnd, m.at(fr, fc)).ptr;
     }
   }

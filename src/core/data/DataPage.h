@@ -18,22 +18,25 @@ class MainLogic;
 
 void attachDataPage(MainLogic& app);
 
-// Click of btnOpenData (also Enter in missingValue).
-void OpenDataCommand(MainLogic& app);
+// Click of btnOpenData (also Enter in missingValue). Refused: a path or name the engine
+// cannot take and the user did not let Tabrix shorten, or a file that is not a rating
+// file; Failed: a rename or a read that did not work. A box has said why, but on Cancel.
+enum class OpenDataOutcome { Opened, Cancelled, Refused, Failed };
+OpenDataOutcome OpenDataCommand(MainLogic& app);
 // The data file chosen in that dialog (or named from outside it) opened as the dialog's
-// choice is; true once it is the analysis's data file (it then heads the recent files).
-bool OpenDataFile(MainLogic& app, const std::string& path);
+// choice is; Opened once it is the analysis's data file (it then heads the recent files).
+OpenDataOutcome OpenDataFile(MainLogic& app, const std::string& path);
 // Click of btnMissVal.
 void ChangeMissingValueCommand(MainLogic& app);
 // Redraws the grid and the counts in the orientation of vTransposedSwitch.
 void FillGrid(MainLogic& app);
 // The counts and the grid's view state for the current orientation, without telling the
-// views: after an import (redrawn false: cells a short line did not fill show empty) or by
-// FillGrid (redrawn true: they show 0).
+// views: after an import (redrawn false) or by FillGrid (redrawn true).
 void resetGrid(MainLogic& app, bool redrawn);
 
-// What the grid shows, in grid coordinates (row 0 / column 0 are the headings). Right after
-// an import, cells past the end of a short line are empty; after a redraw they show 0.
+// What the grid shows, in grid coordinates (row 0 / column 0 are the headings). Cells past
+// the end of a short line are empty in either orientation (missing ratings, 9999, in the
+// matrix).
 int gridDataRows(const MainLogic& app);
 int gridDataCols(const MainLogic& app);
 std::string gridCellText(const MainLogic& app, int row, int col);

@@ -27,6 +27,13 @@ std::string oneLine(std::string_view text) {
   return s;
 }
 
+// At most n bytes of a UTF-8 text, never the first part of a letter.
+std::string firstBytes(const std::string& text, std::size_t n) {
+  if (text.size() <= n) return text;
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return text.substr(0, n);
+}
+
 std::string spaces(long long n) {
   return n > 0 ? std::string(std::size_t(n), ' ') : std::string();
 }
@@ -144,7 +151,7 @@ ControlFileResult writeControlFile(const AnalysisState& st, const FieldRegistry&
     for (int k = 1; k <= st.colCount; ++k) {
       // A column the header line did not name is called as the grid heads it.
       if (std::size_t(k) <= st.HeaderNames.size())
-        line(member(st.HeaderNames[std::size_t(k - 1)]).substr(0, 10));
+        line(firstBytes(member(st.HeaderNames[std::size_t(k - 1)]), 10));
       else
         line(std::string("s").append(std::to_string(k)));
     }

@@ -116,7 +116,7 @@ bool FileOpener::openData(const std::string& path, const std::optional<std::stri
     return false;
   }
   if (!haveMissingValue(path, missingValue)) return false;
-  return OpenDataFile(app_, path);
+  return OpenDataFile(app_, path) == OpenDataOutcome::Opened;
 }
 
 bool FileOpener::openParams(const std::string& path,
