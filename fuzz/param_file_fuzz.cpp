@@ -1,10 +1,12 @@
 // Feeds arbitrary bytes to the parameter file reader. Whatever it reads must survive a
-// round trip: written out and read back, the same state writes the same bytes again.
+// round trip: written out and read back, the same state writes the same bytes again. A file
+// that Open takes gives a file that Open takes again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "app/AnalysisState.h"
 #include "paramfile/ParamFile.h"
@@ -22,5 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream rewritten;
   tabrix::writeParamFile(second, rewritten);
   if (written.str() != rewritten.str()) std::abort();
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (tabrix::paramFileFault(bytes).empty() && !tabrix::paramFileFault(written.str()).empty()) {
+    std::abort();
+  }
   return 0;
 }

@@ -18,6 +18,7 @@ std::string ConsoleHost::boxLine(const std::string& text, const std::string& tit
 int ConsoleHost::show(const std::string& text, int style, const std::string& title,
                       const std::string&, int) {
   ++boxesShown;
+  if ((style & 0x70) == kCritical) ++criticalShown;
   std::string line = boxLine(text, title) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);

@@ -29,6 +29,8 @@ class ConsoleHost : public MessageBoxes,
   // Boxes shown so far, and how many of them were questions answered No or Cancel.
   int boxesShown = 0;
   int declined = 0;
+  // Boxes with the critical icon: something failed or was refused.
+  int criticalShown = 0;
 
   // The one-line form of a box: title, ": ", the text with CR and LF shown as blanks.
   static std::string boxLine(const std::string& text, const std::string& title);

@@ -32,8 +32,8 @@ const char* const kUsage =
     "--yes is given.\n"
     "\n"
     "Exit status: 0 done; 1 refused (a validation message, a question answered No, an\n"
-    "empty threshold); 2 usage error, or a file that cannot be read or written; 3 the\n"
-    "engine missing or failed.\n";
+    "empty threshold, a data or parameter file that is not one); 2 usage error, or a file\n"
+    "that cannot be read or written; 3 the engine missing or failed.\n";
 
 enum Exit { kDone = 0, kRefused = 1, kUsageOrInput = 2, kEngineFailed = 3 };
 
@@ -136,13 +136,17 @@ int walk(const Options& o, ConsoleHost& console) {
   app.f("missingValue").setText(o.missing);
   app.MissingValueText = o.missing;
   console.openAnswers.push_back(dataPath);
-  OpenDataCommand(app);
-  if (!app.f("btnTranspose").visible()) {
-    // A question answered No, or a path the engine could not take (blanks), is a refusal;
-    // anything else kept the file from being read.
-    if (console.declined > 0 || dataPath.find(' ') != std::string::npos) return kRefused;
-    err("the data file " + dataPath + " could not be loaded");
-    return kUsageOrInput;
+  switch (OpenDataCommand(app)) {
+    case OpenDataOutcome::Opened:
+      break;
+    case OpenDataOutcome::Refused:
+      // A question answered No, a path the engine could not take (blanks), or a file that
+      // is not a rating file.
+      return kRefused;
+    case OpenDataOutcome::Cancelled:
+    case OpenDataOutcome::Failed:
+      err("the data file " + dataPath + " could not be loaded");
+      return kUsageOrInput;
   }
 
   // 2. Transpose. 3. Forward from the Data page.
@@ -162,19 +166,28 @@ int walk(const Options& o, ConsoleHost& console) {
       return kUsageOrInput;
     }
     console.openAnswers.push_back(paramPath);
-    FileOpen(app);
+    switch (FileOpen(app)) {
+      case OpenOutcome::Taken:
+        break;
+      case OpenOutcome::Refused:
+        return kRefused;
+      case OpenOutcome::Cancelled:
+      case OpenOutcome::Unreadable:
+        return kUsageOrInput;
+    }
   }
 
   // 6. Forward to Output Options and on to the Summary page.
   ToolbarClick(app, "Forward");
-  int boxesBefore = console.boxesShown;
+  const int failuresBefore = console.criticalShown;
   ToolbarClick(app, "Forward");
   if (app.st.vFormNum != 3) return kRefused;
   const std::string& summary = app.f("rtbSummary").text();
   std::fwrite(summary.data(), 1, summary.size(), stdout);
   std::fflush(stdout);
-  // An accepted arrival shows a box only when the default parameter file was not written.
-  if (console.boxesShown > boxesBefore) return kUsageOrInput;
+  // An accepted arrival shows a critical box only when the default parameter file could not
+  // be written; a read-only one it leaves alone is said, and the road goes on.
+  if (console.criticalShown > failuresBefore) return kUsageOrInput;
 
   // 7. The control file, or the whole run.
   if (o.run) {

@@ -162,7 +162,7 @@ TEST_F(CommitTest, AFailedWriteIsReportedToTheCallerOnly) {
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.error.empty());
   EXPECT_TRUE(fake.boxes.empty());
-  EXPECT_EQ(text("con1name"), "baseline");  // the fields set before the write keep them
+  EXPECT_EQ(text("con1name"), "") << "no field changes when the file is not written";
 }
 
 }  // namespace

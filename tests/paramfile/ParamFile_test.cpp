@@ -213,15 +213,15 @@ TEST_F(ParamFileOnDisk, WriteTwiceThenRead) {
   ASSERT_TRUE(WriteOutFile(s, path).ok);
   ASSERT_TRUE(WriteOutFile(fullState(), path).ok);
   EXPECT_EQ(readFile(path), readFile(fixturePath("paramfile/full.tbx")));
-  EXPECT_TRUE(ReadInFile(s, path));
+  EXPECT_TRUE(ReadInFile(s, path).ok);
   EXPECT_EQ(params(s), params(fullState()));
 }
 
 TEST_F(ParamFileOnDisk, AFileThatCannotBeOpenedChangesNothing) {
   AnalysisState s = otherState();
-  EXPECT_FALSE(ReadInFile(s, dir.path() + "missing.tbx"));
-  EXPECT_FALSE(ReadInFile(s, dir.path()));
-  EXPECT_FALSE(ReadInFile(s, ""));
+  EXPECT_FALSE(ReadInFile(s, dir.path() + "missing.tbx").ok);
+  EXPECT_FALSE(ReadInFile(s, dir.path()).ok);
+  EXPECT_FALSE(ReadInFile(s, "").ok);
   EXPECT_EQ(params(s), params(otherState()));
 }
 

@@ -151,18 +151,30 @@ TEST(WizardWalk, ACountBeyondSixteenBitsIsRefusedInsteadOfSavingStaleValues) {
   EXPECT_EQ(w.text("rtbSummary"), "");
 }
 
-TEST(WizardWalk, AnEngineDataFileThatCannotBeWrittenIsReported) {
+// As root every folder is writable; an engine data file name taken by a folder fails for
+// anyone, the way a read-only data folder does. Forward stops at that first file.
+TEST(WizardWalk, AnEngineDataFileThatCannotBeWrittenKeepsTheDataPage) {
   WizardWalk w;
   w.loadData();
   std::filesystem::create_directory(w.dir.path() + "RATE.dat");  // a folder in the file's way
   w.forward();
-  expectPage(w, 1);
+  expectPage(w, 0);
   ASSERT_EQ(w.h.boxes.size(), 1u);
-  EXPECT_EQ(w.h.boxes[0].text.rfind(
-                "The engine data file " + w.dir.path() + "RATE.dat could not be written.\n", 0),
+  const std::string& text = w.h.boxes[0].text;
+  EXPECT_EQ(text.rfind("The engine data file " + w.dir.path() +
+                           "RATE.dat could not be written in the folder " + w.dir.path() + " (",
+                       0),
             0u)
-      << w.h.boxes[0].text;
-  EXPECT_EQ(w.text("con1to"), "4");  // the defaults still reach the page
+      << text;
+  EXPECT_NE(text.find("copy the data file to a folder you can write to"), std::string::npos)
+      << text;
+  EXPECT_EQ(w.text("con1to"), "") << "the next page's defaults are not set";
+
+  std::filesystem::remove(w.dir.path() + "RATE.dat");
+  w.forward();
+  expectPage(w, 1);
+  EXPECT_EQ(w.text("con1to"), "4");
+  EXPECT_TRUE(std::filesystem::is_regular_file(w.dir.path() + "RATE.dat"));
 }
 
 TEST(WizardWalk, DataPageIsCommittedOncePerForwardFromIt) {

@@ -104,6 +104,11 @@ void writeEngineData(const AnalysisState& st, std::ostream& out) {
 
 WriteResult CommitDataPage(MainLogic& app) {
   AnalysisState& st = app.st;
+  // The file first: when it cannot be written the page stays, and nothing of the next
+  // page has changed.
+  WriteResult written =
+      writeFileAtomically(st.vDatFileName, [&](std::ostream& out) { writeEngineData(st, out); });
+  if (!written.ok) return written;
   const int stimuli = st.vTransposedSwitch ? st.rowCount : st.colCount;
   app.f("conditions").setText("1");
   app.f("con1name").setText("baseline");
@@ -130,7 +135,7 @@ WriteResult CommitDataPage(MainLogic& app) {
       app.f("in" + std::to_string(k)).setText(decimalText(first + k - 1));
   }
 
-  return writeFileAtomically(st.vDatFileName, [&](std::ostream& out) { writeEngineData(st, out); });
+  return written;
 }
 
 }  // namespace tabrix

@@ -11,8 +11,8 @@ namespace tabrix {
 class MainLogic;
 struct AnalysisState;
 
-// Forward from the Data page: input defaults, scale preset, then the engine data file.
-// A failed write shows nothing and the page change goes on; the result tells the caller.
+// Forward from the Data page: the engine data file, then the input defaults and the scale
+// preset. A failed write shows nothing and changes no field; the result tells the caller.
 WriteResult CommitDataPage(MainLogic& app);
 
 // The engine data file's bytes in the confirmed orientation.

@@ -49,6 +49,12 @@ void writeAsking(MainLogic& app, const std::string& path) {
     int answer = app.msgBox(path + " already exists.\nDo you want to replace it?",
                             kYesNo + kCritical, "File already exists");
     if (answer != kAnswerYes) return;
+    // Replacing goes by renaming a new file over the old one, which a read-only file does
+    // not stop; so it is asked here.
+    if (isReadOnlyFile(path)) {
+      app.msgBox(path + " is read-only; it was not replaced.", kCritical, "Tabrix Error");
+      return;
+    }
   }
   WriteResult written = WriteOutFile(app.st, path);
   if (!written.ok) {
@@ -91,24 +97,32 @@ void FileNew(MainLogic& app) {
   app.st.vFormNum = 0;
 }
 
-void FileOpen(MainLogic& app) {
+OpenOutcome FileOpen(MainLogic& app) {
   std::optional<std::string> chosen =
       app.host.dialogs.open(dialogRequest(app, "Open", kOpenFilter));
-  if (!chosen || chosen->empty()) return;
-  OpenParamFile(app, *chosen);
+  if (!chosen || chosen->empty()) return OpenOutcome::Cancelled;
+  return OpenParamFile(app, *chosen);
 }
 
-bool OpenParamFile(MainLogic& app, const std::string& path) {
+OpenOutcome OpenParamFile(MainLogic& app, const std::string& path) {
   app.st.vLastPath = folderOf(path);
-  // A file that cannot be read changes no member; copying the unchanged members into the
-  // page would then silently throw away what the user typed there, so the command stops.
-  if (!ReadInFile(app.st, path)) {
+  // A file that cannot be read, or that is not a parameter file, changes no member; copying
+  // the unchanged members into the page would then silently throw away what the user typed
+  // there, so the command stops.
+  const ReadResult read = ReadInFile(app.st, path);
+  if (read.refused) {
+    app.msgBox("The parameter file " + path + " was not opened: " + read.error +
+                   "\nThe page was left as it was.",
+               kCritical, "Tabrix Error");
+    return OpenOutcome::Refused;
+  }
+  if (!read.ok) {
     app.msgBox("The parameter file " + path + " could not be read.", kCritical, "Tabrix Error");
-    return false;
+    return OpenOutcome::Unreadable;
   }
   rememberRecentFile(app.host.settings, path);
   (void)PutParameters(app);  // a check value it cannot set ends the command
-  return true;
+  return OpenOutcome::Taken;
 }
 
 void FileSave(MainLogic& app) {
@@ -131,7 +145,7 @@ void FileExit(MainLogic& app) {
 
 void attachFileCommands(MainLogic& app) {
   menuCommand(app, "mnuFileNew", FileNew);
-  menuCommand(app, "mnuFileOpen", FileOpen);
+  menuCommand(app, "mnuFileOpen", [](MainLogic& a) { (void)FileOpen(a); });
   menuCommand(app, "mnuFileSave", FileSave);
   menuCommand(app, "mnuFileSaveAs", FileSaveAs);
   menuCommand(app, "mnuFileExit", FileExit);

@@ -1,13 +1,20 @@
 #include "paramfile/ParamFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "app/AnalysisState.h"
 #include "app/NumericText.h"
+
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#endif
 
 namespace tabrix {
 
@@ -41,6 +48,31 @@ void forEachItem(State& st, Visit visit) {
   visit(st.vScatterThresh);
   visit(st.vComponents);
   visit(st.vEigenvalue);
+}
+
+constexpr int kParamLines = 100;
+
+// The integer items by line, with what each holds, for the message about a line at fault.
+struct IntegerItem {
+  int line;
+  std::string what;
+  bool flag;  // an output section's check state: 0, 1 or 2
+};
+
+const std::vector<IntegerItem>& integerItems() {
+  static const std::vector<IntegerItem> items = [] {
+    std::vector<IntegerItem> v = {{2, "the number of responses", false},
+                                  {24, "the number of conditions", false},
+                                  {40, "the missing ratings that remove an observer", false},
+                                  {41, "the missing ratings that remove a stimulus", false},
+                                  {43, "the range of ratings that removes an observer", false}};
+    for (int k = 1; k <= 19; ++k) {
+      v.push_back({58 + 2 * k, "the display flag of output section " + decimalText(k), true});
+      v.push_back({59 + 2 * k, "the save flag of output section " + decimalText(k), true});
+    }
+    return v;
+  }();
+  return items;
 }
 
 template <typename T>
@@ -165,6 +197,59 @@ WriteResult WriteOutFile(const AnalysisState& st, const std::string& path) {
   return writeFileAtomically(path, [&](std::ostream& out) { writeParamFile(st, out); });
 }
 
+bool isReadOnlyFile(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec || !fs::is_regular_file(status)) return false;
+  constexpr fs::perms kWrite =
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  if ((status.permissions() & kWrite) == fs::perms::none) return true;
+#if __has_include(<unistd.h>)
+  if (::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) return true;
+#endif
+  return false;
+}
+
+DefaultParamSave WriteDefaultParamFile(const AnalysisState& st, const std::string& path) {
+  DefaultParamSave result;
+  std::ostringstream fresh;
+  writeParamFile(st, fresh);
+  const std::string bytes = std::move(fresh).str();
+  auto writeNew = [&] {
+    const WriteResult w = writeFileAtomically(
+        path, [&](std::ostream& out) { out.write(bytes.data(), std::streamsize(bytes.size())); });
+    result.kind = w.ok ? DefaultParamSave::Written : DefaultParamSave::Failed;
+    result.error = w.error;
+    return result;
+  };
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return writeNew();
+  std::string previous;
+  if (!readWholeFile(path, previous, &result.error)) {
+    result.error = "the file there could not be read to keep a copy of it (" + result.error + ")";
+    return result;
+  }
+  if (previous == bytes) {
+    result.kind = DefaultParamSave::Unchanged;
+    return result;
+  }
+  if (isReadOnlyFile(path)) {
+    result.kind = DefaultParamSave::ReadOnly;
+    return result;
+  }
+  const std::string keep = path + "~";
+  const WriteResult kept = writeFileAtomically(keep, [&](std::ostream& out) {
+    out.write(previous.data(), std::streamsize(previous.size()));
+  });
+  if (!kept.ok) {
+    result.error = "the file there could not be kept as " + keep + " (" + kept.error + ")";
+    return result;
+  }
+  result.keptPrevious = true;
+  return writeNew();
+}
+
 void readParamFile(AnalysisState& st, std::istream& in) {
   LineReader lines(in);
   std::string line;
@@ -183,13 +268,76 @@ void readParamFile(AnalysisState& st, std::istream& in) {
   });
 }
 
-bool ReadInFile(AnalysisState& st, const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+std::string paramFileFault(std::string_view bytes) {
+  const std::string notOurs = "it is not a Tabrix parameter file";
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    return notOurs + " (it is UTF-16 text).";
+  }
+  for (char c : bytes) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F) {
+      return notOurs + " (it holds binary bytes).";
+    }
+  }
+  // The lines as the reader splits them: CR LF, a lone CR or a lone LF ends one.
+  std::vector<std::string_view> lines;
+  std::size_t at = 0;
+  while (at < bytes.size() && lines.size() < kParamLines) {
+    const std::size_t end = bytes.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) {
+      lines.push_back(bytes.substr(at));
+      break;
+    }
+    lines.push_back(bytes.substr(at, end - at));
+    const bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+    at = end + (crlf ? 2 : 1);
+  }
+  if (lines.size() < kParamLines) {
+    return notOurs + " (it has " + decimalText(static_cast<long long>(lines.size())) +
+           " lines; a parameter file has " + decimalText(kParamLines) + ").";
+  }
+  for (const IntegerItem& item : integerItems()) {
+    std::string_view line = lines[std::size_t(item.line - 1)];
+    std::string_view number = line;
+    while (!number.empty() && (number.front() == ' ' || number.front() == '\t'))
+      number.remove_prefix(1);
+    while (!number.empty() && (number.back() == ' ' || number.back() == '\t'))
+      number.remove_suffix(1);
+    if (number.size() >= 2 && number.front() == '"' && number.back() == '"') {
+      number = number.substr(1, number.size() - 2);
+    }
+    const std::optional<double> value = numericValue(number);
+    std::optional<std::int16_t> whole;
+    if (value) whole = toInt16HalfEven(*value);
+    const std::string at = "line " + decimalText(item.line) + " (" + item.what + ") holds ";
+    constexpr std::size_t kShown = 40;
+    const std::string shown =
+        "\"" + std::string(line.substr(0, kShown)) + (line.size() > kShown ? "...\"" : "\"");
+    if (!whole) return notOurs + ": " + at + shown + ", not a whole number.";
+    if (item.flag && (whole.value_or(0) < 0 || whole.value_or(0) > 2)) {
+      return notOurs + ": " + at + shown + ", where 0, 1 or 2 belongs.";
+    }
+  }
+  return {};
+}
+
+ReadResult ReadInFile(AnalysisState& st, const std::string& path) {
+  ReadResult result;
+  std::string bytes;
+  if (path.empty()) {
+    result.error = "no file name was given";
+    return result;
+  }
+  if (!readWholeFile(path, bytes, &result.error)) return result;
+  result.error = paramFileFault(bytes);
+  if (!result.error.empty()) {
+    result.refused = true;
+    return result;
+  }
+  std::istringstream in(std::move(bytes));
   readParamFile(st, in);
-  return true;
+  result.ok = true;
+  return result;
 }
 
 }  // namespace tabrix

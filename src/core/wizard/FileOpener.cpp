@@ -137,7 +137,7 @@ bool FileOpener::openParams(const std::string& path,
     if (app_.st.vFormNum == 0) return false;
   }
   if (!app_.f("mnuFile").enabled()) return false;
-  return OpenParamFile(app_, path);
+  return OpenParamFile(app_, path) == OpenOutcome::Taken;
 }
 
 }  // namespace tabrix

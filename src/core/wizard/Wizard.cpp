@@ -40,6 +40,17 @@ void step(const std::function<void()>& fn) {
   }
 }
 
+// The box of an engine data file that could not be written: the folder, the reason and
+// the way out.
+std::string dataFolderFailure(const std::string& datFile, const std::string& reason) {
+  const std::size_t cut = datFile.find_last_of("/\\");
+  const std::string folder =
+      cut == std::string::npos ? std::string("the current folder") : datFile.substr(0, cut + 1);
+  return "The engine data file " + datFile + " could not be written in the folder " + folder +
+         " (" + reason + ").\nTabrix writes every file of the analysis beside the data file: " +
+         "copy the data file to a folder you can write to and open it from there.";
+}
+
 void showParamButtons(MainLogic& app, bool on) {
   app.f("btnReset").setVisible(on);
   app.f("btnSample").setVisible(on);
@@ -62,16 +73,20 @@ void forward(MainLogic& app) {
   if (app.st.vFormNum == 3) return;
   app.st.vFormNum = static_cast<std::int16_t>(app.st.vFormNum + 1);
   if (app.st.vFormNum == 1) {
-    step([&] {
-      // The page change goes on either way, but a run on the previous engine data file
-      // would analyse old data without anyone noticing: say so now.
-      WriteResult written = CommitDataPage(app);
-      if (!written.ok) {
-        app.msgBox("The engine data file " + app.st.vDatFileName + " could not be written.\n" +
-                       written.error,
-                   kCritical, "Tabrix Error");
-      }
-    });
+    // Every file of the analysis is written beside the data file: when the first of them
+    // cannot be written, neither can the others, and a run would analyse old data. The page
+    // stays, with one box that says where the files belong.
+    WriteResult written;
+    try {
+      written = CommitDataPage(app);
+    } catch (const std::exception& e) {
+      written.error = e.what();
+    }
+    if (!written.ok) {
+      app.st.vFormNum = 0;
+      app.msgBox(dataFolderFailure(app.st.vDatFileName, written.error), kCritical, "Tabrix Error");
+      return;
+    }
     app.setToolbarEnabled(4, true);
     showParamButtons(app, true);
   }
@@ -175,12 +190,17 @@ bool SummaryArrivalCheck(MainLogic& app) {
     box.select(0, 0);  // a selection of the previous text means nothing in the new one
   });
   step([&] {
-    WriteResult written = WriteOutFile(app.st, app.st.vTbxFileName);
+    const std::string& path = app.st.vTbxFileName;
+    const DefaultParamSave saved = WriteDefaultParamFile(app.st, path);
     // The parameters stay on the page; the user learns that the file beside the data
     // was not saved rather than finding it missing later.
-    if (!written.ok) {
-      app.msgBox("The parameter file " + app.st.vTbxFileName + " could not be written." + "\n" +
-                     written.error,
+    if (saved.kind == DefaultParamSave::ReadOnly) {
+      app.msgBox("The parameter file " + path +
+                     " is read-only, so it was not replaced with the parameters on the "
+                     "pages.\nSave As keeps them in another file.",
+                 kInformation, "Tabrix");
+    } else if (saved.kind == DefaultParamSave::Failed) {
+      app.msgBox("The parameter file " + path + " could not be written." + "\n" + saved.error,
                  kCritical, "Tabrix Error");
     }
   });
