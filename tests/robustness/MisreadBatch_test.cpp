@@ -37,7 +37,9 @@ TEST_P(MisreadByBatch, GivesItsEngineDataFileOrRefusesWithStatus1) {
     return;
   }
   EXPECT_EQ(r.status, 0) << r.err;
-  if (!c.says.empty()) EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  if (!c.says.empty()) {
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
   EXPECT_EQ(readFile(work.path() + c.dat), readFile(c.folder + "expected.dat"));
 }
 

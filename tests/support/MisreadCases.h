@@ -7,6 +7,7 @@
 //   dat PATH       the engine data file it gives; its bytes are expected.dat
 //   says TEXT      a box (a line of standard error) holds TEXT though the file is read
 //   refused TEXT   the file is refused and the box holds TEXT; nothing is written
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct MisreadCase {
   std::string data, dat, says, refused;
   bool yes = false;
 };
+
+// Test names and messages show the case's folder name.
+inline void PrintTo(const MisreadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // Every folder under data/misread, in name order.
 std::vector<MisreadCase> misreadCases();
