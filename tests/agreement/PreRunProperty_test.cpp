@@ -119,7 +119,7 @@ TEST(PreRunProperty, WhatTheSummaryAcceptsRunsOrIsStoppedWithAFieldNamed) {
     for (const std::string& l : file) text += l + "\r\n";
     s.dir.write("CASE.tbx", text);
     // A file the reader refuses never reaches the page, like one the Summary refuses.
-    if (!ReadInFile(s.app.st, params.string()) || !PutParameters(s.app)) {
+    if (!ReadInFile(s.app.st, params.string()).ok || !PutParameters(s.app)) {
       ++summaryRefused;
       continue;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Process.h"
+#include "support/Faults.h"
 #include "support/MisreadCases.h"
 #include "support/TestFiles.h"
 
@@ -74,21 +75,24 @@ TEST(BatchFilesBesideTheData, AParameterFileThatIsNotOneIsRefused) {
   EXPECT_FALSE(fs::exists(work.path() + "PHOTOS.tbx"));
 }
 
-// The engine data file cannot be written: one line naming the folder, status 2, and no
-// other file is tried.
-TEST(BatchFilesBesideTheData, AnUnwritableDataFileStopsAtTheFirstFile) {
+// A read-only data folder (root gives up its rights for this): one line naming the folder
+// and the way out, status 2, and no other file is tried.
+TEST(BatchFilesBesideTheData, AReadOnlyDataFolderStopsAtTheFirstFile) {
   TempDir work;
   fs::copy_file(kExamples + "/PHOTOS.csv", work.path() + "PHOTOS.csv");
-  fs::create_directory(work.path() + "PHOTOS.dat");
-  const ProcessResult r =
-      runProcess(TABRIX_BATCH_EXE, {"--missing", "-1", "--example", "PHOTOS.csv"}, work.path());
-  ASSERT_TRUE(r.exited());
-  EXPECT_EQ(r.status, 2) << r.err;
-  EXPECT_NE(r.err.find("copy the data file to a folder you can write to"), std::string::npos)
-      << r.err;
-  EXPECT_EQ(r.err.find("PHOTOS.tbx"), std::string::npos) << r.err;
-  EXPECT_FALSE(fs::exists(work.path() + "PHOTOS.tbx"));
-  EXPECT_FALSE(fs::exists(work.path() + "PHOTOS.run"));
+  fs::permissions(work.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_TRUE(runWithoutRoot([&] {
+    const ProcessResult r =
+        runProcess(TABRIX_BATCH_EXE, {"--missing", "-1", "--example", "PHOTOS.csv"}, work.path());
+    ASSERT_TRUE(r.exited());
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("in the folder " + work.path() + " ("), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("copy the data file to a folder you can write to"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("PHOTOS.tbx"), std::string::npos) << r.err;
+  }));
+  EXPECT_EQ(filesIn(work.path()), std::vector<std::string>{"PHOTOS.csv"});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "WizardWalk.h"
+#include "support/Faults.h"
 
 namespace tabrix::test {
 namespace {
@@ -175,6 +176,23 @@ TEST(WizardWalk, AnEngineDataFileThatCannotBeWrittenKeepsTheDataPage) {
   expectPage(w, 1);
   EXPECT_EQ(w.text("con1to"), "4");
   EXPECT_TRUE(std::filesystem::is_regular_file(w.dir.path() + "RATE.dat"));
+}
+
+// The folder itself read-only (root gives up its rights for this).
+TEST(WizardWalk, AReadOnlyDataFolderIsNamedOnceAndThePageStays) {
+  WizardWalk w;
+  w.loadData();
+  namespace fs = std::filesystem;
+  fs::permissions(w.dir.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+  w.h.forgetBoxes();
+  EXPECT_TRUE(runWithoutRoot([&] {
+    w.forward();
+    expectPage(w, 0);
+    ASSERT_EQ(w.h.boxes.size(), 1u);
+    EXPECT_NE(w.h.boxes[0].text.find("in the folder " + w.dir.path() + " ("), std::string::npos)
+        << w.h.boxes[0].text;
+  }));
 }
 
 TEST(WizardWalk, DataPageIsCommittedOncePerForwardFromIt) {
