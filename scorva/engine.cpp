@@ -1,6 +1,7 @@
 #include "engine.hpp"
 
 #include "analysis.hpp"
+#include "atomic_file.hpp"
 #include "control.hpp"
 #include "datafile.hpp"
 #include "report.hpp"
@@ -97,33 +98,6 @@ std::string parseArguments(int argc, const char* const* argv, RunOptions& option
     } else
       failure = "unknown argument " + a;
     if (!failure.empty()) return failure;
-  }
-  return {};
-}
-
-std::string writeFileAtomically(const std::string& path,
-                                const std::function<void(std::ostream&)>& write) {
-  const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  std::string failure;
-  {
-    std::ofstream out;
-    std::vector<char> buffer(1 << 20);
-    out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    out.open(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return "cannot create " + temp + " (" + std::strerror(errno) + ")";
-    write(out);
-    out.flush();
-    if (!out) failure = "cannot write " + temp;
-    out.close();
-    if (!failure.empty() || out.fail()) {
-      std::remove(temp.c_str());
-      return failure.empty() ? "cannot close " + temp : failure;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    const int saved = errno;
-    std::remove(temp.c_str());
-    return "cannot rename " + temp + " to " + path + " (" + std::strerror(saved) + ")";
   }
   return {};
 }

@@ -38,8 +38,4 @@ inline constexpr const char* kUsage =
 int run(std::istream& control, std::ostream& report, std::ostream& err,
         const RunOptions& options = {});
 
-// Writes text to path whole or not at all: a temporary file in the same folder, flushed
-// and checked, then renamed over the target. Returns an error text, empty on success.
-std::string writeFileAtomically(const std::string& path, const std::string& text);
-
 }  // namespace scorva

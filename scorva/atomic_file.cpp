@@ -1,0 +1,193 @@
+#include "atomic_file.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <streambuf>
+
+namespace scorva {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kMark = ".scorva-";
+constexpr const char* kEnd = ".tmp";
+
+std::string errorText(int e) {
+  return e ? std::strerror(e) : "the file could not be written";
+}
+
+std::string folderOf(const std::string& path) {
+  const fs::path parent = fs::path(path).parent_path();
+  return parent.empty() ? std::string(".") : parent.string();
+}
+
+// An output buffer over a file descriptor that remembers the first failed write.
+class DescriptorBuffer : public std::streambuf {
+ public:
+  explicit DescriptorBuffer(int fd) : fd_(fd) { setp(buf_, buf_ + sizeof buf_); }
+  int error() const { return error_; }
+  bool finish() { return drain(); }
+
+ protected:
+  int_type overflow(int_type ch) override {
+    if (!drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(ch);
+      pbump(1);
+    }
+    return traits_type::not_eof(ch);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (n < epptr() - pptr()) {
+      std::memcpy(pptr(), s, static_cast<std::size_t>(n));
+      pbump(static_cast<int>(n));
+      return n;
+    }
+    if (!drain() || !writeAll(s, static_cast<std::size_t>(n))) return 0;
+    return n;
+  }
+  int sync() override { return drain() ? 0 : -1; }
+
+ private:
+  bool drain() {
+    const auto n = static_cast<std::size_t>(pptr() - pbase());
+    setp(buf_, buf_ + sizeof buf_);
+    return writeAll(buf_, n);
+  }
+  bool writeAll(const char* p, std::size_t n) {
+    if (error_) return false;
+    while (n > 0) {
+      const ssize_t w = ::write(fd_, p, n);
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        error_ = errno;
+        return false;
+      }
+      p += w;
+      n -= static_cast<std::size_t>(w);
+    }
+    return true;
+  }
+
+  int fd_;
+  int error_ = 0;
+  char buf_[1 << 16];
+};
+
+// Runs write into fd; returns an error text, empty when every byte reached the file.
+std::string writeInto(int fd, const std::string& shownName,
+                      const std::function<void(std::ostream&)>& write) {
+  DescriptorBuffer buffer(fd);
+  std::ostream out(&buffer);
+  write(out);
+  const bool drained = buffer.finish();
+  if (!out || !drained) return "cannot write " + shownName + " (" + errorText(buffer.error()) + ")";
+  return {};
+}
+
+// The unnamed file: linked under a fresh name beside the target, then renamed over it.
+// Returns false (and leaves failure empty) when the file system has no unnamed files.
+bool writeUnnamed(const std::string& path, const std::function<void(std::ostream&)>& write,
+                  std::string& failure) {
+#ifdef O_TMPFILE
+  const int fd = ::open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  failure = writeInto(fd, path, write);
+  if (failure.empty()) {
+    const std::string procName = "/proc/self/fd/" + std::to_string(fd);
+    const std::string linked = temporaryNameFor(path, static_cast<long>(::getpid()));
+    int linkedOk =
+        ::linkat(AT_FDCWD, procName.c_str(), AT_FDCWD, linked.c_str(), AT_SYMLINK_FOLLOW);
+    if (linkedOk != 0 && errno == EEXIST) {
+      // Left by an earlier process with this id: it is not ours to keep.
+      ::unlink(linked.c_str());
+      linkedOk = ::linkat(AT_FDCWD, procName.c_str(), AT_FDCWD, linked.c_str(), AT_SYMLINK_FOLLOW);
+    }
+    if (linkedOk != 0) {
+      // Without /proc the unnamed file cannot be named: the caller writes a named one.
+      ::close(fd);
+      return false;
+    }
+    if (std::rename(linked.c_str(), path.c_str()) != 0) {
+      failure = "cannot rename " + linked + " to " + path + " (" + errorText(errno) + ")";
+      std::remove(linked.c_str());
+    }
+  }
+  ::close(fd);
+  return true;
+#else
+  (void)path;
+  (void)write;
+  (void)failure;
+  return false;
+#endif
+}
+
+std::string writeNamed(const std::string& path, const std::function<void(std::ostream&)>& write) {
+  const std::string temp = temporaryNameFor(path, static_cast<long>(::getpid()));
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return "cannot create " + temp + " (" + errorText(errno) + ")";
+  std::string failure = writeInto(fd, temp, write);
+  if (::close(fd) != 0 && failure.empty()) failure = "cannot close " + temp;
+  if (failure.empty() && std::rename(temp.c_str(), path.c_str()) != 0)
+    failure = "cannot rename " + temp + " to " + path + " (" + errorText(errno) + ")";
+  if (!failure.empty()) std::remove(temp.c_str());
+  return failure;
+}
+
+// The process id in a fallback temporary file's name, or 0 when the name is not one.
+long writerOf(const std::string& name) {
+  const std::size_t end = name.size() >= std::strlen(kEnd) ? name.rfind(kEnd) : std::string::npos;
+  const std::size_t mark = name.rfind(kMark);
+  if (name.empty() || name[0] != '.' || mark == std::string::npos || end == std::string::npos ||
+      end <= mark + std::strlen(kMark))
+    return 0;
+  long pid = 0;
+  const char* first = name.data() + mark + std::strlen(kMark);
+  const char* last = name.data() + end;
+  const auto [ptr, ec] = std::from_chars(first, last, pid);
+  return ec == std::errc() && ptr == last && pid > 0 ? pid : 0;
+}
+
+}  // namespace
+
+std::string temporaryNameFor(const std::string& path, long pid) {
+  const fs::path p(path);
+  return (p.parent_path() / ("." + p.filename().string() + kMark + std::to_string(pid) + kEnd))
+      .string();
+}
+
+int removeStaleTemporaries(const std::string& folder) {
+  int removed = 0;
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const long pid = writerOf(name);
+    if (pid == 0) continue;
+    // A name whose writer still runs (or that another user's process holds) stays.
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::error_code ignored;
+    if (fs::remove(it->path(), ignored)) ++removed;
+  }
+  return removed;
+}
+
+std::string writeFileAtomically(const std::string& path,
+                                const std::function<void(std::ostream&)>& write) {
+  removeStaleTemporaries(folderOf(path));
+  std::string failure;
+  if (writeUnnamed(path, write, failure)) return failure;
+  return writeNamed(path, write);
+}
+
+}  // namespace scorva
