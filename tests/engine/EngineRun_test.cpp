@@ -72,7 +72,9 @@ TEST_F(RunFixture, RunStartsTheEngineDirectlyInTheDataFolderAndShowsTheReport) {
   EXPECT_EQ(r.arguments, pca);
   EXPECT_EQ(r.workingFolder, w.dir.path());
   EXPECT_EQ(r.stdinFile, path(".run"));
-  EXPECT_EQ(r.stdoutFile, path(".out"));
+  // The report takes its name only once the engine has ended.
+  EXPECT_NE(r.stdoutFile, path(".out"));
+  EXPECT_EQ(readFile(path(".out")), "report of " + path(".run") + "\n");
   EXPECT_TRUE(r.hidden);
   EXPECT_TRUE(FileExists(path(".run")));
   // The wait polls every 100 ms and lets the window work in between.
@@ -129,6 +131,33 @@ TEST_F(RunFixture, AFailingEngineIsReportedWithItsLastErrorLinesThenTheReportSho
   EXPECT_NE(text.find("line 4: expected the data file path"), std::string::npos);
   EXPECT_EQ(text.find("a\nb"), std::string::npos) << "only the last lines";
   EXPECT_EQ(w.h.textWindows.size(), 1u);
+}
+
+// Whatever the engine wrote takes the report's name when it ended with any status; when it
+// died of a signal the previous report stays whole. Either way no other file is left.
+TEST_F(RunFixture, TheReportReplacesThePreviousOneOnlyWhenTheEngineEnded) {
+  struct Case {
+    int code;
+    const char* report;
+    bool window;
+  } cases[] = {{2, "report of", true}, {-9, "previous report\n", false}, {0, "report of", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    w.dir.write("RATE.out", "previous report\n");
+    w.dir.write("RATE.run", "");
+    const auto before = fs::directory_iterator(w.dir.path());
+    std::size_t files = std::distance(before, fs::directory_iterator());
+    w.h.textWindows.clear();
+    w.h.forgetBoxes();
+    polls = 0;
+    exitCodes = {259, c.code};
+    RunCommand(w.app);
+    EXPECT_EQ(readFile(path(".out")).rfind(c.report, 0), 0u) << readFile(path(".out"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(w.dir.path()), fs::directory_iterator()),
+              static_cast<std::ptrdiff_t>(files))
+        << "no temporary file stays";
+    EXPECT_EQ(w.h.textWindows.size(), c.window ? 1u : 0u);
+  }
 }
 
 TEST_F(RunFixture, ASecondRunCannotStartWhileTheEngineWorks) {

@@ -303,11 +303,18 @@ TEST_F(EngineFaults, ACrashOrAFailureIsReportedAndTheFilesStay) {
   struct {
     const char* mode;
     const char* said;
-  } cases[] = {{"crash", "it stopped abnormally"}, {"fail", "it ended with status 3."}};
+    const char* report;  // what RATE.out holds afterwards
+  } cases[] = {{"crash", "it stopped abnormally", "previous report\n"},
+               {"fail", "it ended with status 3.", "fake report\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     h.forgetBoxes();
+    dir.write("RATE.out", "previous report\n");
     EXPECT_EQ(run(c.mode), RunOutcome::EngineFailed);
+    // Killed mid-report: the fragment is dropped and the previous report stays whole; an
+    // engine that ended by itself leaves what it wrote.
+    EXPECT_EQ(readFile(path(".out")).rfind(c.report, 0), 0u) << readFile(path(".out"));
+    EXPECT_FALSE(anyTemporary(dir.path()));
     const auto texts = h.boxTexts();
     ASSERT_FALSE(texts.empty());
     EXPECT_NE(texts[0].find(c.said), std::string::npos) << texts[0];
@@ -339,8 +346,11 @@ TEST_F(EngineFaults, ClosingWhileTheEngineHangsStopsItAndShowsNothing) {
     closed = true;
     stopRunningEngine(app);
   });
+  dir.write("RATE.out", "previous report\n");
   EXPECT_EQ(run("sleep:600000"), RunOutcome::EngineFailed);
   EXPECT_TRUE(closed);
+  EXPECT_EQ(readFile(path(".out")), "previous report\n");
+  EXPECT_FALSE(anyTemporary(dir.path()));
   EXPECT_FALSE(app.run.running);
   EXPECT_TRUE(h.boxTexts().empty()) << h.boxTexts()[0];
   EXPECT_TRUE(h.textWindows.empty()) << "no report window after the close";

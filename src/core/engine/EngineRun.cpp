@@ -1,8 +1,9 @@
 #include "engine/EngineRun.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <system_error>
 
@@ -36,12 +37,13 @@ std::string lastLines(const std::string& text, int count) {
   return tail;
 }
 
-std::string errorLogPath() {
+// The engine's error output goes to a file of its own in the temporary folder, read back
+// after the run and never named (so it cannot outlive us).
+std::string errorLogTarget() {
   std::error_code ec;
   fs::path dir = fs::temp_directory_path(ec);
   if (ec) return {};
-  std::random_device rd;
-  return (dir / ("tabrix-engine-" + std::to_string(rd()) + ".err")).string();
+  return (dir / "tabrix-engine.err").string();
 }
 
 std::string folderOf(const std::string& path) {
@@ -67,13 +69,14 @@ bool dataPathFitsControlFile(MainLogic& app) {
 }
 
 void showReport(MainLogic& app) {
-  std::string why;
-  std::string bytes;
-  if (!readWholeFile(app.st.vOutFileName, bytes, &why)) {
-    app.msgBox("The report " + app.st.vOutFileName + " cannot be read: " + why + ".", kCritical,
-               "");
+  std::FILE* report = std::fopen(app.st.vOutFileName.c_str(), "rb");
+  if (!report) {
+    app.msgBox(
+        "The report " + app.st.vOutFileName + " cannot be read: " + std::strerror(errno) + ".",
+        kCritical, "");
     return;
   }
+  std::fclose(report);
   if (!app.host.windows.showTextFile(app.st.vOutFileName, false)) {
     app.msgBox("WordPad Display Error", kOkOnly, "");
   }
@@ -153,21 +156,30 @@ RunOutcome RunCommand(MainLogic& app, bool showReportWindow) {
   }
 
   const std::string engine = enginePath(app);
+  // The report is written under a temporary name beside the data and takes its real name
+  // only when the engine has ended by itself: the previous report stays whole until then,
+  // and a killed or stopped engine leaves none of its output behind.
+  PendingFile report(app.st.vOutFileName);
+  PendingFile errorLog(errorLogTarget());
+  std::string why;
+  if (!report.open(&why)) {
+    app.msgBox("The report " + app.st.vOutFileName + " cannot be written: " + why + ".", kCritical,
+               "");
+    return RunOutcome::Refused;
+  }
   StartRequest request;
   request.program = engine;
   request.arguments = componentArguments(app.st, app.frmMain);
   request.workingFolder = folderOf(app.st.vDataFileName);
   request.stdinFile = app.st.vRunFileName;
-  request.stdoutFile = app.st.vOutFileName;
-  request.stderrFile = errorLogPath();
+  request.stdoutFile = report.writePath();
+  if (errorLog.open(nullptr)) request.stderrFile = errorLog.writePath();
   request.hidden = true;
 
   app.host.windows.setBusy(true);
   StartResult started = app.host.processes.start(request);
   if (!started.started) {
     app.host.windows.setBusy(false);
-    std::error_code ignored;
-    if (!request.stderrFile.empty()) fs::remove(request.stderrFile, ignored);
     app.msgBox("The statistics engine could not be started.\rIt was looked for at " + engine +
                    (started.error.empty() ? std::string() : "\r(" + started.error + ")"),
                kCritical, "");
@@ -185,22 +197,29 @@ RunOutcome RunCommand(MainLogic& app, bool showReportWindow) {
   std::string errors;
   if (!request.stderrFile.empty()) {
     readWholeFile(request.stderrFile, errors);  // a missing log simply means no output
-    std::error_code ignored;
-    fs::remove(request.stderrFile, ignored);
   }
+  errorLog.discard();
   // Stopped because the window closed: no box and no report window after the close.
   if (app.run.stopped) return RunOutcome::EngineFailed;
+  // Killed by a signal: what it wrote is a fragment; the previous report stays.
+  const bool ended = code >= 0;
+  if (ended && !report.commit(&why)) {
+    app.msgBox("The report " + app.st.vOutFileName + " could not be written: " + why + ".",
+               kCritical, "");
+    return RunOutcome::EngineFailed;
+  }
+  report.discard();
   RunOutcome outcome = RunOutcome::Done;
   if (code != 0) {
-    std::string status = code < 0 ? std::string("it stopped abnormally")
-                                  : "it ended with status " + std::to_string(code);
+    std::string status = !ended ? std::string("it stopped abnormally, and its report was discarded")
+                                : "it ended with status " + std::to_string(code);
     std::string tail = lastLines(errors, 5);
     app.msgBox("The statistics engine reported a failure: " + status + "." +
                    (tail.empty() ? std::string() : "\r" + tail),
                kCritical, "");
     outcome = RunOutcome::EngineFailed;
   }
-  if (showReportWindow) showReport(app);
+  if (showReportWindow && ended) showReport(app);
   return outcome;
 }
 
