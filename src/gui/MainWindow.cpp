@@ -738,9 +738,8 @@ void MainWindow::showAbout() {
 }
 
 bool MainWindow::showTextFile(const std::string& path, bool editable) {
-  std::string content;
-  if (!readWholeFile(path, content)) return false;
-  auto* window = new TextWindow(qs(path), content, editable, qtHost_, this);
+  auto* window = TextWindow::open(qs(path), editable, qtHost_, this);
+  if (!window) return false;
   textWindows_.removeAll(nullptr);
   // Each new window a little further down, so two of them never hide each other.
   const int step = 28 * static_cast<int>(textWindows_.size() % 8);

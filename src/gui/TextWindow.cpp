@@ -3,34 +3,52 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "app/AtomicFile.h"
 #include "app/Host.h"
 #include "gui/MonoFont.h"
+#include "gui/ReportView.h"
 #include "platform/QtText.h"
 
 namespace tabrix {
 
-TextWindow::TextWindow(const QString& path, const std::string& content, bool editable,
-                       Printing& printing, QWidget* parent)
+TextWindow* TextWindow::open(const QString& path, bool editable, Printing& printing,
+                             QWidget* parent) {
+  std::unique_ptr<TextWindow> window(new TextWindow(path, editable, printing, parent));
+  if (editable) {
+    std::string content;
+    if (!readWholeFile(bytes(path), content)) return nullptr;
+    window->crlf_ = content.find("\r\n") != std::string::npos;
+    QString text = qs(content);
+    text.replace("\r\n", "\n");
+    window->editor_->setPlainText(text);
+    window->editor_->document()->setModified(false);
+  } else if (!window->report_->open(path, nullptr)) {
+    return nullptr;
+  }
+  return window.release();
+}
+
+TextWindow::TextWindow(const QString& path, bool editable, Printing& printing, QWidget* parent)
     : QWidget(parent, Qt::Window), path_(path), editable_(editable), printing_(printing) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - Tabrix"));
-  crlf_ = content.find("\r\n") != std::string::npos;
-  QString text = qs(content);
-  text.replace("\r\n", "\n");
-  editor_ = new QPlainTextEdit(this);
-  editor_->setFont(monospaceFont());
-  editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  editor_->setPlainText(text);
-  editor_->setReadOnly(!editable);
-  editor_->document()->setModified(false);
+  QWidget* view;
+  if (editable) {
+    editor_ = new QPlainTextEdit(this);
+    editor_->setFont(monospaceFont());
+    editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view = editor_;
+  } else {
+    report_ = new ReportView(this);
+    view = report_;
+  }
 
   auto* buttons = new QHBoxLayout;
   if (editable) {
@@ -56,9 +74,10 @@ TextWindow::TextWindow(const QString& path, const std::string& content, bool edi
   buttons->addWidget(closeButton);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(editor_);
+  layout->addWidget(view);
   layout->addLayout(buttons);
-  const QFontMetrics metrics(editor_->font());
+  view->setFocus();
+  const QFontMetrics metrics(view->font());
   resize(metrics.horizontalAdvance(QString(92, 'x')), metrics.height() * 36);
 }
 
@@ -77,22 +96,55 @@ bool TextWindow::writeTo(const QString& path) {
 }
 
 bool TextWindow::save() {
+  if (!editor_) return false;
   if (!writeTo(path_)) return false;
   editor_->document()->setModified(false);
   return true;
 }
 
 bool TextWindow::saveAs(const QString& path) {
-  return writeTo(path);
+  if (editor_) return writeTo(path);
+  QString why;
+  if (!report_->file().copyTo(path, &why)) {
+    QMessageBox::critical(this, QStringLiteral("Tabrix"),
+                          tr("Could not write %1:\n%2").arg(path, why));
+    return false;
+  }
+  return true;
 }
 
 void TextWindow::print() {
-  const QTextCursor cursor = editor_->textCursor();
-  const auto range = printing_.printDialog(cursor.hasSelection());
-  if (!range) return;
-  const QString text = *range == PrintRange::Selection
-                           ? cursor.selectedText().replace(QChar(0x2029), '\n')
-                           : editor_->toPlainText();
+  QString text;
+  if (editor_) {
+    const QTextCursor cursor = editor_->textCursor();
+    const auto range = printing_.printDialog(cursor.hasSelection());
+    if (!range) return;
+    text = *range == PrintRange::Selection ? cursor.selectedText().replace(QChar(0x2029), '\n')
+                                           : editor_->toPlainText();
+  } else {
+    const auto range = printing_.printDialog(report_->hasSelection());
+    if (!range) return;
+    bool tooLarge = false;
+    if (*range == PrintRange::Selection) {
+      text = report_->selectedText(kMaxPrintBytes, &tooLarge);
+    } else if (report_->file().size() > kMaxPrintBytes) {
+      tooLarge = true;
+    } else {
+      const QByteArray all = report_->file().read(0, report_->file().size());
+      if (!printing_.printText(
+              std::string(all.constData(), static_cast<std::size_t>(all.size())))) {
+        QMessageBox::warning(this, QStringLiteral("Tabrix"), tr("The text could not be printed."));
+      }
+      return;
+    }
+    if (tooLarge) {
+      QMessageBox::information(
+          this, QStringLiteral("Tabrix"),
+          tr("That is more than %1 MB of report to print. Select the part to print.")
+              .arg(kMaxPrintBytes >> 20));
+      return;
+    }
+  }
   if (!printing_.printText(bytes(text))) {
     QMessageBox::warning(this, QStringLiteral("Tabrix"), tr("The text could not be printed."));
   }

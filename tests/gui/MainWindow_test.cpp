@@ -377,7 +377,7 @@ void MainWindowTest::textWindowSavesWholeFile() {
   QVERIFY(f.open(QIODevice::ReadOnly));
   QCOMPARE(f.readAll(), QByteArray("line one\r\nline two\r\nline three\r\n"));
   QVERIFY(w.showTextFile(path.toStdString(), false));
-  QVERIFY(w.textWindows().last()->editor()->isReadOnly());
+  QVERIFY(w.textWindows().last()->report() && !w.textWindows().last()->editor());
   QCOMPARE(w.textWindows().size(), 2);
 }
 

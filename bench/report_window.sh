@@ -1,0 +1,18 @@
+#!/bin/sh
+# The report window on the engine's report of 2,000 observers x 2,000 stimuli with every
+# display on (about 274 MB): time to the first screen, time to the whole line index, the
+# resident memory the window adds, and Save As of the whole report.
+#   bench/report_window.sh [BUILD_DIR]      (default build-bench, a Release build)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-bench}
+if [ ! -x "$build/bin/report_window_bench" ] || [ ! -x "$build/bin/scorva" ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTABRIX_BUILD_BENCH=ON > /dev/null
+  cmake --build "$build" -j2 --target scorva scorva_bench_gen report_window_bench > /dev/null
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/bin/scorva_bench_gen" "$work" 2000 2000 > /dev/null
+(cd "$work" && "$build/bin/scorva" < bench.run > bench.out)
+echo "report: $(wc -c < "$work/bench.out") bytes, $(wc -l < "$work/bench.out") lines"
+QT_QPA_PLATFORM=offscreen "$build/bin/report_window_bench" "$work/bench.out"

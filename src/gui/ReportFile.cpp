@@ -1,0 +1,245 @@
+#include "gui/ReportFile.h"
+
+#include <QStringDecoder>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "app/AtomicFile.h"
+#include "platform/QtText.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <io.h>
+#endif
+
+namespace tabrix {
+
+namespace {
+
+qint64 readAt(int fd, char* into, qint64 length, qint64 offset) {
+  qint64 done = 0;
+  while (done < length) {
+#ifndef _WIN32
+    const ssize_t n = ::pread(fd, into + done, static_cast<size_t>(length - done), offset + done);
+#else
+    const long n = -1;
+#endif
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
+}  // namespace
+
+ReportFile::~ReportFile() {
+  stop_ = true;
+  if (indexer_.joinable()) indexer_.join();
+#ifndef _WIN32
+  if (fd_ >= 0) ::close(fd_);
+#endif
+}
+
+bool ReportFile::open(const QString& path, QString* error) {
+#ifndef _WIN32
+  const std::string name = bytes(path);
+  fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (error) *error = fd_ >= 0 ? QStringLiteral("it is not a file") : qs(std::strerror(errno));
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  size_ = st.st_size;
+#else
+  if (error) *error = QStringLiteral("not supported here");
+  return false;
+#endif
+  marks_.assign(1, 0);
+  indexer_ = std::thread([this] { indexAll(); });
+  return true;
+}
+
+void ReportFile::indexAll() {
+  std::vector<char> buffer(1 << 20);
+  qint64 pos = 0, lineStart = 0, lineNo = 0;
+  int longest = 0;
+  std::vector<qint64> pending;
+  while (pos < size_ && !stop_) {
+    const qint64 n = readAt(fd_, buffer.data(), static_cast<qint64>(buffer.size()), pos);
+    if (n <= 0) break;  // the file shrank or cannot be read: show what was found
+    const char* begin = buffer.data();
+    const char* end = begin + n;
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p)));) {
+      const qint64 at = pos + (p - begin);
+      longest = static_cast<int>(
+          std::min<qint64>(std::max<qint64>(longest, at - lineStart), kMaxLineBytes));
+      lineStart = at + 1;
+      ++lineNo;
+      if (lineNo % kLinesPerMark == 0) pending.push_back(lineStart);
+      ++p;
+    }
+    pos += n;
+    {
+      std::lock_guard<std::mutex> lock(marksMutex_);
+      marks_.insert(marks_.end(), pending.begin(), pending.end());
+    }
+    pending.clear();
+    longest_ = longest;
+    lines_ = lineNo;
+  }
+  if (lineStart < pos) {  // a last line without its end
+    longest_ = static_cast<int>(
+        std::min<qint64>(std::max<qint64>(longest, pos - lineStart), kMaxLineBytes));
+    lines_ = lineNo + 1;
+  }
+  indexed_ = true;
+}
+
+qint64 ReportFile::lineCount() const {
+  return lines_.load();
+}
+
+void ReportFile::waitIndexed() {
+  if (indexer_.joinable()) indexer_.join();
+}
+
+const QByteArray* ReportFile::block(qint64 index) {
+  for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+    if (it->index == index) {
+      cache_.splice(cache_.begin(), cache_, it);
+      return &cache_.front().bytes;
+    }
+  }
+  const qint64 offset = index * kBlockSize;
+  if (offset >= size_) return nullptr;
+  QByteArray bytes(static_cast<qsizetype>(std::min(kBlockSize, size_ - offset)), Qt::Uninitialized);
+  const qint64 n = readAt(fd_, bytes.data(), bytes.size(), offset);
+  if (n <= 0) return nullptr;
+  bytes.truncate(static_cast<qsizetype>(n));
+  if (static_cast<int>(cache_.size()) >= kCachedBlocks) cache_.pop_back();
+  cache_.push_front(Block{index, std::move(bytes)});
+  return &cache_.front().bytes;
+}
+
+qint64 ReportFile::lineOffset(qint64 line) {
+  if (line < 0 || line >= lineCount()) return -1;
+  if (line == lastLine_) return lastOffset_;
+  qint64 from = line / kLinesPerMark * kLinesPerMark;
+  qint64 offset;
+  if (lastLine_ >= 0 && lastLine_ < line && lastLine_ >= from) {
+    from = lastLine_;
+    offset = lastOffset_;
+  } else {
+    std::lock_guard<std::mutex> lock(marksMutex_);
+    offset = marks_[static_cast<std::size_t>(line / kLinesPerMark)];
+  }
+  // Step over the lines between the mark and the one asked for.
+  while (from < line) {
+    const QByteArray* b = block(offset / kBlockSize);
+    if (!b) return -1;
+    const qint64 start = offset % kBlockSize;
+    const char* data = b->constData();
+    const void* nl = std::memchr(data + start, '\n', static_cast<std::size_t>(b->size() - start));
+    if (nl) {
+      offset += static_cast<const char*>(nl) - (data + start) + 1;
+      ++from;
+    } else {
+      offset += b->size() - start;
+    }
+  }
+  lastLine_ = line;
+  lastOffset_ = offset;
+  return offset;
+}
+
+QByteArray ReportFile::lineBytes(qint64 line, int maxBytes) {
+  const qint64 start = lineOffset(line);
+  if (start < 0) return {};
+  QByteArray out;
+  qint64 offset = start;
+  bool ended = false;
+  while (!ended && out.size() < maxBytes) {
+    const QByteArray* b = block(offset / kBlockSize);
+    if (!b) break;
+    const qint64 at = offset % kBlockSize;
+    const qint64 avail = std::min<qint64>(b->size() - at, maxBytes - out.size());
+    if (avail <= 0) break;  // the end of the file
+    const char* data = b->constData() + at;
+    const void* nl = std::memchr(data, '\n', static_cast<std::size_t>(avail));
+    const qint64 take = nl ? static_cast<const char*>(nl) - data : avail;
+    out.append(data, static_cast<qsizetype>(take));
+    offset += take;
+    if (nl) {
+      ended = true;
+      // The next line starts right after: the usual next question.
+      if (line + 1 < lineCount()) {
+        lastLine_ = line + 1;
+        lastOffset_ = offset + 1;
+      }
+    }
+  }
+  while (out.endsWith('\r')) out.chop(1);
+  while (out.startsWith('\r')) out.remove(0, 1);
+  return out;
+}
+
+QString ReportFile::lineText(qint64 line) {
+  const QByteArray raw = lineBytes(line);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(raw);
+  if (utf8.hasError()) text = QString::fromLatin1(raw);
+  if (!text.contains(QLatin1Char('\t'))) return text;
+  QString expanded;
+  for (QChar c : text) {
+    if (c == QLatin1Char('\t')) {
+      expanded += QString(8 - expanded.size() % 8, QLatin1Char(' '));
+    } else {
+      expanded += c;
+    }
+  }
+  return expanded;
+}
+
+QByteArray ReportFile::read(qint64 offset, qint64 length) {
+  if (offset < 0 || offset >= size_ || length <= 0) return {};
+  length = std::min(length, size_ - offset);
+  QByteArray out(static_cast<qsizetype>(length), Qt::Uninitialized);
+  const qint64 n = readAt(fd_, out.data(), length, offset);
+  if (n < 0) return {};
+  out.truncate(static_cast<qsizetype>(n));
+  return out;
+}
+
+bool ReportFile::copyTo(const QString& path, QString* error) {
+  bool readFailed = false;
+  const WriteResult result = writeFileAtomically(bytes(path), [&](std::ostream& out) {
+    std::vector<char> buffer(1 << 20);
+    for (qint64 pos = 0; pos < size_ && out;) {
+      const qint64 n = readAt(fd_, buffer.data(), static_cast<qint64>(buffer.size()), pos);
+      if (n <= 0) {
+        readFailed = true;
+        out.setstate(std::ios::badbit);
+        return;
+      }
+      out.write(buffer.data(), static_cast<std::streamsize>(n));
+      pos += n;
+    }
+  });
+  if (!result.ok && error) {
+    *error = readFailed ? QStringLiteral("the report could not be read") : qs(result.error);
+  }
+  return result.ok;
+}
+
+}  // namespace tabrix
