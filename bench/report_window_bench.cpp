@@ -1,6 +1,6 @@
 // The report window on a big report, through the real widgets (run it with
 // QT_QPA_PLATFORM=offscreen):
-//   report_window_bench REPORT
+//   report_window_bench REPORT [PICTURE.png]
 // Opens REPORT in the report window and paints it, then scrolls to the end and back a page
 // at a time in jumps, and saves a copy beside it. Prints:
 //   first SECONDS      open to the first screen painted
@@ -53,8 +53,8 @@ double since(std::chrono::steady_clock::time_point t0) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: report_window_bench REPORT\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: report_window_bench REPORT [PICTURE.png]\n");
     return 2;
   }
   const QString report = QString::fromLocal8Bit(argv[1]);
@@ -104,6 +104,14 @@ int main(int argc, char** argv) {
   view->grab();
   peak = std::max(peak, statusField("VmRSS") - before);
 
+  if (argc == 3) {
+    // A picture of the window somewhere in the middle, with a few lines selected.
+    view->scrollToLine(lines / 2);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(40, 50));
+    for (int i = 0; i < 3; ++i) QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    QApplication::processEvents();
+    w->grab().save(QString::fromLocal8Bit(argv[2]));
+  }
   const QString copy = report + ".copy";
   const auto t1 = std::chrono::steady_clock::now();
   const bool saved = w->saveAs(copy);

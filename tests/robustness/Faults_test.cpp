@@ -6,9 +6,13 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <random>
+#include <set>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -253,6 +257,62 @@ TEST(EngineOutput, AReportThatCannotBeWrittenIsAFailure) {
   ASSERT_TRUE(r.exited());
   EXPECT_NE(r.status, 0) << "a report lost to a full disk";
   EXPECT_NE(r.err.find("report"), std::string::npos) << r.err;
+}
+
+// ---- Killed mid-write ------------------------------------------------------------------
+
+// tabrix-batch, and the engine it runs, killed at points spread over a whole run: every
+// file under its real name is the earlier one or the whole new one, and no temporary file
+// is left in the folder.
+TEST(Kills, AKillAtAnyPointLeavesEarlierOrWholeFilesAndNoTemporary) {
+  std::string csv;
+  std::mt19937 rng(11);
+  for (int row = 0; row < 1200; ++row) {
+    for (int col = 0; col < 1200; ++col) {
+      csv += (col ? "," : "") + std::to_string(static_cast<int>(rng() % 10) + 1);
+    }
+    csv += "\n";
+  }
+  TempDir dir;
+  dir.write("K.csv", csv);
+  const std::vector<std::string> args{"--missing", "-1", "--example", "--yes", "--run", "K.csv"};
+  const auto t0 = std::chrono::steady_clock::now();
+  const ProcessResult whole = runProcess(TABRIX_BATCH_EXE, args, dir.path());
+  const auto runMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
+          .count();
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const std::vector<std::string> written{".dat", ".tbx", ".run", ".out"};
+  std::set<std::string> allowed{"K.csv"};
+  std::map<std::string, std::string> complete;
+  for (const auto& ext : written) {
+    complete[ext] = readFile(dir.path() + "K" + ext);
+    ASSERT_FALSE(complete[ext].empty()) << ext;
+    allowed.insert("K" + ext);
+  }
+  allowed.insert("K.tbx~");  // the earlier parameter file kept, when it differed
+  int killed = 0;
+  for (int k = 1; k <= 12; ++k) {
+    const int at = static_cast<int>(runMs * k / 13);
+    SCOPED_TRACE("killed after " + std::to_string(at) + " ms");
+    for (const auto& ext : written) dir.write("K" + ext, "earlier K" + ext + "\n");
+    const ProcessResult r = runProcess(TABRIX_BATCH_EXE, args, dir.path(), {}, {}, {}, at);
+    if (r.signal == SIGKILL) ++killed;
+    for (const auto& name : filesUnder(dir.path())) {
+      EXPECT_TRUE(allowed.count(name)) << "left behind: " << name;
+    }
+    if (fs::exists(dir.path() + "K.tbx~")) {
+      EXPECT_EQ(readFile(dir.path() + "K.tbx~"), "earlier K.tbx\n");
+      fs::remove(dir.path() + "K.tbx~");
+    }
+    for (const auto& ext : written) {
+      const std::string now = readFile(dir.path() + "K" + ext);
+      EXPECT_TRUE(now == "earlier K" + ext + "\n" || now == complete[ext])
+          << "K" << ext << " is neither the earlier file nor the whole new one (" << now.size()
+          << " bytes)";
+    }
+  }
+  EXPECT_GE(killed, 6) << "most kills should land before the run's end";
 }
 
 // ---- The engine crashing, failing, hanging --------------------------------------------

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +32,8 @@ std::string slurp(const std::string& path) {
 
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& workingFolder, const std::string& stdinFile,
-                         const std::string& stdoutFile, const std::vector<std::string>& extraEnv) {
+                         const std::string& stdoutFile, const std::vector<std::string>& extraEnv,
+                         int killAfterMs) {
   const std::string outPath = stdoutFile.empty() ? scratch(".out") : stdoutFile;
   const std::string errPath = scratch(".err");
   std::vector<std::string> env;
@@ -53,12 +56,24 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
       _exit(126);
     if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0) _exit(126);
+    if (killAfterMs >= 0) setpgid(0, 0);  // the kill reaches the programs it starts too
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   ProcessResult r;
   int wstatus = 0;
-  if (pid > 0 && waitpid(pid, &wstatus, 0) == pid) {
+  bool reaped = false;
+  if (pid > 0 && killAfterMs >= 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs);
+    while (!(reaped = waitpid(pid, &wstatus, WNOHANG) == pid)) {
+      if (std::chrono::steady_clock::now() >= deadline) {
+        kill(-pid, SIGKILL);
+        break;
+      }
+      usleep(200);
+    }
+  }
+  if (pid > 0 && (reaped || waitpid(pid, &wstatus, 0) == pid)) {
     if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
     if (WIFSIGNALED(wstatus)) r.signal = WTERMSIG(wstatus);
   }

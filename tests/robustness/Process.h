@@ -14,10 +14,12 @@ struct ProcessResult {
   bool exited() const { return signal == 0 && status >= 0; }
 };
 
-// stdinFile empty: /dev/null. stdoutFile empty: captured into out.
+// stdinFile empty: /dev/null. stdoutFile empty: captured into out. killAfterMs >= 0:
+// killed (SIGKILL, with the programs it started) when still running after that many
+// milliseconds.
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& workingFolder, const std::string& stdinFile = {},
                          const std::string& stdoutFile = {},
-                         const std::vector<std::string>& extraEnv = {});
+                         const std::vector<std::string>& extraEnv = {}, int killAfterMs = -1);
 
 }  // namespace tabrix::test
