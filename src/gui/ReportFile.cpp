@@ -66,43 +66,54 @@ bool ReportFile::open(const QString& path, QString* error) {
   return false;
 #endif
   marks_.assign(1, 0);
-  indexer_ = std::thread([this] { indexAll(); });
+  buffer_.resize(1 << 20);
+  // The first piece at once, so the first screen has its lines; the rest in the background.
+  if (!indexStep() || pos_ >= size_) {
+    finishIndex();
+    return true;
+  }
+  indexer_ = std::thread([this] {
+    while (indexStep()) {
+    }
+    finishIndex();
+  });
   return true;
 }
 
-void ReportFile::indexAll() {
-  std::vector<char> buffer(1 << 20);
-  qint64 pos = 0, lineStart = 0, lineNo = 0;
-  int longest = 0;
-  std::vector<qint64> pending;
-  while (pos < size_ && !stop_) {
-    const qint64 n = readAt(fd_, buffer.data(), static_cast<qint64>(buffer.size()), pos);
-    if (n <= 0) break;  // the file shrank or cannot be read: show what was found
-    const char* begin = buffer.data();
-    const char* end = begin + n;
-    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p)));) {
-      const qint64 at = pos + (p - begin);
-      longest = static_cast<int>(
-          std::min<qint64>(std::max<qint64>(longest, at - lineStart), kMaxLineBytes));
-      lineStart = at + 1;
-      ++lineNo;
-      if (lineNo % kLinesPerMark == 0) pending.push_back(lineStart);
-      ++p;
-    }
-    pos += n;
-    {
-      std::lock_guard<std::mutex> lock(marksMutex_);
-      marks_.insert(marks_.end(), pending.begin(), pending.end());
-    }
-    pending.clear();
-    longest_ = longest;
-    lines_ = lineNo;
+bool ReportFile::indexStep() {
+  if (pos_ >= size_ || stop_) return false;
+  const qint64 n = readAt(fd_, buffer_.data(), static_cast<qint64>(buffer_.size()), pos_);
+  if (n <= 0) return false;  // the file shrank or cannot be read: show what was found
+  const char* begin = buffer_.data();
+  const char* end = begin + n;
+  std::vector<qint64> found;
+  int longest = longest_;
+  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p)));) {
+    const qint64 at = pos_ + (p - begin);
+    longest = static_cast<int>(
+        std::min<qint64>(std::max<qint64>(longest, at - lineStart_), kMaxLineBytes));
+    lineStart_ = at + 1;
+    ++lineNo_;
+    if (lineNo_ % kLinesPerMark == 0) found.push_back(lineStart_);
+    ++p;
   }
-  if (lineStart < pos) {  // a last line without its end
+  pos_ += n;
+  {
+    std::lock_guard<std::mutex> lock(marksMutex_);
+    marks_.insert(marks_.end(), found.begin(), found.end());
+  }
+  longest_ = longest;
+  lines_ = lineNo_;
+  return true;
+}
+
+void ReportFile::finishIndex() {
+  if (lineStart_ < pos_) {  // a last line without its end
     longest_ = static_cast<int>(
-        std::min<qint64>(std::max<qint64>(longest, pos - lineStart), kMaxLineBytes));
-    lines_ = lineNo + 1;
+        std::min<qint64>(std::max<qint64>(longest_, pos_ - lineStart_), kMaxLineBytes));
+    lines_ = lineNo_ + 1;
   }
+  buffer_ = std::vector<char>();
   indexed_ = true;
 }
 

@@ -34,7 +34,7 @@ class ReportFile {
   bool indexed() const { return indexed_.load(); }
   // Waits until the whole file is indexed (for tests and Save As of a file being read).
   void waitIndexed();
-  // The widest line seen so far, in bytes (tabs counted as up to 8).
+  // The longest line seen so far, in bytes (at most kMaxLineBytes).
   int longestLine() const { return longest_.load(); }
 
   // The byte offset where a line starts (line < lineCount()), or -1.
@@ -56,7 +56,9 @@ class ReportFile {
   static constexpr int kCachedBlocks = 64;
 
  private:
-  void indexAll();
+  // Indexes the next piece of the file; false at its end (or when stopped).
+  bool indexStep();
+  void finishIndex();
   const QByteArray* block(qint64 index);
 
   int fd_ = -1;
@@ -69,6 +71,9 @@ class ReportFile {
   std::atomic<bool> stop_{false};
   std::atomic<int> longest_{0};
   std::thread indexer_;
+  // The indexer's own state.
+  std::vector<char> buffer_;
+  qint64 pos_ = 0, lineStart_ = 0, lineNo_ = 0;
 
   // The user's side only (the indexer reads on its own).
   struct Block {
