@@ -17,6 +17,7 @@
 #include <random>
 
 #include "app/Host.h"
+#include "gui/MonoFont.h"
 #include "gui/ReportFile.h"
 #include "gui/ReportView.h"
 #include "gui/TextWindow.h"
@@ -149,7 +150,7 @@ void ReportWindowTest::keyboardSelectionCopiesAndSaveAsKeepsTheBytes() {
   ReportView* view = w->report();
   view->file().waitIndexed();
   QApplication::processEvents();
-  QVERIFY(view->font().fixedPitch() || QFontInfo(view->font()).fixedPitch());
+  QVERIFY(hasEqualAdvances(view->font()));
 
   // Down twice, then select to the end of the next line and copy.
   QTest::keyClick(view, Qt::Key_Down);
