@@ -6,6 +6,7 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
+case $build in /*) ;; *) build=$PWD/$build ;; esac
 if [ ! -x "$build/bin/report_window_bench" ] || [ ! -x "$build/bin/scorva" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTABRIX_BUILD_BENCH=ON > /dev/null
   cmake --build "$build" -j2 --target scorva scorva_bench_gen report_window_bench > /dev/null
