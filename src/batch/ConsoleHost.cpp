@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/AnalysisState.h"
+#include "data/Spreadsheet.h"
 
 namespace tabrix {
 
@@ -38,6 +39,14 @@ std::optional<std::string> ConsoleHost::open(const FileDialogRequest&) {
   std::string path = openAnswers.front();
   openAnswers.pop_front();
   return path;
+}
+
+std::optional<int> ConsoleHost::chooseItem(const std::string&, const std::string&,
+                                           const std::vector<std::string>& items) {
+  if (!choiceAnswer) return items.empty() ? std::nullopt : std::optional<int>(0);
+  const SheetChoice found = findSheet(items, *choiceAnswer);
+  if (!found.ok) return std::nullopt;
+  return static_cast<int>(found.index);
 }
 
 std::optional<std::string> ConsoleHost::save(const FileDialogRequest&) {

@@ -25,6 +25,9 @@ class ConsoleHost : public MessageBoxes,
 
   // The paths the next open dialogs choose, in order; with none left a dialog is cancelled.
   std::deque<std::string> openAnswers;
+  // The name every choice picks (a workbook's sheet, from --sheet): the item of that name;
+  // without one the first item. A name that is not among the items cancels the choice.
+  std::optional<std::string> choiceAnswer;
 
   // Boxes shown so far, and how many of them were questions answered No or Cancel.
   int boxesShown = 0;
@@ -64,6 +67,8 @@ class ConsoleHost : public MessageBoxes,
   int mainLeftTwips() override { return 0; }
   int mainTopTwips() override { return 0; }
   void closeMainWindow() override {}
+  std::optional<int> chooseItem(const std::string& title, const std::string& prompt,
+                                const std::vector<std::string>& items) override;
 
  private:
   bool answerYes_;

@@ -11,6 +11,7 @@
 #include "app/MainLogic.h"
 #include "batch/ConsoleHost.h"
 #include "data/DataPage.h"
+#include "data/Spreadsheet.h"
 #include "engine/EngineCommands.h"
 #include "paramfile/FileCommands.h"
 #include "wizard/Wizard.h"
@@ -20,11 +21,12 @@ namespace {
 using namespace tabrix;
 
 const char* const kUsage =
-    "usage: tabrix-batch --missing TEXT [--transpose] [--example] [--params FILE] [--yes] "
-    "[--run] DATAFILE\n"
+    "usage: tabrix-batch --missing TEXT [--sheet NAME] [--transpose] [--example] [--params FILE] "
+    "[--yes] [--run] DATAFILE\n"
     "\n"
     "Walks the wizard without a window: opens DATAFILE with TEXT as the missing-value\n"
-    "code, optionally transposes it, moves Forward (writing the engine data file),\n"
+    "code (a .xlsx or .ods workbook at its first sheet, or at the sheet NAME), optionally\n"
+    "transposes it, moves Forward (writing the engine data file),\n"
     "optionally fills in the built-in example and opens the parameter file FILE, moves\n"
     "Forward to the Summary page (writing the default parameter file), prints the summary\n"
     "on standard output and writes the control file; with --run it runs the engine too.\n"
@@ -40,6 +42,7 @@ enum Exit { kDone = 0, kRefused = 1, kUsageOrInput = 2, kEngineFailed = 3 };
 struct Options {
   std::string missing;
   bool haveMissing = false;
+  std::optional<std::string> sheet;
   bool transpose = false;
   bool example = false;
   std::optional<std::string> params;
@@ -75,6 +78,10 @@ std::optional<Options> parse(const std::vector<std::string>& args) {
       if (!v) return std::nullopt;
       o.missing = *v;
       o.haveMissing = true;
+    } else if (a == "--sheet") {
+      auto v = value("--sheet");
+      if (!v) return std::nullopt;
+      o.sheet = *v;
     } else if (a == "--params") {
       auto v = value("--params");
       if (!v) return std::nullopt;
@@ -132,6 +139,22 @@ int walk(const Options& o, ConsoleHost& console) {
   if (!canRead(dataPath)) {
     err("cannot read the data file " + dataPath);
     return kUsageOrInput;
+  }
+  if (o.sheet) {
+    // The window asks for a sheet only when a workbook has several; the name given here
+    // must be one of them in any case.
+    if (!isSpreadsheetPath(dataPath)) {
+      err("--sheet applies to .xlsx and .ods workbooks only, not to " + dataPath);
+      return kUsageOrInput;
+    }
+    const SheetList sheets = listSheets(dataPath);
+    const SheetChoice found =
+        sheets.ok ? findSheet(sheets.names, *o.sheet) : SheetChoice{false, 0, sheets.error};
+    if (!found.ok) {
+      err("the data file " + dataPath + " cannot be imported: " + found.error);
+      return kUsageOrInput;
+    }
+    console.choiceAnswer = *o.sheet;
   }
   app.f("missingValue").setText(o.missing);
   app.MissingValueText = o.missing;

@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -779,6 +780,18 @@ int MainWindow::mainTopTwips() {
 
 void MainWindow::closeMainWindow() {
   close();
+}
+
+std::optional<int> MainWindow::chooseItem(const std::string& title, const std::string& prompt,
+                                          const std::vector<std::string>& items) {
+  QStringList list;
+  for (const std::string& item : items) list << qs(item);
+  bool ok = false;
+  const QString picked =
+      QInputDialog::getItem(this, qs(title), qs(prompt), list, 0, /*editable=*/false, &ok);
+  const qsizetype index = list.indexOf(picked);
+  if (!ok || index < 0) return std::nullopt;
+  return static_cast<int>(index);
 }
 
 }  // namespace tabrix

@@ -69,6 +69,8 @@ class MainWindow : public QMainWindow, public Windows {
   int mainLeftTwips() override;
   int mainTopTwips() override;
   void closeMainWindow() override;
+  std::optional<int> chooseItem(const std::string& title, const std::string& prompt,
+                                const std::vector<std::string>& items) override;
 
   int px(double twips) const;
   double twips(double pixels) const;

@@ -64,7 +64,9 @@ TEST_F(DataPageTest, EnterInTheEmptyFieldOpensTheDialogAndLoads) {
   ASSERT_EQ(h.openRequests.size(), 1u);
   const FileDialogRequest& req = h.openRequests[0];
   EXPECT_EQ(req.title, "Open Data File for Analysis");
-  EXPECT_EQ(req.filter, "Tab Delimited File(*.txt)|*.txt|Comma Delimited File(*.csv)|*.csv");
+  EXPECT_EQ(req.filter,
+            "Tab Delimited File(*.txt)|*.txt|Comma Delimited File(*.csv)|*.csv|"
+            "Spreadsheet(*.xlsx;*.ods)|*.xlsx;*.ods");
   EXPECT_EQ(req.startFolder, h.programFolder);
   EXPECT_EQ(req.fileName, "");
   EXPECT_TRUE(req.pathMustExist);

@@ -40,7 +40,7 @@ TEST(Spreadsheet, EachWorkbookReadsAsItsTabDelimitedTwin) {
     EXPECT_EQ(first.text, twin);
     EXPECT_EQ(readSheetAsTabText(sheetFixture(name), "Ratings").text, twin);
     // A name that differs only in case finds the sheet.
-    SheetText other = readSheetAsTabText(sheetFixture(name), "other");
+    SheetText other = readSheetAsTabText(sheetFixture(name), "OTHER");
     ASSERT_TRUE(other.ok) << other.error;
     EXPECT_EQ(other.text, "1\t2\n");
   }
@@ -81,7 +81,7 @@ TEST(Spreadsheet, BadWorkbooksSayWhatIsWrong) {
       {sheetFixture("oldbinary.xlsx"), "", "it is an older binary workbook"},
       {sheetFixture("nosheets.xlsx"), "", "it holds no worksheet."},
       {sheetFixture("nosheets.ods"), "", "it holds no worksheet."},
-      {sheetFixture("photos.xlsx"), "Nope",
+      {sheetFixture("PHOTOS.xlsx"), "Nope",
        "it has no sheet named \"Nope\" (its sheets: \"Notes\", \"Ratings\")."},
       {dir.path() + "absent.xlsx", "", "it could not be read (No such file or directory)."},
   };

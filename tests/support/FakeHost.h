@@ -108,6 +108,22 @@ class FakeHost : public MessageBoxes,
   int mainLeftTwips() override { return 1200; }
   int mainTopTwips() override { return 900; }
   void closeMainWindow() override { ++closeMainCalls; }
+  // Choices: each one asked is recorded; the answer is the next queued one (nothing =
+  // Cancel). With none queued the first item is picked.
+  struct Choice {
+    std::string title, prompt;
+    std::vector<std::string> items;
+  };
+  std::vector<Choice> choices;
+  std::deque<std::optional<int>> choiceAnswers;
+  std::optional<int> chooseItem(const std::string& title, const std::string& prompt,
+                                const std::vector<std::string>& items) override {
+    choices.push_back({title, prompt, items});
+    if (choiceAnswers.empty()) return 0;
+    std::optional<int> answer = choiceAnswers.front();
+    choiceAnswers.pop_front();
+    return answer;
+  }
 
   // The texts of the boxes shown so far, and forgetting them.
   std::vector<std::string> boxTexts() const;

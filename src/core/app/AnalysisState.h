@@ -44,6 +44,8 @@ struct AnalysisState {
   std::int16_t maxval = 0;
   std::int16_t minval = 0;
   std::string vDataFileName;
+  // The sheet of a workbook data file the ratings are read from; empty: the first one.
+  std::string vDataSheetName;
   std::string vDatFileName;
   std::string vOutFileName;
   std::string vSavFileName;

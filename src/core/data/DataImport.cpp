@@ -15,6 +15,7 @@
 
 #include "app/MainLogic.h"
 #include "app/NumericText.h"
+#include "data/Spreadsheet.h"
 
 namespace tabrix {
 
@@ -275,7 +276,11 @@ bool isCommaDelimited(const std::string& path) {
 }
 
 std::string withoutDataExtension(std::string name) {
-  if (endsWithNoCase(name, ".csv") || endsWithNoCase(name, ".txt")) name.resize(name.size() - 4);
+  if (endsWithNoCase(name, ".csv") || endsWithNoCase(name, ".txt")) {
+    name.resize(name.size() - 4);
+  } else if (isSpreadsheetPath(name)) {
+    name.resize(name.rfind('.'));
+  }
   return name;
 }
 
@@ -544,15 +549,25 @@ ImportResult LoadDataFile(MainLogic& app, const std::string& path) {
   try {
     LargeBuffer bytes;
     std::size_t size = 0;
-    std::string why;
-    if (!readDataFile(path, bytes, size, why)) {
-      return failure(path, "it could not be read (" + why + ").");
+    // A workbook's sheet is read as the text of its tab-delimited export.
+    const bool workbook = isSpreadsheetPath(path);
+    SheetText sheet;
+    if (workbook) {
+      sheet = readSheetAsTabText(path, app.st.vDataSheetName);
+      if (!sheet.ok) return failure(path, sheet.error);
+    } else {
+      std::string why;
+      if (!readDataFile(path, bytes, size, why)) {
+        return failure(path, "it could not be read (" + why + ").");
+      }
     }
     const bool comma = isCommaDelimited(path);
     ParsedData parsed;
-    ImportResult result =
-        parseDataFile({bytes.data(), size}, comma, app.MissingValueText, path, parsed);
+    ImportResult result = parseDataFile(
+        workbook ? std::string_view(sheet.text) : std::string_view(bytes.data(), size), comma,
+        app.MissingValueText, path, parsed);
     bytes = LargeBuffer();  // the file's bytes are no longer needed once parsed
+    sheet = SheetText();
     if (!result.ok) return result;
 
     AnalysisState& st = app.st;

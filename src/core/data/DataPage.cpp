@@ -14,6 +14,7 @@
 #include "app/NumericText.h"
 #include "app/RecentFiles.h"
 #include "data/DataImport.h"
+#include "data/Spreadsheet.h"
 
 namespace tabrix {
 
@@ -23,7 +24,9 @@ namespace {
 
 constexpr char kCR = '\r';
 const std::string kOpenTitle = "Open Data File for Analysis";
-const std::string kOpenFilter = "Tab Delimited File(*.txt)|*.txt|Comma Delimited File(*.csv)|*.csv";
+const std::string kOpenFilter =
+    "Tab Delimited File(*.txt)|*.txt|Comma Delimited File(*.csv)|*.csv|"
+    "Spreadsheet(*.xlsx;*.ods)|*.xlsx;*.ods";
 const std::string kLoadedStatus =
     "If the stimuli and observers are correct click the forward button otherwise transpose";
 
@@ -151,6 +154,27 @@ OpenDataOutcome OpenDataFile(MainLogic& app, const std::string& path) {
   std::string dataFileName = path;
   std::string baseName = fileName;
 
+  // A workbook of several sheets asks which one holds the ratings; Cancel changes nothing.
+  const bool workbook = isSpreadsheetPath(fileName);
+  std::string sheetName;
+  if (workbook) {
+    const SheetList sheets = listSheets(path);
+    if (!sheets.ok) {
+      showFailure(app, "The data file " + path + " cannot be imported: " + sheets.error);
+      return OpenDataOutcome::Failed;
+    }
+    if (sheets.names.size() > 1) {
+      const std::optional<int> pick = app.host.windows.chooseItem(
+          "Choose a Sheet",
+          "The workbook " + fileName + " holds several sheets. Which one holds the ratings?",
+          sheets.names);
+      if (!pick || *pick < 0 || *pick >= static_cast<int>(sheets.names.size())) {
+        return OpenDataOutcome::Cancelled;
+      }
+      sheetName = sheets.names[static_cast<std::size_t>(*pick)];
+    }
+  }
+
   if (fileName.size() > 12) {
     int answer =
         app.msgBox(std::string("Scorva limits file names to the 8.3 file naming convention.  ") +
@@ -158,8 +182,11 @@ OpenDataOutcome OpenDataFile(MainLogic& app, const std::string& path) {
                    kYesNo | kQuestion | kDefaultButton2, "File Name Error");
     if (answer != kAnswerYes) return OpenDataOutcome::Refused;
     const std::string stem = fileName.substr(0, 6);
-    // The short name keeps the file's kind, so it is read with the same delimiter.
-    const std::string newName = stem + (isCommaDelimited(fileName) ? "~1.csv" : "~1.txt");
+    // The short name keeps the file's kind: a workbook its own extension, a text file the
+    // ending that gives it the same delimiter.
+    const std::string newName = stem + (workbook ? "~1" + fileName.substr(fileName.rfind('.'))
+                                        : isCommaDelimited(fileName) ? "~1.csv"
+                                                                     : "~1.txt");
     if (!renameTo83(app, folder, fileName, newName)) return OpenDataOutcome::Failed;
     dataFileName = folder + newName;
     baseName = stem + "~1";
@@ -170,12 +197,15 @@ OpenDataOutcome OpenDataFile(MainLogic& app, const std::string& path) {
   const std::string oldFileName = st.vFileName;
   const std::string oldSavePath = st.vSavePath;
   const std::string oldLastPath = st.vLastPath;
+  const std::string oldSheetName = st.vDataSheetName;
   st.vDataFileName = dataFileName;
   st.vFileName = baseName;
   st.vSavePath = folder;
   st.vLastPath = folder;
+  st.vDataSheetName = sheetName;
   ImportResult result = LoadDataFile(app, st.vDataFileName);
   if (!result.ok) {
+    st.vDataSheetName = oldSheetName;
     st.vDataFileName = oldDataFileName;
     st.vFileName = oldFileName;
     st.vSavePath = oldSavePath;

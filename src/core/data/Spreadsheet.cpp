@@ -37,16 +37,18 @@ std::string quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
 
-bool endsWithNoCase(std::string_view text, std::string_view end) {
-  if (text.size() < end.size()) return false;
-  text.remove_prefix(text.size() - end.size());
-  return std::equal(text.begin(), text.end(), end.begin(), [](char a, char b) {
-    return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
-  });
+char lowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool equalNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && endsWithNoCase(a, b);
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return lowerAscii(x) == lowerAscii(y);
+         });
+}
+
+bool endsWithNoCase(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && equalNoCase(text.substr(text.size() - end.size()), end);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1088,27 +1090,9 @@ class Workbook {
 
   std::size_t find(const std::string& name) const {
     if (name.empty()) return 0;
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-      if (names_[i] == name) return i;
-    }
-    std::size_t found = names_.size();
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-      if (equalNoCase(names_[i], name)) {
-        if (found != names_.size()) {
-          found = names_.size();
-          break;
-        }
-        found = i;
-      }
-    }
-    if (found != names_.size()) return found;
-    constexpr std::size_t kMostShown = 10;
-    std::string list;
-    for (std::size_t i = 0; i < names_.size() && i < kMostShown; ++i) {
-      list += (i ? ", " : "") + quoted(names_[i]);
-    }
-    if (names_.size() > kMostShown) list += ", ...";
-    fail("it has no sheet named " + quoted(name) + " (its sheets: " + list + ").");
+    SheetChoice found = findSheet(names_, name);
+    if (!found.ok) fail(found.error);
+    return found.index;
   }
 
   std::string text(std::size_t index) {
@@ -1138,6 +1122,30 @@ const char* const kNoMemory = "there is not enough memory to read it.";
 
 bool isSpreadsheetPath(std::string_view path) {
   return endsWithNoCase(path, ".xlsx") || endsWithNoCase(path, ".ods");
+}
+
+SheetChoice findSheet(const std::vector<std::string>& names, const std::string& name) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == name) return {true, i, {}};
+  }
+  std::size_t found = names.size();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (equalNoCase(names[i], name)) {
+      if (found != names.size()) {
+        found = names.size();
+        break;
+      }
+      found = i;
+    }
+  }
+  if (found != names.size()) return {true, found, {}};
+  constexpr std::size_t kMostShown = 10;
+  std::string list;
+  for (std::size_t i = 0; i < names.size() && i < kMostShown; ++i) {
+    list += (i ? ", " : "") + quoted(names[i]);
+  }
+  if (names.size() > kMostShown) list += ", ...";
+  return {false, 0, "it has no sheet named " + quoted(name) + " (its sheets: " + list + ")."};
 }
 
 SheetList listSheets(const std::string& path) {

@@ -42,10 +42,19 @@ struct SheetText {
 // The worksheets of the workbook at path (an encrypted, damaged or foreign file fails).
 SheetList listSheets(const std::string& path);
 
-// The text of the worksheet named sheetName (an exact name first, else the one name that
-// differs only in the case of ASCII letters), or of the first worksheet when sheetName is
-// empty. Lines past the import's limits are left out, and fields past its limit on a line,
-// since the import refuses the text at the first of them anyway.
+struct SheetChoice {
+  bool ok = false;
+  std::size_t index = 0;
+  std::string error;  // "it has no sheet named ..."
+};
+
+// The sheet named name among names: an exact name first, else the one name that differs
+// only in the case of ASCII letters.
+SheetChoice findSheet(const std::vector<std::string>& names, const std::string& name);
+
+// The text of the worksheet named sheetName (as findSheet finds it), or of the first
+// worksheet when sheetName is empty. Lines past the import's limits are left out, and fields past
+// its limit on a line, since the import refuses the text at the first of them anyway.
 SheetText readSheetAsTabText(const std::string& path, const std::string& sheetName);
 
 }  // namespace tabrix

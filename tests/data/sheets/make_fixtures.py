@@ -11,7 +11,7 @@ files it writes are committed; run it again only to change them.
   values; the .ods through odfpy, with repeated cells and rows, huge trailing repeats, header
   rows and a merged cell), and a second sheet "Other". mixed.txt is the text a tab-delimited
   export of "Ratings" gives, written by hand: both workbooks must read as exactly these bytes.
-- photos.xlsx: examples/PHOTOS.csv on the second sheet "Ratings", through openpyxl, after a
+- PHOTOS.xlsx: examples/PHOTOS.csv on the second sheet "Ratings", through openpyxl, after a
   first sheet "Notes".
 - damaged.xlsx: mixed.xlsx with one byte of its compressed sheet changed.
 - encrypted.xlsx: the shape of a workbook protected by a password to open, a compound file
@@ -312,7 +312,7 @@ def write_mixed_ods():
 
 
 # --------------------------------------------------------------------------------------
-# photos.xlsx through openpyxl.
+# PHOTOS.xlsx through openpyxl.
 
 def write_photos_xlsx():
     wb = openpyxl.Workbook()
@@ -323,7 +323,7 @@ def write_photos_xlsx():
     with open(os.path.join(ROOT, "examples", "PHOTOS.csv"), newline="") as f:
         for row in csv.reader(f):
             ratings.append([int(v) if v.lstrip("-").isdigit() else (v or None) for v in row])
-    wb.save(path("photos.xlsx"))
+    wb.save(path("PHOTOS.xlsx"))
 
 
 # --------------------------------------------------------------------------------------

@@ -1,0 +1,173 @@
+// Workbooks opened through the Data page: the same road as their tab-delimited twins.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/MainLogic.h"
+#include "data/DataImport.h"
+#include "data/DataPage.h"
+#include "engine/EngineDataFile.h"
+#include "support/FakeHost.h"
+#include "support/TestFiles.h"
+
+namespace tabrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SpreadsheetImportTest : public ::testing::Test {
+ protected:
+  test::FakeHost h;
+  MainLogic app{h.host()};
+  test::TempDir dir;
+
+  std::string copySheet(const std::string& fixture, const std::string& as) {
+    const std::string path = dir.path() + as;
+    fs::copy_file(test::fixturePath("sheets/" + fixture), path);
+    return path;
+  }
+
+  void open(const std::string& path, const std::string& missing = "-1") {
+    if (app.f("missingValue").visible()) app.f("missingValue").type(missing);
+    h.openAnswers.push_back(path);
+    app.f("btnOpenData").click();
+  }
+
+  bool loaded() { return app.f("btnTranspose").visible(); }
+
+  std::string engineData() {
+    std::ostringstream out;
+    writeEngineData(app.st, out);
+    return out.str();
+  }
+};
+
+// Each workbook gives the engine data file, counts, header names and derived names of its
+// twin; the extension goes whatever its case, and the delimiter is the tab.
+TEST_F(SpreadsheetImportTest, AWorkbookGivesWhatItsTabDelimitedTwinGives) {
+  open(copySheet("mixed.txt", "mixed.txt"));
+  ASSERT_TRUE(loaded());
+  const std::string twinData = engineData();
+  const std::vector<std::string> twinNames = app.st.HeaderNames;
+  const int rows = app.st.rowCount, cols = app.st.colCount;
+  const int maxval = app.st.maxval, minval = app.st.minval;
+  ASSERT_TRUE(app.st.Labels);
+
+  for (const auto& [fixture, as] : {std::pair<std::string, std::string>{"mixed.xlsx", "MIXED.XLSX"},
+                                    {"mixed.ods", "mixed.ods"}}) {
+    SCOPED_TRACE(as);
+    test::FakeHost host;
+    MainLogic other{host.host()};
+    other.f("missingValue").type("-1");
+    const std::string path = copySheet(fixture, as);
+    host.openAnswers.push_back(path);
+    other.f("btnOpenData").click();
+    ASSERT_TRUE(other.f("btnTranspose").visible())
+        << (host.boxes.empty() ? "" : host.boxes[0].text);
+    // Two sheets: the first is offered first and taken.
+    ASSERT_EQ(host.choices.size(), 1u);
+    EXPECT_EQ(host.choices[0].items, (std::vector<std::string>{"Ratings", "Other"}));
+    std::ostringstream out;
+    writeEngineData(other.st, out);
+    EXPECT_EQ(out.str(), twinData);
+    EXPECT_EQ(other.st.HeaderNames, twinNames);
+    EXPECT_EQ(other.st.rowCount, rows);
+    EXPECT_EQ(other.st.colCount, cols);
+    EXPECT_EQ(other.st.maxval, maxval);
+    EXPECT_EQ(other.st.minval, minval);
+    const std::string base = as.substr(0, as.rfind('.'));
+    EXPECT_EQ(other.st.vFileName, base);
+    EXPECT_EQ(other.st.vDatFileName, dir.path() + base + ".dat");
+    EXPECT_EQ(other.st.vTbxFileName, dir.path() + base + ".tbx");
+  }
+}
+
+// The sheet picked is the one read, and read again when the missing value changes.
+TEST_F(SpreadsheetImportTest, ThePickedSheetIsReadAndReadAgain) {
+  const std::string path = copySheet("PHOTOS.xlsx", "PHOTOS.xlsx");
+  h.choiceAnswers.push_back(1);
+  open(path);
+  ASSERT_TRUE(loaded());
+  ASSERT_EQ(h.choices.size(), 1u);
+  EXPECT_EQ(h.choices[0].title, "Choose a Sheet");
+  EXPECT_EQ(h.choices[0].items, (std::vector<std::string>{"Notes", "Ratings"}));
+  EXPECT_EQ(app.st.vDataSheetName, "Ratings");
+  EXPECT_EQ(app.st.rowCount, 12);
+  EXPECT_EQ(app.st.colCount, 35);
+
+  h.dialogScripts.push_back([](FieldRegistry& d) {
+    d["Text1"].edit("4");
+    d["Command1"].click();
+  });
+  app.f("btnMissVal").click();
+  EXPECT_EQ(app.st.rowCount, 12);
+  EXPECT_EQ(app.MissingValueText, "4");
+  EXPECT_EQ(app.st.Ratings.at(1, 1), kMissingRating);  // the first rating is a 4
+  EXPECT_EQ(h.choices.size(), 1u);                     // no second question
+}
+
+// Cancel in the sheet chooser, and a workbook that cannot be read, change nothing: the
+// analysis in hand stays, with its file names and sheet.
+TEST_F(SpreadsheetImportTest, CancelAndBadWorkbooksLeaveTheAnalysisAsItWas) {
+  const std::string good = copySheet("PHOTOS.xlsx", "PHOTOS.xlsx");
+  h.choiceAnswers.push_back(1);
+  open(good);
+  ASSERT_TRUE(loaded());
+  const std::string dataFileName = app.st.vDataFileName, fileName = app.st.vFileName;
+  const std::string datFileName = app.st.vDatFileName;
+  const std::string data = engineData();
+
+  struct Case {
+    std::string path;
+    std::optional<int> choice;  // the chooser's answer, for a workbook of several sheets
+    std::string says;           // nothing: no box at all
+  };
+  const std::string cut = test::readFile(test::fixturePath("sheets/mixed.xlsx"));
+  const std::vector<Case> cases = {
+      {good, std::nullopt, ""},
+      {copySheet("damaged.xlsx", "damaged.xlsx"), 0, "is damaged (its part xl/worksheets/"},
+      {dir.write("cut.xlsx", cut.substr(0, cut.size() / 3)), 0, "is damaged or not an .xlsx"},
+      {copySheet("encrypted.xlsx", "locked.xlsx"), 0, "protected by a password"},
+      {copySheet("encrypted.ods", "locked.ods"), 0, "protected by a password"},
+      {copySheet("nosheets.xlsx", "nosheets.xlsx"), 0, "it holds no worksheet."},
+      {copySheet("nosheets.ods", "nosheets.ods"), 0, "it holds no worksheet."},
+      // The first sheet holds a single line of text: the import's own message.
+      {good, 0, "it holds only a header line, no data line."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.says);
+    h.forgetBoxes();
+    h.choiceAnswers = {c.choice};
+    open(c.path);
+    if (c.says.empty()) {
+      EXPECT_TRUE(h.boxes.empty());
+    } else {
+      ASSERT_EQ(h.boxes.size(), 1u);
+      EXPECT_EQ(h.boxes[0].text.rfind("The data file " + c.path + " cannot be imported: ", 0), 0u)
+          << h.boxes[0].text;
+      EXPECT_NE(h.boxes[0].text.find(c.says), std::string::npos) << h.boxes[0].text;
+    }
+    EXPECT_EQ(app.st.vDataFileName, dataFileName);
+    EXPECT_EQ(app.st.vDataSheetName, "Ratings");
+    EXPECT_EQ(app.st.vFileName, fileName);
+    EXPECT_EQ(app.st.vDatFileName, datFileName);
+    EXPECT_EQ(app.st.rowCount, 12);
+    EXPECT_EQ(engineData(), data);
+  }
+}
+
+// A long workbook name is shortened with its own extension, so it is still read as one.
+TEST_F(SpreadsheetImportTest, ALongWorkbookNameKeepsItsExtension) {
+  const std::string path = copySheet("mixed.ods", "ratings2024.ODS");
+  h.answers.push_back(kAnswerYes);
+  open(path);
+  ASSERT_TRUE(loaded());
+  EXPECT_TRUE(fs::exists(dir.path() + "rating~1.ODS"));
+  EXPECT_EQ(app.st.vDataFileName, dir.path() + "rating~1.ODS");
+  EXPECT_EQ(app.st.vFileName, "rating~1");
+  EXPECT_EQ(app.st.rowCount, 5);
+}
+
+}  // namespace
+}  // namespace tabrix
