@@ -118,6 +118,8 @@ TEST(FileOpener, ParameterFileAloneBringsItsDataFileThenReadsTheParameters) {
   EXPECT_FALSE(FileOpener::isParamFile("/a.tbx/B.txt"));
   const std::string upper = alone.dir.write("UP.CSV", "1,2\r\n");
   EXPECT_EQ(FileOpener::companionDataFile(alone.dir.path() + "UP.tbx"), upper);
+  const std::string workbook = alone.dir.write("BOOK.xlsx", "");
+  EXPECT_EQ(FileOpener::companionDataFile(alone.dir.path() + "BOOK.tbx"), workbook);
 }
 
 TEST(RecentFiles, NewestFirstEightAtMostEachOnceAndGoneOnesMarked) {

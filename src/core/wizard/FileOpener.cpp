@@ -48,7 +48,7 @@ std::optional<std::string> FileOpener::companionDataFile(const std::string& para
   const std::size_t dot = paramPath.find_last_of('.');
   if (dot == std::string::npos) return std::nullopt;
   const std::string stem = paramPath.substr(0, dot);
-  for (const char* extension : {".csv", ".CSV", ".txt", ".TXT"}) {
+  for (const char* extension : {".csv", ".CSV", ".txt", ".TXT", ".xlsx", ".XLSX", ".ods", ".ODS"}) {
     if (isFile(stem + extension)) return stem + extension;
   }
   return std::nullopt;

@@ -30,8 +30,8 @@ class FileOpener {
 
   // Whether a path names a parameter file (by its extension, in any case).
   static bool isParamFile(const std::string& path);
-  // The data file a parameter file belongs to: the same name beside it with .csv or .txt
-  // (in either case), or nothing when there is none.
+  // The data file a parameter file belongs to: the same name beside it with .csv, .txt,
+  // .xlsx or .ods (in either case), or nothing when there is none.
   static std::optional<std::string> companionDataFile(const std::string& paramPath);
 
  private:
