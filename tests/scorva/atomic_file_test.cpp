@@ -1,4 +1,5 @@
 #include "atomic_file.hpp"
+#include "file_text.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -32,21 +33,13 @@ struct Folder {
   }
 };
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void put(const fs::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
+using scorva::test::slurp;
+using scorva::test::spit;
 
 TEST(AtomicFile, ReplacesWholeAndAFailedWriterLeavesTheOldFileAndNothingElse) {
   Folder f;
   const std::string target = (f.path / "out.txt").string();
-  put(target, "old\n");
+  spit(target, "old\n");
   EXPECT_EQ(
       scorva::writeFileAtomically(target, [](std::ostream& o) { o << std::string(300000, 'x'); }),
       "");
@@ -64,7 +57,7 @@ TEST(AtomicFile, ReplacesWholeAndAFailedWriterLeavesTheOldFileAndNothingElse) {
 TEST(AtomicFile, AKilledWriterLeavesNoTemporaryAndTheEarlierFileWhole) {
   Folder f;
   const std::string target = (f.path / "saved.csv").string();
-  put(target, "earlier\n");
+  spit(target, "earlier\n");
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -92,9 +85,9 @@ TEST(AtomicFile, StaleTemporariesOfGoneWritersAreRemovedOthersStay) {
   const pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);
   ::waitpid(gone, nullptr, 0);
-  put(scorva::temporaryNameFor(target, gone), "stale");
-  put(scorva::temporaryNameFor(target, ::getpid()), "live");
-  put(f.path / ".r.json.scorva-abc.tmp", "not ours");
+  spit(scorva::temporaryNameFor(target, gone), "stale");
+  spit(scorva::temporaryNameFor(target, ::getpid()), "live");
+  spit(f.path / ".r.json.scorva-abc.tmp", "not ours");
   EXPECT_EQ(scorva::removeStaleTemporaries(f.path.string()), 1);
   EXPECT_FALSE(fs::exists(scorva::temporaryNameFor(target, gone)));
   EXPECT_TRUE(fs::exists(scorva::temporaryNameFor(target, ::getpid())));

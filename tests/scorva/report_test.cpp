@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine.hpp"
+#include "file_text.hpp"
 #include "report.hpp"
 
 namespace scorva {
@@ -15,16 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void spit(const fs::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
+using test::slurp;
+using test::spit;
 
 const fs::path kData = SCORVA_TEST_DATA;
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine.hpp"
+#include "file_text.hpp"
 #include "numtext.hpp"
 
 namespace scorva {
@@ -16,16 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void spit(const fs::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
+using test::slurp;
+using test::spit;
 
 // The report's text for a JSON number: '.' for null.
 std::string text(const Json& v, int decimals) {
