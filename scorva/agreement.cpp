@@ -30,6 +30,16 @@ double pairwiseCorrelation(const double* a, const double* b, int n, int stride) 
   return std::clamp(sab / std::sqrt(saa * sbb), -1.0, 1.0);
 }
 
+namespace {
+
+// A variance this small relative to the ratings' size is rounding noise, not spread.
+double tinyVariance(const Eigen::VectorXd& means) {
+  const double scale = std::max(1.0, means.size() ? means.cwiseAbs().maxCoeff() : 0.0);
+  return 1e-12 * scale * scale;
+}
+
+}  // namespace
+
 Agreement agreement(const Eigen::MatrixXd& x) {
   Agreement a;
   const Eigen::Index n = x.rows(), k = x.cols();
@@ -38,42 +48,41 @@ Agreement agreement(const Eigen::MatrixXd& x) {
   a.itemRest = Eigen::VectorXd::Constant(k, NAN);
   a.alphaIfDeleted = Eigen::VectorXd::Constant(k, NAN);
   a.variance = Eigen::VectorXd::Constant(k, NAN);
-  a.corr = Eigen::MatrixXd::Constant(k, k, NAN);
+  a.mean = Eigen::VectorXd::Constant(k, NAN);
+  a.inverseSd = Eigen::VectorXd::Constant(k, NAN);
   if (n < 2 || k < 1) return a;
 
-  const Eigen::RowVectorXd means = x.colwise().mean();
-  const Eigen::MatrixXd centred = x.rowwise() - means;
-  // Only the lower triangle is formed by the rank update; mirror it once.
-  Eigen::MatrixXd cov = Eigen::MatrixXd::Zero(k, k);
-  cov.selfadjointView<Eigen::Lower>().rankUpdate(centred.transpose(), 1.0 / double(n - 1));
-  cov.triangularView<Eigen::StrictlyUpper>() = cov.transpose();
-  a.variance = cov.diagonal();
-
-  // A variance this small relative to the ratings' size is rounding noise, not spread.
-  const double scale = std::max(1.0, means.cwiseAbs().maxCoeff());
-  const double tiny = 1e-12 * scale * scale;
-  Eigen::VectorXd inv(k);
-  for (Eigen::Index j = 0; j < k; ++j)
-    inv(j) = a.variance(j) > tiny ? 1.0 / std::sqrt(a.variance(j)) : NAN;
-  a.corr = inv.asDiagonal() * cov * inv.asDiagonal();
-  double sumR = 0;
-  long pairs = 0;
+  a.mean = x.colwise().mean().transpose();
+  // The stimulus totals centred on their mean: the sum of the centred columns.
+  Eigen::VectorXd total = Eigen::VectorXd::Zero(n);
   for (Eigen::Index j = 0; j < k; ++j) {
-    if (std::isfinite(inv(j))) a.corr(j, j) = 1.0;
-    for (Eigen::Index l = 0; l < j; ++l) {
-      double r = a.corr(j, l);
-      if (std::isfinite(r)) {
-        r = std::clamp(r, -1.0, 1.0);
-        a.corr(j, l) = a.corr(l, j) = r;
-        sumR += r;
-        ++pairs;
-      }
-    }
+    total.array() += x.col(j).array() - a.mean(j);
+    a.variance(j) = (x.col(j).array() - a.mean(j)).square().sum() / double(n - 1);
   }
-  if (pairs > 0) a.meanR = sumR / double(pairs);
+  const double tiny = tinyVariance(a.mean);
+  for (Eigen::Index j = 0; j < k; ++j)
+    if (a.variance(j) > tiny) a.inverseSd(j) = 1.0 / std::sqrt(a.variance(j));
+
+  // Mean correlation over the pairs of observers with variance: the squared length of the
+  // sum of their standardized columns is the sum of every r, the diagonal's ones included.
+  Eigen::VectorXd zSum = Eigen::VectorXd::Zero(n);
+  Eigen::Index spread = 0;
+  for (Eigen::Index j = 0; j < k; ++j)
+    if (a.hasSpread(j)) {
+      zSum.array() += (x.col(j).array() - a.mean(j)) * a.inverseSd(j);
+      ++spread;
+    }
+  if (spread >= 2) {
+    const double ks = double(spread);
+    const double sumR = zSum.squaredNorm() / double(n - 1);
+    a.meanR = std::clamp((sumR - ks) / (ks * (ks - 1)), -1.0, 1.0);
+  }
 
   if (k >= 2) {
-    const Eigen::VectorXd rowSums = cov.rowwise().sum();  // cov(observer, total)
+    // cov(observer, total) for every observer.
+    Eigen::VectorXd rowSums(k);
+    for (Eigen::Index j = 0; j < k; ++j)
+      rowSums(j) = (x.col(j).array() - a.mean(j)).matrix().dot(total) / double(n - 1);
     const double totalVar = rowSums.sum();
     const double sumVar = a.variance.sum();
     const double kk = double(k);
@@ -95,7 +104,7 @@ Agreement agreement(const Eigen::MatrixXd& x) {
     const double grand = x.mean();
     const double ssTotal = (x.array() - grand).square().sum();
     const double ssRows = kk * (x.rowwise().mean().array() - grand).square().sum();
-    const double ssCols = double(n) * (means.array() - grand).square().sum();
+    const double ssCols = double(n) * (a.mean.array() - grand).square().sum();
     const double ssError = std::max(0.0, ssTotal - ssRows - ssCols);
     const double nn = double(n);
     const double msr = ssRows / (nn - 1);
@@ -115,6 +124,38 @@ Agreement agreement(const Eigen::MatrixXd& x) {
     a.icc[Icc3k] = ratio(msr - mse, msr);
   }
   return a;
+}
+
+void standardizeColumns(Eigen::MatrixXd& x, const Agreement& a) {
+  for (Eigen::Index j = 0; j < x.cols(); ++j) {
+    if (a.hasSpread(j))
+      x.col(j) = (x.col(j).array() - a.mean(j)) * a.inverseSd(j);
+    else
+      x.col(j).setZero();
+  }
+}
+
+Eigen::MatrixXd correlationRows(const Eigen::MatrixXd& z, const Agreement& a, Eigen::Index first,
+                                Eigen::Index count) {
+  const Eigen::Index k = z.cols();
+  Eigen::MatrixXd r(count, k);
+  if (z.rows() < 2) return r.setConstant(NAN);
+  r.noalias() = z.middleCols(first, count).transpose() * z;
+  r /= double(z.rows() - 1);
+  for (Eigen::Index i = 0; i < count; ++i) {
+    const bool rowSpread = a.hasSpread(first + i);
+    for (Eigen::Index j = 0; j < k; ++j)
+      r(i, j) = rowSpread && a.hasSpread(j) ? std::clamp(r(i, j), -1.0, 1.0) : NAN;
+    if (rowSpread) r(i, first + i) = 1.0;
+  }
+  return r;
+}
+
+Eigen::MatrixXd observerCorrelations(const Eigen::MatrixXd& x) {
+  const Agreement a = agreement(x);
+  Eigen::MatrixXd z = x;
+  standardizeColumns(z, a);
+  return correlationRows(z, a, 0, z.cols());
 }
 
 }  // namespace scorva

@@ -384,17 +384,19 @@ Analysis analyse(const RawData& raw, const Control& c) {
   for (Eigen::Index i = 0; i < ns; ++i)
     if (no > 0 && k.row(i).allFinite()) a.completeRows.push_back(static_cast<int>(i));
   if (a.completeRows.size() < 2 || no < 2) return a;
-  const Eigen::MatrixXd complete = k(a.completeRows, Eigen::all);
-  a.agreement = agreement(complete);
+  // The complete rows become their standardized columns once the agreement has its sums:
+  // display 3's correlation rows and the components both start from them.
+  a.standardized = k(a.completeRows, Eigen::all);
+  a.agreement = agreement(a.standardized);
   a.iccTests = iccIntervals(a.agreement);
   a.alphaInterval = feldtInterval(a.agreement.alpha, a.agreement.stimuli, a.agreement.observers);
+  standardizeColumns(a.standardized, a.agreement);
   if (!wantPca) return a;
   for (Eigen::Index j = 0; j < no; ++j)
-    if (std::isfinite(a.agreement.corr(j, j))) a.pcaObservers.push_back(static_cast<int>(j));
+    if (a.agreement.hasSpread(j)) a.pcaObservers.push_back(static_cast<int>(j));
   if (a.pcaObservers.size() < 2) return a;
-  a.pca = principalComponents(a.agreement.corr(a.pcaObservers, a.pcaObservers), c.minEigenvalue,
-                              c.components);
-  a.scores = componentScores(complete(Eigen::all, a.pcaObservers), a.pca);
+  a.pca = principalComponentsOf(a.standardized, a.pcaObservers, c.minEigenvalue, c.components);
+  a.scores = standardizedScores(a.standardized, a.pcaObservers, a.pca);
   return a;
 }
 

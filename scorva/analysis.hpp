@@ -88,6 +88,9 @@ struct Analysis {
   // Agreement over every pairable rating (display 3), complete stimuli or not.
   PairwiseMeanR pairwise;
   KrippendorffResult krippendorff;
+  // The complete rows' standardized ratings (completeRows x kept observers; 0 throughout
+  // the column of an observer without variance there).
+  Eigen::MatrixXd standardized;
   std::vector<int> pcaObservers;  // columns of `kept` that enter the components
   Pca pca;
   Eigen::MatrixXd scores;  // completeRows x kept components

@@ -84,38 +84,50 @@ Eigen::MatrixXd tridiagonalEigenvectors(const Eigen::VectorXd& d, const Eigen::V
   return v;
 }
 
-}  // namespace
+// The eigenvalues of the symmetric s, descending, and the eigenvectors of the first ones:
+// those at least minValue and above 0, at most maxComponents of them.
+struct TopEigen {
+  Eigen::VectorXd values;
+  Eigen::MatrixXd vectors;  // s.rows() x kept
+};
 
-Pca principalComponents(const Eigen::MatrixXd& corr, std::optional<double> minEigenvalue,
-                        std::optional<int> maxComponents, EigenPath path) {
-  Pca p;
-  const Eigen::Index n = corr.rows();
-  if (n == 0) return p;
-  Eigen::Tridiagonalization<Eigen::MatrixXd> tri(corr);
+TopEigen topEigen(const Eigen::MatrixXd& s, double minValue, std::optional<int> maxComponents,
+                  EigenPath path, double zeroBelow = 0) {
+  TopEigen t;
+  const Eigen::Index n = s.rows();
+  Eigen::Tridiagonalization<Eigen::MatrixXd> tri(s);
   const Eigen::VectorXd d = tri.diagonal();
   const Eigen::VectorXd e = tri.subDiagonal();
   Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> values;
   values.computeFromTridiagonal(d, e, Eigen::EigenvaluesOnly);
-  p.eigenvalues = values.eigenvalues().reverse();
+  t.values = values.eigenvalues().reverse();
+  for (Eigen::Index i = 0; i < n; ++i)
+    if (std::abs(t.values(i)) < zeroBelow) t.values(i) = 0;
 
-  const double minValue = minEigenvalue.value_or(1.0);
   int kept = 0;
-  while (kept < n && p.eigenvalues(kept) >= minValue && p.eigenvalues(kept) > 0) ++kept;
+  while (kept < n && t.values(kept) >= minValue && t.values(kept) > 0) ++kept;
   if (maxComponents) kept = std::min(kept, std::max(0, *maxComponents));
-  p.kept = kept;
-  if (kept == 0) return p;
+  if (kept == 0) return t;
 
   Eigen::MatrixXd vt;
   if (path == EigenPath::Automatic) path = kept * 8 <= n ? EigenPath::Selected : EigenPath::Full;
   if (path == EigenPath::Selected) {
-    vt = tridiagonalEigenvectors(d, e, p.eigenvalues.head(kept));
+    vt = tridiagonalEigenvectors(d, e, t.values.head(kept));
   } else {
     Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> all;
     all.computeFromTridiagonal(d, e, Eigen::ComputeEigenvectors);
     vt = all.eigenvectors().rightCols(kept).rowwise().reverse();
   }
-  Eigen::MatrixXd vectors = tri.matrixQ() * vt;
+  t.vectors = tri.matrixQ() * vt;
+  return t;
+}
 
+// Loadings and weights from unit eigenvectors, each turned so that its entries sum to a
+// positive number.
+void finish(Pca& p, const Eigen::MatrixXd& vectors) {
+  const Eigen::Index n = vectors.rows();
+  const int kept = static_cast<int>(vectors.cols());
+  p.kept = kept;
   p.loadings.resize(n, kept);
   p.weights.resize(n, kept);
   for (int c = 0; c < kept; ++c) {
@@ -126,7 +138,79 @@ Pca principalComponents(const Eigen::MatrixXd& corr, std::optional<double> minEi
     p.loadings.col(c) = v * root;
     p.weights.col(c) = v / root;
   }
+}
+
+bool allColumns(const Eigen::MatrixXd& z, const std::vector<int>& columns) {
+  if (static_cast<Eigen::Index>(columns.size()) != z.cols()) return false;
+  for (std::size_t j = 0; j < columns.size(); ++j)
+    if (columns[j] != static_cast<int>(j)) return false;
+  return true;
+}
+
+}  // namespace
+
+Pca principalComponents(const Eigen::MatrixXd& corr, std::optional<double> minEigenvalue,
+                        std::optional<int> maxComponents, EigenPath path) {
+  Pca p;
+  if (corr.rows() == 0) return p;
+  TopEigen t = topEigen(corr, minEigenvalue.value_or(1.0), maxComponents, path);
+  p.eigenvalues = std::move(t.values);
+  if (t.vectors.cols() > 0) finish(p, t.vectors);
   return p;
+}
+
+Pca principalComponentsOf(const Eigen::MatrixXd& z, const std::vector<int>& columns,
+                          std::optional<double> minEigenvalue, std::optional<int> maxComponents,
+                          EigenPath path) {
+  const Eigen::Index m = z.rows(), n = static_cast<Eigen::Index>(columns.size());
+  if (n == 0 || m < 2) return {};
+  const bool whole = allColumns(z, columns);
+  if (n <= m) {
+    // The correlation matrix itself is no larger than the ratings.
+    Eigen::MatrixXd r = Eigen::MatrixXd::Zero(n, n);
+    if (whole) {
+      r.selfadjointView<Eigen::Lower>().rankUpdate(z.transpose(), 1.0 / double(m - 1));
+    } else {
+      const Eigen::MatrixXd zc = z(Eigen::all, columns);
+      r.selfadjointView<Eigen::Lower>().rankUpdate(zc.transpose(), 1.0 / double(m - 1));
+    }
+    for (Eigen::Index j = 0; j < n; ++j) {
+      r(j, j) = 1.0;
+      for (Eigen::Index i = j + 1; i < n; ++i) r(j, i) = r(i, j) = std::clamp(r(i, j), -1.0, 1.0);
+    }
+    return principalComponents(r, minEigenvalue, maxComponents, path);
+  }
+
+  // Fewer stimuli than observers: the m x m matrix z z' / (m - 1) has the same nonzero
+  // eigenvalues as the correlation matrix z' z / (m - 1), and each eigenvector u of it gives
+  // the correlation matrix's z' u, scaled to unit length. The other n - m eigenvalues are 0.
+  Eigen::MatrixXd copy;
+  if (!whole) copy = z(Eigen::all, columns);
+  const Eigen::MatrixXd& zc = whole ? z : copy;
+  Eigen::MatrixXd g = Eigen::MatrixXd::Zero(m, m);
+  g.selfadjointView<Eigen::Lower>().rankUpdate(zc, 1.0 / double(m - 1));
+  g.triangularView<Eigen::StrictlyUpper>() = g.transpose();
+  // The centred columns leave at least one eigenvalue of rounding noise; it is 0.
+  const double zeroBelow = 1e-10 * std::max(1.0, g.diagonal().sum());
+  TopEigen t = topEigen(g, minEigenvalue.value_or(1.0), maxComponents, path, zeroBelow);
+  Pca p;
+  p.eigenvalues = Eigen::VectorXd::Zero(n);
+  p.eigenvalues.head(m) = t.values;
+  if (t.vectors.cols() == 0) return p;
+  Eigen::MatrixXd v = zc.transpose() * t.vectors;
+  for (Eigen::Index c = 0; c < v.cols(); ++c) v.col(c).normalize();
+  finish(p, v);
+  return p;
+}
+
+Eigen::MatrixXd standardizedScores(const Eigen::MatrixXd& z, const std::vector<int>& columns,
+                                   const Pca& pca) {
+  const Eigen::Index n = z.rows();
+  if (n < 2 || pca.kept == 0) return Eigen::MatrixXd(n, pca.kept);
+  Eigen::MatrixXd w = Eigen::MatrixXd::Zero(z.cols(), pca.kept);
+  for (std::size_t j = 0; j < columns.size(); ++j)
+    w.row(columns[j]) = pca.weights.row(static_cast<Eigen::Index>(j));
+  return z * w;
 }
 
 Eigen::MatrixXd componentScores(const Eigen::MatrixXd& x, const Pca& pca) {

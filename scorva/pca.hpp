@@ -3,6 +3,7 @@
 
 #include <Eigen/Dense>
 #include <optional>
+#include <vector>
 
 namespace scorva {
 
@@ -21,6 +22,18 @@ enum class EigenPath { Automatic, Selected, Full };
 // iteration, or all of them); both give the same components.
 Pca principalComponents(const Eigen::MatrixXd& corr, std::optional<double> minEigenvalue,
                         std::optional<int> maxComponents, EigenPath path = EigenPath::Automatic);
+
+// The components of the correlation matrix of the given columns of z, standardized ratings
+// (stimuli as rows, each column mean 0 and SD 1). With fewer rows than columns they come
+// from the smaller rows x rows matrix; the eigenvalues beyond it are 0.
+Pca principalComponentsOf(const Eigen::MatrixXd& z, const std::vector<int>& columns,
+                          std::optional<double> minEigenvalue, std::optional<int> maxComponents,
+                          EigenPath path = EigenPath::Automatic);
+
+// Regression-method scores of standardized z whose listed columns are the components'
+// variables (the others are left out).
+Eigen::MatrixXd standardizedScores(const Eigen::MatrixXd& z, const std::vector<int>& columns,
+                                   const Pca& pca);
 
 // Regression-method scores: standardized x (columns to mean 0, SD 1) times the weights.
 Eigen::MatrixXd componentScores(const Eigen::MatrixXd& x, const Pca& pca);

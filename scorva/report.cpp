@@ -382,8 +382,7 @@ void display3(Sink& out, const Analysis& a) {
     appendFixedCell(b, g.itemRest(static_cast<Eigen::Index>(j)), 4, 12);
     appendFixedCell(b, g.alphaIfDeleted(static_cast<Eigen::Index>(j)), 4, 17);
     out.endLine();
-    if (!std::isfinite(g.corr(static_cast<Eigen::Index>(j), static_cast<Eigen::Index>(j))))
-      zeroVar += " " + observerName(ko[j]);
+    if (!g.hasSpread(static_cast<Eigen::Index>(j))) zeroVar += " " + observerName(ko[j]);
   }
   if (!zeroVar.empty())
     notes.add("observers who gave the same rating to every such stimulus have no correlations:" +
@@ -398,7 +397,21 @@ void display3(Sink& out, const Analysis& a) {
     appendObserverLabel(s, ko[static_cast<std::size_t>(i)]);
   };
   t.column = [&ko](int j) { return observerName(ko[static_cast<std::size_t>(j)]); };
-  t.value = [&g](int i, int j) { return g.corr(i, j); };
+  // The matrix is symmetric: a panel's columns are rows of it, made a block of rows at a
+  // time from the standardized ratings, so that it is never held whole.
+  const Eigen::Index k = static_cast<Eigen::Index>(ko.size());
+  const Eigen::Index blockRows =
+      std::clamp<Eigen::Index>(2000000 / std::max<Eigen::Index>(k, 1) / kPanelColumns, 1, 20) *
+      kPanelColumns;
+  Eigen::MatrixXd block;
+  Eigen::Index blockFirst = 0;
+  t.value = [&](int i, int j) {
+    if (block.size() == 0 || j < blockFirst || j >= blockFirst + block.rows()) {
+      blockFirst = j / blockRows * blockRows;
+      block = correlationRows(a.standardized, g, blockFirst, std::min(blockRows, k - blockFirst));
+    }
+    return block(j - blockFirst, i);
+  };
   t.decimals = 4;
   t.width = 7;
   t.what = "observers";

@@ -156,7 +156,7 @@ TEST(Measures, ValuesThatCannotBeComputedStayMissing) {
   EXPECT_TRUE(std::isnan(a.lsr(0, 1)));
   EXPECT_TRUE(std::isnan(a.lsrSlope[1]));
   EXPECT_FALSE(std::isnan(a.z(0, 0)));
-  EXPECT_TRUE(std::isnan(a.agreement.corr(0, 1)));
+  EXPECT_FALSE(a.agreement.hasSpread(1));
   EXPECT_TRUE(std::isnan(a.agreement.meanR));
   EXPECT_EQ(a.pca.kept, 0);  // one observer with spread is too few for components
   EXPECT_EQ(fixed(a.z(0, 1), 3), ".");
@@ -184,7 +184,7 @@ TEST(Agreement, ShroutFleissExample) {
     EXPECT_NEAR(g.itemRest(j), itemRest[j], 1e-9) << j;
     EXPECT_NEAR(g.alphaIfDeleted(j), ifDeleted[j], 1e-9) << j;
   }
-  EXPECT_NEAR(g.corr(0, 1),
+  EXPECT_NEAR(observerCorrelations(shroutFleiss())(0, 1),
               pairwiseCorrelation(shroutFleiss().col(0).data(), shroutFleiss().col(1).data(), 6),
               1e-12);
 }
@@ -230,17 +230,17 @@ TEST(Components, SignRuleScoresAndBothPaths) {
     double f1 = next(), f2 = next();
     for (int j = 0; j < 9; ++j) x(i, j) = (j < 5 ? f1 : -f2) + 0.6 * next();
   }
-  Agreement g = agreement(x);
-  Pca sel = principalComponents(g.corr, 0.0, 5, EigenPath::Selected);
-  Pca full = principalComponents(g.corr, 0.0, 5, EigenPath::Full);
-  Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> check(g.corr);
+  const Eigen::MatrixXd corr = observerCorrelations(x);
+  Pca sel = principalComponents(corr, 0.0, 5, EigenPath::Selected);
+  Pca full = principalComponents(corr, 0.0, 5, EigenPath::Full);
+  Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> check(corr);
   ASSERT_EQ(sel.kept, 5);
   for (int c = 0; c < 5; ++c) {
     EXPECT_NEAR(sel.eigenvalues(c), check.eigenvalues()(8 - c), 1e-10);
     EXPECT_GT(sel.loadings.col(c).sum(), 0);
     for (int i = 0; i < 9; ++i) EXPECT_NEAR(sel.loadings(i, c), full.loadings(i, c), 1e-8);
     Eigen::VectorXd v = sel.loadings.col(c) / std::sqrt(sel.eigenvalues(c));
-    EXPECT_NEAR((g.corr * v - sel.eigenvalues(c) * v).norm(), 0, 1e-10);
+    EXPECT_NEAR((corr * v - sel.eigenvalues(c) * v).norm(), 0, 1e-10);
   }
   Eigen::MatrixXd s = componentScores(x, sel);
   Eigen::MatrixXd centred = s.rowwise() - s.colwise().mean();
