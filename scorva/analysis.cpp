@@ -199,9 +199,10 @@ Eigen::MatrixXd measureMatrix(const Analysis& a) {
   return m;
 }
 
-Analysis analyse(const RawData& raw, const Control& c) {
+Analysis analyse(RawData raw, const Control& c) {
   Analysis a;
   a.ratings = mapScale(raw, c, &a.unmatched);
+  std::vector<int>().swap(raw.values);  // the file's integers are not needed any more
   RemovalRules rules{c.excludedObservers, c.excludedStimuli, c.rem1, c.rem2, c.rem3, c.rem4};
   a.removals = applyRemovals(a.ratings, rules);
   const auto& ko = a.removals.keptObservers;
@@ -250,16 +251,17 @@ Analysis analyse(const RawData& raw, const Control& c) {
   Eigen::VectorXd g(ns);
   for (Eigen::Index i = 0; i < ns; ++i) g(i) = meanOfFinite(k.data() + i, no, ns);
 
-  a.z = Eigen::MatrixXd::Constant(ns, no, NAN);
-  a.lsr = Eigen::MatrixXd::Constant(ns, no, NAN);
+  a.zMean.assign(static_cast<std::size_t>(no), NAN);
+  a.zSd.assign(static_cast<std::size_t>(no), NAN);
   a.lsrIntercept.assign(static_cast<std::size_t>(no), NAN);
   a.lsrSlope.assign(static_cast<std::size_t>(no), NAN);
   for (Eigen::Index j = 0; j < no; ++j) {
     const ObserverStats& st =
         a.observers[static_cast<std::size_t>(ko[static_cast<std::size_t>(j)])];
-    if (st.n > 1 && st.sd > 0)
-      for (Eigen::Index i = 0; i < ns; ++i)
-        if (std::isfinite(k(i, j))) a.z(i, j) = (k(i, j) - st.mean) / st.sd;
+    if (st.n > 1 && st.sd > 0) {
+      a.zMean[static_cast<std::size_t>(j)] = st.mean;
+      a.zSd[static_cast<std::size_t>(j)] = st.sd;
+    }
     double sx = 0, sy = 0;
     int n = 0;
     for (Eigen::Index i = 0; i < ns; ++i)
@@ -282,8 +284,6 @@ Analysis analyse(const RawData& raw, const Control& c) {
     const double intercept = my - b * mx;
     a.lsrIntercept[static_cast<std::size_t>(j)] = intercept;
     a.lsrSlope[static_cast<std::size_t>(j)] = b;
-    for (Eigen::Index i = 0; i < ns; ++i)
-      if (std::isfinite(k(i, j))) a.lsr(i, j) = (k(i, j) - intercept) / b;
   }
 
   // Baseline: the kept stimuli of condition 1.
@@ -322,12 +322,21 @@ Analysis analyse(const RawData& raw, const Control& c) {
         break;
       }
     vals.clear();
-    double sbz = 0, sbl = 0;
-    int nbz = 0, nbl = 0;
+    double sbz = 0, sbl = 0, sz = 0, sl = 0;
+    int nbz = 0, nbl = 0, nz = 0, nl = 0;
     for (Eigen::Index j = 0; j < no; ++j) {
       if (std::isfinite(k(i, j))) vals.push_back(k(i, j));
-      double bz = a.z(i, j) - a.baselineZ[static_cast<std::size_t>(j)];
-      double bl = a.lsr(i, j) - a.baselineLsr[static_cast<std::size_t>(j)];
+      const double zij = a.z(i, j), lij = a.lsr(i, j);
+      if (std::isfinite(zij)) {
+        sz += zij;
+        ++nz;
+      }
+      if (std::isfinite(lij)) {
+        sl += lij;
+        ++nl;
+      }
+      double bz = zij - a.baselineZ[static_cast<std::size_t>(j)];
+      double bl = lij - a.baselineLsr[static_cast<std::size_t>(j)];
       if (std::isfinite(bz)) {
         sbz += bz;
         ++nbz;
@@ -349,8 +358,8 @@ Analysis analyse(const RawData& raw, const Control& c) {
       }
       st.median = median(vals);
     }
-    st.meanZ = meanOfFinite(a.z.data() + i, no, ns);
-    st.meanLsr = meanOfFinite(a.lsr.data() + i, no, ns);
+    st.meanZ = nz ? sz / nz : NAN;
+    st.meanLsr = nl ? sl / nl : NAN;
     st.baselineZ = nbz ? sbz / nbz : NAN;
     st.baselineLsr = nbl ? sbl / nbl : NAN;
   }

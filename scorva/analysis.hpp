@@ -71,9 +71,10 @@ struct Analysis {
 
   // Kept stimuli (rows) by kept observers (columns). The baseline-adjusted values are
   // z and lsr minus the observer's baseline mean (NaN when it has none).
-  Eigen::MatrixXd kept, z, lsr;
+  Eigen::MatrixXd kept;
   std::vector<double> baselineZ, baselineLsr;  // per kept observer
-  std::vector<double> lsrIntercept, lsrSlope;  // per kept observer
+  std::vector<double> zMean, zSd;              // per kept observer; NaN: no z-scores
+  std::vector<double> lsrIntercept, lsrSlope;  // per kept observer; NaN: no fit
   std::vector<StimulusStats> stimuli;          // per kept stimulus
   std::vector<int> baselineRows;               // kept rows in condition 1
 
@@ -94,9 +95,25 @@ struct Analysis {
   std::vector<int> pcaObservers;  // columns of `kept` that enter the components
   Pca pca;
   Eigen::MatrixXd scores;  // completeRows x kept components
+
+  // The z-score and the least squares rating of kept row i, kept observer j (NaN when
+  // missing or not computable), made from the kept rating when asked for.
+  double z(Eigen::Index i, Eigen::Index j) const {
+    const double x = kept(i, j), sd = zSd[static_cast<std::size_t>(j)];
+    return std::isfinite(x) && std::isfinite(sd) ? (x - zMean[static_cast<std::size_t>(j)]) / sd
+                                                 : NAN;
+  }
+  double lsr(Eigen::Index i, Eigen::Index j) const {
+    const double x = kept(i, j), b = lsrSlope[static_cast<std::size_t>(j)];
+    return std::isfinite(x) && std::isfinite(b)
+               ? (x - lsrIntercept[static_cast<std::size_t>(j)]) / b
+               : NAN;
+  }
 };
 
-Analysis analyse(const RawData& raw, const Control& c);
+// Takes the data file's integers by value so that a caller can hand them over (std::move)
+// and have them released once they are on the output scale.
+Analysis analyse(RawData raw, const Control& c);
 
 // Stimulus measures as a stimuli x 6 matrix, in the order of kMeasureNames.
 Eigen::MatrixXd measureMatrix(const Analysis& a);

@@ -123,7 +123,7 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
     return 2;
   }
   if (options.checkOnly) return 0;
-  const Analysis a = analyse(raw, c);
+  const Analysis a = analyse(std::move(raw), c);
   writeReport(report, c, a);
   int status = 0;
   bool anySaved = false;

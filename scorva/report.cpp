@@ -290,13 +290,12 @@ void displayMatrix(Sink& out, const Control& c, const Analysis& a, int display) 
   const int no = static_cast<int>(ko.size());
   const bool isLsr = display == 10 || display == 12;
   const bool isBase = display == 11 || display == 12;
-  const Eigen::MatrixXd& m = isLsr ? a.lsr : a.z;
   const std::vector<double>& offset = isLsr ? a.baselineLsr : a.baselineZ;
   t.value = [&, no](int i, int j) -> double {
     const StimulusStats& st = a.stimuli[static_cast<std::size_t>(i)];
     if (j == no)
       return isBase ? (isLsr ? st.baselineLsr : st.baselineZ) : (isLsr ? st.meanLsr : st.meanZ);
-    double v = m(i, j);
+    double v = isLsr ? a.lsr(i, j) : a.z(i, j);
     return isBase ? v - offset[static_cast<std::size_t>(j)] : v;
   };
   t.decimals = 3;
@@ -905,7 +904,6 @@ void writeSavedOutput(std::ostream& os, const Control& c, const Analysis& a) {
     } else {
       const bool isLsr = d == 10 || d == 12;
       const bool isBase = d == 11 || d == 12;
-      const Eigen::MatrixXd& m = isLsr ? a.lsr : a.z;
       const std::vector<double>& offset = isLsr ? a.baselineLsr : a.baselineZ;
       savedMatrix(
           out, c, ks, ko, true,
@@ -914,7 +912,7 @@ void writeSavedOutput(std::ostream& os, const Control& c, const Analysis& a) {
             if (j == no)
               return isBase ? (isLsr ? st.baselineLsr : st.baselineZ)
                             : (isLsr ? st.meanLsr : st.meanZ);
-            double v = m(i, j);
+            double v = isLsr ? a.lsr(i, j) : a.z(i, j);
             return isBase ? v - offset[static_cast<std::size_t>(j)] : v;
           },
           3, std::string());
