@@ -199,10 +199,14 @@ Eigen::MatrixXd measureMatrix(const Analysis& a) {
   return m;
 }
 
-Analysis analyse(RawData raw, const Control& c) {
+Analysis analyse(RawData raw, const Control& c, Progress* progress) {
+  Progress silent;
+  Progress& said = progress ? *progress : silent;
+  said(0.05, "ratings");
   Analysis a;
   a.ratings = mapScale(raw, c, &a.unmatched);
   std::vector<int>().swap(raw.values);  // the file's integers are not needed any more
+  said(0.10, "removals");
   RemovalRules rules{c.excludedObservers, c.excludedStimuli, c.rem1, c.rem2, c.rem3, c.rem4};
   a.removals = applyRemovals(a.ratings, rules);
   const auto& ko = a.removals.keptObservers;
@@ -210,6 +214,7 @@ Analysis analyse(RawData raw, const Control& c) {
   const Eigen::Index ns = static_cast<Eigen::Index>(ks.size());
   const Eigen::Index no = static_cast<Eigen::Index>(ko.size());
 
+  said(0.15, "measures");
   // Every observer, kept or not, described over the kept stimuli.
   const auto rg = correlationWithGroup(a.ratings, ko, ks);
   a.observers.resize(static_cast<std::size_t>(a.ratings.cols()));
@@ -395,6 +400,7 @@ Analysis analyse(RawData raw, const Control& c) {
   if (a.completeRows.size() < 2 || no < 2) return a;
   // The complete rows become their standardized columns once the agreement has its sums:
   // display 3's correlation rows and the components both start from them.
+  said(0.30, "correlations");
   a.standardized = k(a.completeRows, Eigen::all);
   a.agreement = agreement(a.standardized);
   a.iccTests = iccIntervals(a.agreement);
@@ -404,6 +410,7 @@ Analysis analyse(RawData raw, const Control& c) {
   for (Eigen::Index j = 0; j < no; ++j)
     if (a.agreement.hasSpread(j)) a.pcaObservers.push_back(static_cast<int>(j));
   if (a.pcaObservers.size() < 2) return a;
+  said(0.40, "components");
   a.pca = principalComponentsOf(a.standardized, a.pcaObservers, c.minEigenvalue, c.components);
   a.scores = standardizedScores(a.standardized, a.pcaObservers, a.pca);
   return a;

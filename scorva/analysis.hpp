@@ -8,6 +8,7 @@
 #include "krippendorff.hpp"
 #include "pairwise.hpp"
 #include "pca.hpp"
+#include "progress.hpp"
 
 #include <Eigen/Dense>
 #include <optional>
@@ -96,6 +97,8 @@ struct Analysis {
   Pca pca;
   Eigen::MatrixXd scores;  // completeRows x kept components
 
+  std::vector<std::string> warnings;  // printed under the title block
+
   // The z-score and the least squares rating of kept row i, kept observer j (NaN when
   // missing or not computable), made from the kept rating when asked for.
   double z(Eigen::Index i, Eigen::Index j) const {
@@ -113,7 +116,7 @@ struct Analysis {
 
 // Takes the data file's integers by value so that a caller can hand them over (std::move)
 // and have them released once they are on the output scale.
-Analysis analyse(RawData raw, const Control& c);
+Analysis analyse(RawData raw, const Control& c, Progress* progress = nullptr);
 
 // Stimulus measures as a stimuli x 6 matrix, in the order of kMeasureNames.
 Eigen::MatrixXd measureMatrix(const Analysis& a);

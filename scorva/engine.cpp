@@ -4,6 +4,8 @@
 #include "atomic_file.hpp"
 #include "control.hpp"
 #include "datafile.hpp"
+#include "limits.hpp"
+#include "progress.hpp"
 #include "report.hpp"
 #include "results_json.hpp"
 
@@ -104,6 +106,8 @@ std::string parseArguments(int argc, const char* const* argv, RunOptions& option
 
 int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
         const RunOptions& options) {
+  Progress progress(options.progress ? &err : nullptr);
+  progress(0, "reading");
   Control c;
   RawData raw;
   try {
@@ -122,9 +126,49 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
     report.flush();
     return 2;
   }
+
+  // Limits said before the work: a run that needs more memory than the machine has left
+  // is refused; a very large report is announced.
+  const WorkEstimate need = estimateWork(c);
+  const std::optional<double> memory =
+      options.availableMemory ? options.availableMemory() : availableMemory();
+  if (memory && need.memoryBytes > *memory) {
+    std::string what = "the analysis of " + std::to_string(c.observers) + " observers by " +
+                       std::to_string(c.stimuli) + " stimuli needs about " +
+                       sizeText(need.memoryBytes) + " of memory; " + sizeText(*memory) +
+                       " is available";
+    err << "scorva: " << what << '\n';
+    if (options.checkOnly) return 2;
+    report << "scorva: the analysis was not run.\n"
+           << "Error: " << what << '\n';
+    report.flush();
+    return 2;
+  }
   if (options.checkOnly) return 0;
-  const Analysis a = analyse(std::move(raw), c);
-  writeReport(report, c, a);
+  std::vector<std::string> warnings;
+  if (need.reportBytes > kLargeReportBytes) {
+    std::string w = "the report will be about " + sizeText(need.reportBytes);
+    int largest = 1;
+    for (int d = 2; d <= 19; ++d)
+      if (need.displayBytes[static_cast<std::size_t>(d)] >
+          need.displayBytes[static_cast<std::size_t>(largest)])
+        largest = d;
+    w += "; display " + std::to_string(largest) + " (" + kDisplayNames[largest - 1] +
+         ") alone about " + sizeText(need.displayBytes[static_cast<std::size_t>(largest)]);
+    if (largest == 3) w += " for its observer-by-observer correlations";
+    w += ". Switch displays off for a shorter report.";
+    err << "scorva: warning: " << w << '\n';
+    warnings.push_back(w);
+  }
+
+  Analysis a = analyse(std::move(raw), c, &progress);
+  a.warnings = std::move(warnings);
+  progress(0.5, "report");
+  double written = need.displayBytes[0];
+  writeReport(report, c, a, [&](int d) {
+    written += need.displayBytes[static_cast<std::size_t>(d)];
+    progress(0.5 + 0.45 * written / need.reportBytes, "report");
+  });
   int status = 0;
   bool anySaved = false;
   for (int d = 1; d <= 19; ++d) anySaved = anySaved || c.saved(d);
@@ -134,6 +178,7 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
            << "Note: the control file names the saved-output file " << c.savedName
            << ", but no display is marked for saving; it was not written.\n";
   } else if (!c.savedName.empty()) {
+    progress(0.95, "saving");
     const std::string target = inFolder(options.folder, c.savedName);
     std::string failure =
         writeFileAtomically(target, [&](std::ostream& out) { writeSavedOutput(out, c, a); });
@@ -166,6 +211,7 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
     }
   }
   report.flush();
+  progress(1, "done");
   if (!report) {
     // A report lost to a full disk must not look like a finished analysis.
     err << "scorva: the report could not be written (the disk may be full)\n";

@@ -23,6 +23,10 @@ struct RunOptions {
   // The open control file, so that a saved-output name that is the control file itself
   // can be refused; -1 when there is none to compare.
   int controlFd = -1;
+  // Progress lines on err while the engine works.
+  bool progress = false;
+  // The memory the machine can still give; the system's figure when not set.
+  std::function<std::optional<double>()> availableMemory;
 };
 
 // Reads the command line (argv[1..]) into options; returns an error text, empty on success.

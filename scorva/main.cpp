@@ -13,5 +13,6 @@ int main(int argc, char** argv) {
     std::cerr << "scorva: " << failure << '\n' << scorva::kUsage << '\n';
     return 2;
   }
+  options.progress = !options.checkOnly;
   return scorva::run(std::cin, std::cout, std::cerr, options);
 }

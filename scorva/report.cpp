@@ -253,6 +253,7 @@ void writeTitleBlock(Sink& out, const Control& c, const Analysis& a) {
   out.line(pca);
   out.line("Scattergram threshold: " + trimNumber(c.threshold));
   for (const auto& n : c.notes) out.line("Note: " + n);
+  for (const auto& w : a.warnings) out.line("Warning: " + w);
   if (a.removals.keptObservers.empty())
     out.line("Note: no observer remains after the removals; the measures cannot be computed.");
   if (a.removals.keptStimuli.empty())
@@ -812,7 +813,8 @@ std::string scattergram(const std::vector<double>& x, const std::vector<double>&
   return s;
 }
 
-void writeReport(std::ostream& os, const Control& c, const Analysis& a) {
+void writeReport(std::ostream& os, const Control& c, const Analysis& a,
+                 const std::function<void(int)>& displayDone) {
   Sink out(os);
   writeTitleBlock(out, c, a);
   for (int d = 1; d <= 19; ++d) {
@@ -863,6 +865,10 @@ void writeReport(std::ostream& os, const Control& c, const Analysis& a) {
         break;
       default:
         displayMatrix(out, c, a, d);
+    }
+    if (displayDone) {
+      out.flush();
+      displayDone(d);
     }
   }
 }

@@ -4,6 +4,7 @@
 #include "analysis.hpp"
 #include "control.hpp"
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -32,7 +33,9 @@ inline constexpr const char* kDisplayNames[19] = {
 };
 
 // Writes the title block and every display whose flag is set.
-void writeReport(std::ostream& out, const Control& c, const Analysis& a);
+// displayDone, when given, is called after each display with its number.
+void writeReport(std::ostream& out, const Control& c, const Analysis& a,
+                 const std::function<void(int)>& displayDone = {});
 
 // Writes one block per display whose flag is 2.
 void writeSavedOutput(std::ostream& out, const Control& c, const Analysis& a);

@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
+#include "control.hpp"
 #include "engine.hpp"
 #include "file_text.hpp"
+#include "limits.hpp"
 #include "report.hpp"
 
 namespace scorva {
@@ -323,6 +326,66 @@ TEST(Arguments, CommandLine) {
   EXPECT_EQ(parseArguments(2, unknown, o), "unknown argument --frobnicate");
   const char* noValue[] = {"scorva", "--components"};
   EXPECT_NE(parseArguments(2, noValue, o).find("needs a value"), std::string::npos);
+}
+
+// Progress lines are the only lines on standard error, in the agreed form, never going
+// back, ending with "done"; the report is the same as without them.
+TEST_F(EngineRun, ProgressLinesOnStandardError) {
+  RunOptions o = options();
+  o.progress = true;
+  EXPECT_EQ(runWith(slurp(kData / "colours.run"), o), 0);
+  EXPECT_EQ(report_.str(), slurp(kData / "colours.out.expected"));
+  std::istringstream lines(err_.str());
+  const std::regex form("progress (0\\.[0-9][0-9]|1\\.00) [a-z]+");
+  double last = 0;
+  std::string line, final, stages;
+  while (std::getline(lines, line)) {
+    final = line;
+    ASSERT_TRUE(std::regex_match(line, form)) << line;
+    const double fraction = std::stod(line.substr(9, 4));
+    EXPECT_GE(fraction, last) << line;
+    last = fraction;
+    stages += line.substr(14) + ' ';
+  }
+  EXPECT_EQ(final, "progress 1.00 done");
+  EXPECT_NE(stages.find("reading"), std::string::npos);
+  EXPECT_NE(stages.find("correlations"), std::string::npos);
+  EXPECT_NE(stages.find("report"), std::string::npos);
+}
+
+// A run needing more memory than the machine has left is refused before any work, with
+// the figures; nothing is saved.
+TEST_F(EngineRun, RunBeyondTheMachinesMemoryIsRefused) {
+  RunOptions o = options();
+  o.availableMemory = [] { return std::optional<double>(1e6); };
+  EXPECT_EQ(runWith(slurp(kData / "colours.run"), o), 2);
+  const std::string message =
+      "the analysis of 4 observers by 5 stimuli needs about 30 MB of memory; 1.0 MB is "
+      "available";
+  EXPECT_EQ(err_.str(), "scorva: " + message + "\n");
+  EXPECT_EQ(report_.str(), "scorva: the analysis was not run.\nError: " + message + "\n");
+  EXPECT_FALSE(fs::exists(dir_ / "COLOURS.sav"));
+}
+
+// The estimate before the work bounds what is written, and display 3's observer matrix
+// dominates a crowd of observers.
+TEST_F(EngineRun, EstimateBoundsTheReport) {
+  std::istringstream in(slurp(kData / "colours.run"));
+  const WorkEstimate small = estimateWork(readControl(in));
+  EXPECT_EQ(runWith(slurp(kData / "colours.run")), 0);
+  const double written = static_cast<double>(report_.str().size());
+  EXPECT_GE(small.reportBytes, written);
+  EXPECT_LE(small.reportBytes, 3 * written);
+  EXPECT_GE(small.savedBytes, static_cast<double>(fs::file_size(dir_ / "COLOURS.sav")));
+
+  Control crowd;
+  crowd.observers = 20000;
+  crowd.stimuli = 200;
+  crowd.flags.fill('1');
+  const WorkEstimate big = estimateWork(crowd);
+  EXPECT_GT(big.displayBytes[3], 3e9);  // 400 million correlations
+  EXPECT_GT(big.reportBytes, kLargeReportBytes);
+  EXPECT_LT(big.memoryBytes, 1e9);  // the matrix is never held
 }
 
 TEST(Scattergram, SixtyColumnsTwentyRowsAndLabelledAxes) {

@@ -1,0 +1,122 @@
+#include "limits.hpp"
+
+#include <unistd.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace scorva {
+
+namespace {
+
+// A stimuli-by-observers table in panels of ten columns: every panel repeats the row
+// labels (17 characters) and has a heading line and a panel line.
+double tableBytes(double rows, double cols, double cellWidth) {
+  const double panels = std::ceil(cols / 10);
+  return rows * cols * (cellWidth + 1) + panels * (rows * 18 + 40 + 10 * (cellWidth + 1));
+}
+
+}  // namespace
+
+WorkEstimate estimateWork(const Control& c) {
+  WorkEstimate w;
+  const double s = c.stimuli, o = c.observers, cells = s * o;
+  const double rank = std::min(s, o);
+  const double kept = c.components ? std::min<double>(std::max(0, *c.components), rank) : rank;
+  const double rawWidth = std::max<double>(6, static_cast<double>(c.outMissing.size()));
+  w.displayBytes[0] = 2000 + 100 * (o + s);  // the title block with every removal
+  for (int d = 1; d <= 19; ++d) {
+    if (!c.shown(d)) continue;
+    double b = 400;
+    switch (d) {
+      case 1:
+      case 2:
+        b += tableBytes(s, o, rawWidth);
+        break;
+      case 3:
+        b += 40 * o + tableBytes(o, o, 7);
+        break;
+      case 4:
+        b += 110 * s;
+        break;
+      case 5:
+        b += (s + 1) * (20 + 7 * (c.responses + 1));
+        break;
+      case 9:
+      case 10:
+      case 11:
+      case 12:
+        b += tableBytes(s, o + 1, 8);
+        break;
+      case 13:
+        b += 60 * o;
+        break;
+      case 14:
+        b += tableBytes(o, kept, 8);
+        break;
+      case 15:
+        b += tableBytes(s, kept, 8);
+        break;
+      case 16:
+      case 17:
+        b += 1700 * std::max(0.0, kept - 1);
+        break;
+      case 18:
+        b += 70 * kept;
+        break;
+      case 19:
+        b += 130 * o;
+        break;
+      default:
+        b += 4000;
+    }
+    w.displayBytes[static_cast<std::size_t>(d)] = b;
+  }
+  for (double b : w.displayBytes) w.reportBytes += b;
+  if (!c.savedName.empty())
+    for (int d = 1; d <= 19; ++d) {
+      if (!c.saved(d)) continue;
+      if (d == 1 || d == 2) w.savedBytes += cells * 3 + s * 20 + o * 7;
+      if (d == 4) w.savedBytes += s * 80;
+      if (d >= 9) w.savedBytes += (cells + s) * 7 + s * 20 + o * 7;
+    }
+
+  // Peak memory: the data file's integers and the ratings while they are mapped; then the
+  // ratings, the kept ratings and the standardized complete ones side by side, with the
+  // components' matrices (the smaller of the two correlation forms, about three copies),
+  // their vectors and scores; a base for the program and the buffers.
+  const double mapping = cells * (4 + 8);
+  const double analysing = cells * 24 + 3 * 8 * rank * rank + 8 * kept * (2 * o + s);
+  w.memoryBytes = std::max(mapping, analysing) + 30e6;
+  return w;
+}
+
+std::optional<double> availableMemory() {
+  std::ifstream in("/proc/meminfo");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("MemAvailable:", 0) == 0) {
+      std::istringstream fields(line.substr(13));
+      double kb = 0;
+      if (fields >> kb) return kb * 1024;
+    }
+  const long pages = ::sysconf(_SC_AVPHYS_PAGES), size = ::sysconf(_SC_PAGESIZE);
+  if (pages > 0 && size > 0) return double(pages) * double(size);
+  return std::nullopt;
+}
+
+std::string sizeText(double bytes) {
+  const char* units[] = {"bytes", "kB", "MB", "GB", "TB"};
+  int u = 0;
+  while (bytes >= 1000 && u < 4) {
+    bytes /= 1000;
+    ++u;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, u == 0 || bytes >= 10 ? "%.0f %s" : "%.1f %s", bytes, units[u]);
+  return text;
+}
+
+}  // namespace scorva
