@@ -123,13 +123,17 @@ TEST_F(RunFixture, AMissingEngineIsNamedAndNoReportIsOpened) {
 
 TEST_F(RunFixture, AFailingEngineIsReportedWithItsLastErrorLinesThenTheReportShows) {
   exitCodes = {259, 2};
-  engineErrors = "a\nb\nc\nd\ne\nf\nscorva: RATE.run line 4: expected the data file path\n";
+  engineErrors =
+      "a\nb\nc\nd\ne\nf\nprogress 0.00 reading\nscorva: RATE.run line 4: expected the data file "
+      "path\nprogress 1.00 done\n";
   EXPECT_EQ(RunCommand(w.app), RunOutcome::EngineFailed);
   ASSERT_EQ(w.h.boxes.size(), 1u);
   const std::string& text = w.h.boxes[0].text;
   EXPECT_NE(text.find("status 2"), std::string::npos);
   EXPECT_NE(text.find("line 4: expected the data file path"), std::string::npos);
   EXPECT_EQ(text.find("a\nb"), std::string::npos) << "only the last lines";
+  EXPECT_EQ(text.find("progress"), std::string::npos)
+      << "the engine's progress lines are not faults";
   EXPECT_EQ(w.h.textWindows.size(), 1u);
 }
 

@@ -20,6 +20,19 @@ namespace {
 
 constexpr int kStillActive = 259;
 
+// The engine's standard error without its progress lines ("progress FRACTION STAGE").
+std::string withoutProgress(const std::string& text) {
+  std::string kept;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    end = end == std::string::npos ? text.size() : end + 1;
+    if (text.compare(pos, 9, "progress ") != 0) kept.append(text, pos, end - pos);
+    pos = end;
+  }
+  return kept;
+}
+
 // Only the last few lines of the engine's error output go into a box.
 std::string lastLines(const std::string& text, int count) {
   std::size_t end = text.size();
@@ -213,7 +226,7 @@ RunOutcome RunCommand(MainLogic& app, bool showReportWindow) {
   if (code != 0) {
     std::string status = !ended ? std::string("it stopped abnormally, and its report was discarded")
                                 : "it ended with status " + std::to_string(code);
-    std::string tail = lastLines(errors, 5);
+    std::string tail = lastLines(withoutProgress(errors), 5);
     app.msgBox("The statistics engine reported a failure: " + status + "." +
                    (tail.empty() ? std::string() : "\r" + tail),
                kCritical, "");
