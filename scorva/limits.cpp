@@ -88,7 +88,9 @@ WorkEstimate estimateWork(const Control& c) {
   // components' matrices (the smaller of the two correlation forms, about three copies),
   // their vectors and scores; a base for the program and the buffers.
   const double mapping = cells * (4 + 8);
-  const double analysing = cells * 24 + 3 * 8 * rank * rank + 8 * kept * (2 * o + s);
+  double analysing = cells * 24 + 3 * 8 * rank * rank + 8 * kept * (2 * o + s);
+  // Display 3's pairwise correlations over incomplete ratings: three more copies.
+  if (c.shown(3)) analysing += cells * 24;
   w.memoryBytes = std::max(mapping, analysing) + 30e6;
   return w;
 }
