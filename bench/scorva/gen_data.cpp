@@ -1,10 +1,11 @@
 // Writes an engine data file and a control file for a benchmark run:
-//   scorva_bench_gen FOLDER OBSERVERS STIMULI
+//   scorva_bench_gen FOLDER OBSERVERS STIMULI [FLAGS]
 // Ratings 1..10: a stimulus effect, an observer's own offset and spread, and noise. One
 // observer in a hundred is careless (a tenth of the ratings missing), one in two hundred
 // gives one rating to everything, and one stimulus in a hundred lacks a tenth of its
 // ratings, so that each removal rule has work and the rest is complete. All nineteen
-// displays are on; the savable ones are saved too.
+// displays are on and the savable ones are saved too, unless FLAGS gives the nineteen
+// display flags (blank, 1 or 2; for example "2212111122221111111" is the default).
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -12,13 +13,15 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s FOLDER OBSERVERS STIMULI\n", argv[0]);
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: %s FOLDER OBSERVERS STIMULI [FLAGS]\n", argv[0]);
     return 2;
   }
   const std::string folder = argv[1];
   const int observers = std::atoi(argv[2]);
   const int stimuli = std::atoi(argv[3]);
+  const std::string flags = argc == 5 ? argv[4] : "2212111122221111111";
+  if (flags.size() != 19) return 2;
   if (observers < 1 || stimuli < 1 || observers > 99999 || stimuli > 99999) return 2;
 
   std::mt19937_64 rng(20240611);
@@ -76,7 +79,7 @@ int main(int argc, char** argv) {
   std::fprintf(f, "%05d%05d%5s%05d\r\n", stimuli / 20 + 1, observers / 20 + 1, "-.7", 2);
   std::fprintf(f, "\r\n\r\n");
   std::fprintf(f, "    5    1\r\n");
-  std::fprintf(f, "2212111122221111111    .9\r\nbench.sav\r\n");
+  std::fprintf(f, "%s    .9\r\nbench.sav\r\n", flags.c_str());
   std::fclose(f);
   return 0;
 }
