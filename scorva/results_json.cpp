@@ -152,7 +152,9 @@ Json agreementJson(const Analysis& a) {
           {"pairwiseMeanCorrelation",
            {{"value", number(a.pairwise.meanR)}, {"pairs", a.pairwise.pairs}}},
           {"observerTable", observers},
-          {"correlations", complete ? matrix(g.corr) : Json::array()}};
+          {"correlations",
+           complete ? matrix(correlationRows(a.standardized, g, 0, a.standardized.cols()))
+                    : Json::array()}};
 }
 
 Json stimulusTable(const Control& c, const Analysis& a) {
@@ -213,7 +215,7 @@ Json measureNames() {
 
 Json adjustedMatrix(const Control& c, const Analysis& a, int d) {
   const bool isLsr = d == 10 || d == 12, isBase = d == 11 || d == 12;
-  const Eigen::MatrixXd& m = isLsr ? a.lsr : a.z;
+  auto value = [&](Eigen::Index i, Eigen::Index j) { return isLsr ? a.lsr(i, j) : a.z(i, j); };
   const std::vector<double>& offset = isLsr ? a.baselineLsr : a.baselineZ;
   Json means = Json::array();
   for (const StimulusStats& st : a.stimuli)
@@ -221,10 +223,10 @@ Json adjustedMatrix(const Control& c, const Analysis& a, int d) {
         number(isBase ? (isLsr ? st.baselineLsr : st.baselineZ) : (isLsr ? st.meanLsr : st.meanZ)));
   return {{"stimuli", stimuliOf(c, a.removals.keptStimuli)},
           {"observers", numbers(a.removals.keptObservers)},
-          {"values", matrix(m.rows(), m.cols(),
+          {"values", matrix(a.kept.rows(), a.kept.cols(),
                             [&](Eigen::Index i, Eigen::Index j) {
-                              return isBase ? m(i, j) - offset[static_cast<std::size_t>(j)]
-                                            : m(i, j);
+                              return isBase ? value(i, j) - offset[static_cast<std::size_t>(j)]
+                                            : value(i, j);
                             })},
           {"means", means}};
 }
