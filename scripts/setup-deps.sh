@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(cmake g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev libeigen3-dev
           libbenchmark-dev xvfb xauth clang libclang-rt-14-dev libzip-dev libpugixml-dev
           python3-openpyxl python3-odf libboost-math-dev nlohmann-json3-dev
-          desktop-file-utils appstream shared-mime-info groff-base dpkg-dev)
+          desktop-file-utils appstream shared-mime-info groff-base dpkg-dev
+          qt6-svg-dev qt6-charts-dev chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

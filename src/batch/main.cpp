@@ -1,5 +1,6 @@
 // tabrix-batch: the wizard's road without a window, for scripts and end-to-end tests.
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QString>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include "data/Spreadsheet.h"
 #include "engine/EngineCommands.h"
 #include "paramfile/FileCommands.h"
+#include "report/HtmlReport.h"
+#include "report/Results.h"
 #include "wizard/Wizard.h"
 
 namespace {
@@ -22,14 +25,16 @@ using namespace tabrix;
 
 const char* const kUsage =
     "usage: tabrix-batch --missing TEXT [--sheet NAME] [--transpose] [--example] [--params FILE] "
-    "[--yes] [--run] DATAFILE\n"
+    "[--yes] [--run [--html FILE]] DATAFILE\n"
     "\n"
     "Walks the wizard without a window: opens DATAFILE with TEXT as the missing-value\n"
     "code (a .xlsx or .ods workbook at its first sheet, or at the sheet NAME), optionally\n"
     "transposes it, moves Forward (writing the engine data file),\n"
     "optionally fills in the built-in example and opens the parameter file FILE, moves\n"
     "Forward to the Summary page (writing the default parameter file), prints the summary\n"
-    "on standard output and writes the control file; with --run it runs the engine too.\n"
+    "on standard output and writes the control file; with --run it runs the engine too, and\n"
+    "with --html FILE writes the report (its results as tables and charts, and its text) as\n"
+    "one self-contained HTML file.\n"
     "Every message goes to standard error as one line; questions are answered No unless\n"
     "--yes is given.\n"
     "\n"
@@ -48,6 +53,7 @@ struct Options {
   std::optional<std::string> params;
   bool yes = false;
   bool run = false;
+  std::optional<std::string> html;
   std::string dataFile;
   bool help = false;
 };
@@ -94,6 +100,10 @@ std::optional<Options> parse(const std::vector<std::string>& args) {
       o.yes = true;
     } else if (a == "--run") {
       o.run = true;
+    } else if (a == "--html") {
+      auto v = value("--html");
+      if (!v) return std::nullopt;
+      o.html = *v;
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
       err("unknown option " + a);
       return std::nullopt;
@@ -113,6 +123,10 @@ std::optional<Options> parse(const std::vector<std::string>& args) {
     err("no data file given");
     return std::nullopt;
   }
+  if (o.html && !o.run) {
+    err("--html needs --run");
+    return std::nullopt;
+  }
   return o;
 }
 
@@ -129,6 +143,21 @@ std::string fullPath(const std::string& path) {
   std::error_code ec;
   std::filesystem::path p = std::filesystem::absolute(path, ec);
   return ec ? path : p.lexically_normal().string();
+}
+
+// The finished run's report as HTML; a results file that does not belong to the report is
+// said and left out, and the text stands alone.
+int writeHtml(const std::string& htmlPath, const std::string& reportPath) {
+  QString report = QString::fromStdString(reportPath);
+  ResultsLoad results = loadResults(resultsPathFor(report), report);
+  if (!results.problem.isEmpty()) err(results.problem.toStdString());
+  HtmlOutcome written =
+      writeHtmlReport(QString::fromStdString(htmlPath), report, results.results, results.problem);
+  if (!written.ok) {
+    err(written.error.toStdString());
+    return kUsageOrInput;
+  }
+  return kDone;
 }
 
 int walk(const Options& o, ConsoleHost& console) {
@@ -216,7 +245,7 @@ int walk(const Options& o, ConsoleHost& console) {
   if (o.run) {
     switch (RunCommand(app, false)) {
       case RunOutcome::Done:
-        return kDone;
+        return o.html ? writeHtml(fullPath(*o.html), app.st.vOutFileName) : kDone;
       case RunOutcome::Refused:
         return kRefused;
       case RunOutcome::EngineFailed:
@@ -238,8 +267,15 @@ int walk(const Options& o, ConsoleHost& console) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication qapp(argc, argv);
   std::vector<std::string> args(argv + 1, argv + argc);
+  // Charts are drawn with Qt's painter, which needs fonts but no screen.
+  std::vector<char*> qtArgs(argv, argv + argc);
+  char platformFlag[] = "-platform";
+  char offscreen[] = "offscreen";
+  qtArgs.insert(qtArgs.begin() + 1, {platformFlag, offscreen});
+  int qtArgc = int(qtArgs.size());
+  qtArgs.push_back(nullptr);
+  QGuiApplication qapp(qtArgc, qtArgs.data());
   std::optional<Options> options = parse(args);
   if (!options) {
     std::fputs(kUsage, stderr);

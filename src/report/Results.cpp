@@ -1,0 +1,105 @@
+#include "report/Results.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QStringList>
+#include <set>
+
+namespace tabrix {
+
+QString resultsPathFor(const QString& reportPath) {
+  QFileInfo info(reportPath);
+  return info.dir().filePath(info.completeBaseName() + ".json");
+}
+
+namespace {
+
+// The lines before the first display's rule of '=' lines after the title block.
+QString readTitleBlock(const QString& reportPath) {
+  QFile f(reportPath);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QString block;
+  for (int i = 0; i < 400 && !f.atEnd(); ++i) {
+    QString line = QString::fromUtf8(f.readLine(64 * 1024));
+    if (line.startsWith("Display ")) break;
+    block += line;
+  }
+  return block;
+}
+
+QString field(const QString& block, const QString& name) {
+  QRegularExpression re("^" + QRegularExpression::escape(name) + ": (.*)$",
+                        QRegularExpression::MultilineOption);
+  auto m = re.match(block);
+  return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+}  // namespace
+
+QString mismatchWithReport(const QJsonObject& results, const QString& block) {
+  const QJsonObject run = results.value("run").toObject();
+  if (field(block, "Title") != run.value("title").toString().trimmed())
+    return "its title is not the report's";
+  if (field(block, "Data file") != run.value("dataFile").toString().trimmed())
+    return "its data file is not the report's";
+  auto counts = [&](const char* key) {
+    QJsonObject c = run.value(key).toObject();
+    return QString("%1 read, %2 analysed")
+        .arg(c.value("read").toInteger())
+        .arg(c.value("analysed").toInteger());
+  };
+  if (field(block, "Observers") != counts("observers")) return "its observers are not the report's";
+  if (field(block, "Stimuli") != counts("stimuli")) return "its stimuli are not the report's";
+  std::set<long long> obsText, stimText, obsJson, stimJson;
+  QRegularExpression obsRe("^  Observer (\\d+) removed", QRegularExpression::MultilineOption);
+  QRegularExpression stimRe("^  Stimulus (\\d+) ", QRegularExpression::MultilineOption);
+  for (auto it = obsRe.globalMatch(block); it.hasNext();)
+    obsText.insert(it.next().captured(1).toLongLong());
+  for (auto it = stimRe.globalMatch(block); it.hasNext();)
+    stimText.insert(it.next().captured(1).toLongLong());
+  const QJsonObject removals = run.value("removals").toObject();
+  for (const auto& o : removals.value("observers").toArray())
+    obsJson.insert(o.toObject().value("observer").toInteger());
+  for (const auto& s : removals.value("stimuli").toArray())
+    stimJson.insert(s.toObject().value("stimulus").toInteger());
+  if (obsText != obsJson || stimText != stimJson) return "its removals are not the report's";
+  return {};
+}
+
+ResultsLoad loadResults(const QString& path, const QString& reportPath) {
+  ResultsLoad out;
+  QFile f(path);
+  if (!f.exists()) return out;
+  if (!f.open(QIODevice::ReadOnly)) {
+    out.problem = "The results file " + path + " cannot be read: " + f.errorString() + ".";
+    return out;
+  }
+  QJsonParseError error{};
+  QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+  if (doc.isNull() || !doc.isObject()) {
+    out.problem =
+        "The results file " + path + " is not a results file: " + error.errorString() + ".";
+    return out;
+  }
+  QJsonObject obj = doc.object();
+  QString schema = obj.value("schema").toString();
+  if (schema != kResultsSchema) {
+    out.problem = "The results file " + path + " has the layout \"" + schema +
+                  "\", which this Tabrix does not read; the report is shown without charts.";
+    return out;
+  }
+  QString why = mismatchWithReport(obj, readTitleBlock(reportPath));
+  if (!why.isEmpty()) {
+    out.problem = "The results file " + path + " does not belong to the report " + reportPath +
+                  " (" + why + "; an older run?); the report is shown without charts.";
+    return out;
+  }
+  out.results = obj;
+  return out;
+}
+
+}  // namespace tabrix

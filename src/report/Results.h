@@ -1,0 +1,27 @@
+#pragma once
+// The engine's results file (NAME.json beside NAME.out): read, its schema checked, and
+// checked against the text report it sits beside, so charts never show another run.
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+namespace tabrix {
+
+inline constexpr const char* kResultsSchema = "scorva-results/1";
+
+struct ResultsLoad {
+  std::optional<QJsonObject> results;  // set when the file is usable
+  QString problem;                     // why not, as a sentence; empty when there is no file
+};
+
+// The results file of a report: the report's path with its extension replaced by .json.
+QString resultsPathFor(const QString& reportPath);
+
+// Reads PATH and checks it against the report at REPORTPATH (its title block: title, data
+// file, counts, removals). A missing file gives neither results nor a problem.
+ResultsLoad loadResults(const QString& path, const QString& reportPath);
+
+// The same check against the text of a title block (the report's first lines).
+QString mismatchWithReport(const QJsonObject& results, const QString& titleBlock);
+
+}  // namespace tabrix

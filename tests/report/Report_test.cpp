@@ -1,0 +1,175 @@
+// The results file checked against its report, the charts it gives, and the HTML writer's
+// failures.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include "report/Charts.h"
+#include "report/HtmlReport.h"
+#include "report/Results.h"
+
+using namespace tabrix;
+
+namespace {
+
+const QString kData = TABRIX_REPORT_DATA;
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  f.open(QIODevice::ReadOnly);
+  return f.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+struct RunFiles {
+  QTemporaryDir dir;
+  QString report, json;
+  QJsonObject results;
+  RunFiles() {
+    report = dir.filePath("PHOTOS.out");
+    json = dir.filePath("PHOTOS.json");
+    QFile::copy(kData + "/PHOTOS.out", report);
+    results = QJsonDocument::fromJson(readAll(kData + "/PHOTOS.json")).object();
+  }
+  void save() { writeAll(json, QJsonDocument(results).toJson()); }
+};
+
+}  // namespace
+
+TEST(Results, TheRunsOwnFileIsTaken) {
+  RunFiles run;
+  run.save();
+  ResultsLoad load = loadResults(resultsPathFor(run.report), run.report);
+  EXPECT_TRUE(load.results.has_value());
+  EXPECT_TRUE(load.problem.isEmpty()) << load.problem.toStdString();
+  EXPECT_EQ(resultsPathFor("/a/b/NAME.out"), "/a/b/NAME.json");
+}
+
+TEST(Results, AFileOfAnotherRunOrLayoutIsRefusedWithItsReason) {
+  struct Case {
+    const char* what;
+    std::function<void(QJsonObject&)> change;
+    const char* said;
+  };
+  auto runField = [](QJsonObject& r, const char* key, QJsonValue v) {
+    QJsonObject run = r["run"].toObject();
+    run[key] = v;
+    r["run"] = run;
+  };
+  const Case cases[] = {
+      {"schema", [](QJsonObject& r) { r["schema"] = "scorva-results/2"; }, "scorva-results/2"},
+      {"title", [&](QJsonObject& r) { runField(r, "title", "Another survey"); }, "title"},
+      {"counts",
+       [&](QJsonObject& r) {
+         runField(r, "observers", QJsonObject{{"read", 12}, {"analysed", 12}});
+       },
+       "observers"},
+      {"removals",
+       [&](QJsonObject& r) {
+         runField(r, "removals",
+                  QJsonObject{{"observers", QJsonArray{}}, {"stimuli", QJsonArray{}}});
+       },
+       "removals"},
+  };
+  for (const Case& c : cases) {
+    RunFiles run;
+    c.change(run.results);
+    run.save();
+    ResultsLoad load = loadResults(run.json, run.report);
+    EXPECT_FALSE(load.results.has_value()) << c.what;
+    EXPECT_TRUE(load.problem.contains(c.said)) << c.what << ": " << load.problem.toStdString();
+  }
+  RunFiles broken;
+  writeAll(broken.json, "{\"schema\": ");
+  EXPECT_FALSE(loadResults(broken.json, broken.report).results.has_value());
+  RunFiles none;
+  ResultsLoad absent = loadResults(none.json, none.report);
+  EXPECT_FALSE(absent.results.has_value());
+  EXPECT_TRUE(absent.problem.isEmpty());
+}
+
+TEST(Charts, TheExampleRunsChartsAndTheirReasons) {
+  RunFiles run;
+  std::vector<Chart> charts = buildCharts(run.results);
+  auto find = [&](const QString& id) -> const Chart* {
+    for (const auto& c : charts)
+      if (c.id == id) return &c;
+    return nullptr;
+  };
+  const Chart* scree = find("scree");
+  ASSERT_TRUE(scree);
+  EXPECT_EQ(scree->points.size(), 11u);
+  EXPECT_TRUE(scree->points[1].marked);   // component 2 kept
+  EXPECT_FALSE(scree->points[2].marked);  // component 3 not
+  ASSERT_EQ(scree->lines.size(), 1u);
+  EXPECT_EQ(scree->lines[0].at, 1.0);
+  ASSERT_TRUE(find("loadings-1-2"));
+  EXPECT_EQ(find("loadings-1-2")->points[6].label, "O8");  // observer 7 was removed
+  const Chart* means = find("means");
+  ASSERT_TRUE(means);
+  // coast01: mean 3.182, sd 0.982, n 11: t(10) = 2.228.
+  bool seen = false;
+  for (const auto& p : means->points)
+    if (p.tip.startsWith("coast01")) {
+      seen = true;
+      EXPECT_NEAR(p.high - p.y, 2.228 * 0.98165 / std::sqrt(11.0), 1e-3);
+    }
+  EXPECT_TRUE(seen);
+  // Sorted within each condition, conditions in order.
+  for (std::size_t i = 1; i < means->points.size(); ++i) {
+    const auto &a = means->points[i - 1], &b = means->points[i];
+    EXPECT_TRUE(a.group < b.group || (a.group == b.group && a.y <= b.y)) << i;
+  }
+  const Chart* screening = find("screening");
+  ASSERT_TRUE(screening);
+  int removed = 0;
+  for (const auto& p : screening->points)
+    if (p.marked) {
+      ++removed;
+      EXPECT_TRUE(p.tip.contains("excluded on the control file"));
+    }
+  EXPECT_EQ(removed, 1);
+  EXPECT_TRUE(find("scores")->emptyReason.contains("Display 15"));
+  EXPECT_TRUE(find("pairs")->emptyReason.contains("Display 8"));
+  EXPECT_NEAR(tQuantile975(60), 2.0003, 1e-3);
+}
+
+TEST(Html, AFailedWriteNamesThePathAndKeepsTheEarlierFile) {
+  RunFiles run;
+  QString target = run.dir.filePath("report.html");
+  writeAll(target, "earlier");
+  // The report cannot be read: nothing is written.
+  HtmlOutcome missing = writeHtmlReport(target, run.dir.filePath("none.out"), std::nullopt);
+  EXPECT_FALSE(missing.ok);
+  EXPECT_TRUE(missing.error.contains("none.out"));
+  EXPECT_EQ(readAll(target), "earlier");
+  // A folder that does not exist.
+  QString nowhere = run.dir.filePath("no/such/folder/report.html");
+  HtmlOutcome failed = writeHtmlReport(nowhere, run.report, run.results);
+  EXPECT_FALSE(failed.ok);
+  EXPECT_TRUE(failed.error.contains(nowhere));
+  // Without results: the text alone, with the reason.
+  HtmlOutcome alone = writeHtmlReport(target, run.report, std::nullopt, "no charts: <reason>");
+  ASSERT_TRUE(alone.ok) << alone.error.toStdString();
+  QByteArray html = readAll(target);
+  EXPECT_EQ(alone.charts, 0);
+  EXPECT_TRUE(html.contains("no charts: &lt;reason&gt;"));
+  EXPECT_TRUE(html.contains("Display 19. Analysis by Observers"));
+  EXPECT_FALSE(html.contains("<svg"));
+}
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
