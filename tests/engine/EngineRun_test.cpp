@@ -59,7 +59,8 @@ TEST_F(RunFixture, RunStartsTheEngineDirectlyInTheDataFolderAndShowsTheReport) {
   w.f("btnRun").click();
   EXPECT_TRUE(w.h.boxes.empty());
   // First the engine's check of the control file just written, then the run; both carry
-  // the principal-component options as arguments (display 13 is off: absent).
+  // the principal-component options as arguments (display 13 is off: absent), the run
+  // also the results file beside the report.
   ASSERT_EQ(w.h.started.size(), 2u);
   const std::vector<std::string> pca{"--components", "", "--min-eigenvalue", ""};
   const StartRequest& check = w.h.started[0];
@@ -69,7 +70,9 @@ TEST_F(RunFixture, RunStartsTheEngineDirectlyInTheDataFolderAndShowsTheReport) {
   EXPECT_EQ(check.workingFolder, w.dir.path());
   const StartRequest& r = w.h.started[1];
   EXPECT_EQ(r.program, w.h.programFolder + "scorva");
-  EXPECT_EQ(r.arguments, pca);
+  std::vector<std::string> run = pca;
+  run.insert(run.end(), {"--json", path(".json")});
+  EXPECT_EQ(r.arguments, run);
   EXPECT_EQ(r.workingFolder, w.dir.path());
   EXPECT_EQ(r.stdinFile, path(".run"));
   // The report takes its name only once the engine has ended.

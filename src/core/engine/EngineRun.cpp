@@ -97,6 +97,10 @@ void showReport(MainLogic& app) {
 
 }  // namespace
 
+std::string resultsPathOf(const std::string& reportPath) {
+  return fs::path(reportPath).replace_extension(".json").string();
+}
+
 std::string enginePath(MainLogic& app) {
 #ifdef _WIN32
   return app.programFolder() + "scorva.exe";
@@ -183,6 +187,9 @@ RunOutcome RunCommand(MainLogic& app, bool showReportWindow) {
   StartRequest request;
   request.program = engine;
   request.arguments = componentArguments(app.st, app.frmMain);
+  // The run's figures as JSON beside the report (NAME.json beside NAME.out), for the charts.
+  request.arguments.push_back("--json");
+  request.arguments.push_back(resultsPathOf(app.st.vOutFileName));
   request.workingFolder = folderOf(app.st.vDataFileName);
   request.stdinFile = app.st.vRunFileName;
   request.stdoutFile = report.writePath();
