@@ -282,7 +282,8 @@ TEST(Kills, AKillAtAnyPointLeavesEarlierOrWholeFilesAndNoTemporary) {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
           .count();
   ASSERT_EQ(whole.status, 0) << whole.err;
-  const std::vector<std::string> written{".dat", ".tbx", ".run", ".out"};
+  // The results file (K.json) keeps the report's rule: the earlier file or the whole new one.
+  const std::vector<std::string> written{".dat", ".tbx", ".run", ".out", ".json"};
   std::set<std::string> allowed{"K.csv"};
   std::map<std::string, std::string> complete;
   for (const auto& ext : written) {
