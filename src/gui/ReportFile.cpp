@@ -39,6 +39,27 @@ qint64 readAt(int fd, char* into, qint64 length, qint64 offset) {
   return done;
 }
 
+bool isUtf8(const QByteArray& raw) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  (void)utf8.decode(raw);
+  return !utf8.hasError();
+}
+
+// The text columns (as lineText counts them: UTF-16 units, tabs to the next multiple of 8)
+// that the first `bytes` bytes of a line take.
+int columnsOf(const QByteArray& raw, bool utf8, qsizetype bytes) {
+  int column = 0;
+  for (qsizetype i = 0; i < bytes && i < raw.size(); ++i) {
+    const auto c = static_cast<unsigned char>(raw[i]);
+    if (c == '\t') {
+      column += 8 - column % 8;
+    } else if (!utf8 || (c & 0xC0) != 0x80) {
+      column += utf8 && c >= 0xF0 ? 2 : 1;  // a code point beyond 16 bits takes two units
+    }
+  }
+  return column;
+}
+
 }  // namespace
 
 ReportFile::~ReportFile() {
@@ -66,6 +87,10 @@ bool ReportFile::open(const QString& path, QString* error) {
   return false;
 #endif
   marks_.assign(1, 0);
+  if (!headingPrefix_.isEmpty() && size_ > 0) {
+    // The first line has no line before it, so it is never a heading.
+    headingAt(0, nullptr, 0, 0);
+  }
   buffer_.resize(1 << 20);
   // The first piece at once, so the first screen has its lines; the rest in the background.
   if (!indexStep() || pos_ >= size_) {
@@ -86,8 +111,9 @@ bool ReportFile::indexStep() {
   if (n <= 0) return false;  // the file shrank or cannot be read: show what was found
   const char* begin = buffer_.data();
   const char* end = begin + n;
-  std::vector<qint64> found;
+  std::vector<qint64> found, headings;
   int longest = longest_;
+  const bool watch = !headingPrefix_.isEmpty();
   for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', end - p)));) {
     const qint64 at = pos_ + (p - begin);
     longest = static_cast<int>(
@@ -95,16 +121,50 @@ bool ReportFile::indexStep() {
     lineStart_ = at + 1;
     ++lineNo_;
     if (lineNo_ % kLinesPerMark == 0) found.push_back(lineStart_);
+    if (watch && lineStart_ < size_ && headingAt(lineStart_, begin, pos_, pos_ + n)) {
+      headings.push_back(lineNo_);
+    }
     ++p;
   }
   pos_ += n;
   {
     std::lock_guard<std::mutex> lock(marksMutex_);
     marks_.insert(marks_.end(), found.begin(), found.end());
+    headings_.insert(headings_.end(), headings.begin(), headings.end());
   }
   longest_ = longest;
   lines_ = lineNo_;
+  indexedBytes_ = lineStart_;
   return true;
+}
+
+bool ReportFile::headingAt(qint64 offset, const char* buf, qint64 bufStart, qint64 bufEnd) {
+  const qsizetype want = std::max(headingPrefix_.size(), headingPrevious_.size());
+  char head[64];
+  qint64 have;
+  if (buf && offset + want <= bufEnd) {
+    std::memcpy(head, buf + (offset - bufStart), static_cast<std::size_t>(want));
+    have = want;
+  } else {  // at the end of the piece read: the few bytes from the file
+    have = readAt(fd_, head, std::min<qint64>(want, sizeof head), offset);
+  }
+  auto startsWith = [&](const QByteArray& prefix) {
+    return have >= prefix.size() &&
+           std::memcmp(head, prefix.constData(), static_cast<std::size_t>(prefix.size())) == 0;
+  };
+  const bool heading = previousIsRule_ && startsWith(headingPrefix_);
+  previousIsRule_ = startsWith(headingPrevious_);
+  return heading;
+}
+
+void ReportFile::setHeadingRule(QByteArray prefix, QByteArray previous) {
+  headingPrefix_ = prefix.left(64);
+  headingPrevious_ = previous.left(64);
+}
+
+std::vector<qint64> ReportFile::headings() const {
+  std::lock_guard<std::mutex> lock(marksMutex_);
+  return headings_;
 }
 
 void ReportFile::finishIndex() {
@@ -114,6 +174,7 @@ void ReportFile::finishIndex() {
     lines_ = lineNo_ + 1;
   }
   buffer_ = std::vector<char>();
+  indexedBytes_ = pos_;
   indexed_ = true;
 }
 
@@ -172,6 +233,58 @@ qint64 ReportFile::lineOffset(qint64 line) {
   lastLine_ = line;
   lastOffset_ = offset;
   return offset;
+}
+
+qint64 ReportFile::lineAt(qint64 offset) {
+  if (offset < 0 || offset >= size_) return -1;
+  const qint64 count = lineCount();
+  if (offset >= indexedBytes() && !indexed()) return -1;
+  qint64 line;
+  {
+    std::lock_guard<std::mutex> lock(marksMutex_);
+    const auto after = std::upper_bound(marks_.begin(), marks_.end(), offset);
+    line = static_cast<qint64>(after - marks_.begin() - 1) * kLinesPerMark;
+  }
+  // Step on while the next line still starts at or before the offset.
+  while (line + 1 < count) {
+    const qint64 next = lineOffset(line + 1);
+    if (next < 0 || next > offset) break;
+    ++line;
+  }
+  return line;
+}
+
+int ReportFile::columnAt(qint64 line, qint64 offset) {
+  const qint64 start = lineOffset(line);
+  if (start < 0 || offset <= start) return 0;
+  // lineBytes drops a CR at the start of a line (LF CR line ends): so do the columns.
+  const QByteArray lead = read(start, 1);
+  const qint64 skip = lead == "\r" ? 1 : 0;
+  const QByteArray raw = lineBytes(line);
+  return columnsOf(raw, isUtf8(raw), static_cast<qsizetype>(offset - start - skip));
+}
+
+qint64 ReportFile::offsetAt(qint64 line, int column) {
+  const qint64 start = lineOffset(line);
+  if (start < 0) return -1;
+  const QByteArray lead = read(start, 1);
+  const qint64 skip = lead == "\r" ? 1 : 0;
+  const QByteArray raw = lineBytes(line);
+  const bool utf8 = isUtf8(raw);
+  // Code point by code point until the next one would pass the column.
+  qsizetype bytes = 0;
+  int at = 0;
+  while (bytes < raw.size()) {
+    qsizetype next = bytes + 1;
+    while (utf8 && next < raw.size() && (static_cast<unsigned char>(raw[next]) & 0xC0) == 0x80)
+      ++next;
+    const int after = at + columnsOf(raw.mid(bytes, next - bytes), utf8, next - bytes);
+    const int width = raw[bytes] == '\t' ? 8 - at % 8 : after - at;
+    if (at + width > column) break;
+    at += width;
+    bytes = next;
+  }
+  return start + skip + bytes;
 }
 
 QByteArray ReportFile::lineBytes(qint64 line, int maxBytes) {

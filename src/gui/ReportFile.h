@@ -23,6 +23,13 @@ class ReportFile {
   ReportFile(const ReportFile&) = delete;
   ReportFile& operator=(const ReportFile&) = delete;
 
+  // Headings: lines starting with PREFIX right after a line starting with PREVIOUS (a
+  // report's "Display N. Name" under its rule of '=' signs), collected while the file is
+  // indexed. Set before open().
+  void setHeadingRule(QByteArray prefix, QByteArray previous);
+  // The headings' line numbers found so far, in order.
+  std::vector<qint64> headings() const;
+
   // Opens the file and starts indexing it; false and why when it cannot be read. The file
   // is read through the descriptor opened here, so a later file replacing it under the
   // same name does not change what is shown.
@@ -39,6 +46,14 @@ class ReportFile {
 
   // The byte offset where a line starts (line < lineCount()), or -1.
   qint64 lineOffset(qint64 line);
+  // The line holding the byte at offset, or -1 when the index has not come that far yet.
+  qint64 lineAt(qint64 offset);
+  // The column of lineText(line) where the byte at offset (in that line) stands, and back:
+  // the byte offset in the file of a column.
+  int columnAt(qint64 line, qint64 offset);
+  qint64 offsetAt(qint64 line, int column);
+  // Bytes of the file the index has passed.
+  qint64 indexedBytes() const { return indexedBytes_.load(); }
   // A line's bytes without its end, at most maxBytes of them.
   QByteArray lineBytes(qint64 line, int maxBytes = kMaxLineBytes);
   // A line's text: UTF-8 when it is valid UTF-8, Latin-1 otherwise; tabs expanded to the
@@ -58,6 +73,9 @@ class ReportFile {
  private:
   // Indexes the next piece of the file; false at its end (or when stopped).
   bool indexStep();
+  // The indexer's check of the line starting at offset (its first bytes in buf when they
+  // are in it); true when it is a heading.
+  bool headingAt(qint64 offset, const char* buf, qint64 bufStart, qint64 bufEnd);
   void finishIndex();
   const QByteArray* block(qint64 index);
 
@@ -70,6 +88,10 @@ class ReportFile {
   std::atomic<bool> indexed_{false};
   std::atomic<bool> stop_{false};
   std::atomic<int> longest_{0};
+  std::atomic<qint64> indexedBytes_{0};
+  QByteArray headingPrefix_, headingPrevious_;
+  std::vector<qint64> headings_;  // under marksMutex_
+  bool previousIsRule_ = false;   // the indexer's: the line before matched headingPrevious_
   std::thread indexer_;
   // The indexer's own state.
   std::vector<char> buffer_;
