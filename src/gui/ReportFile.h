@@ -27,6 +27,8 @@ class ReportFile {
   // report's "Display N. Name" under its rule of '=' signs), collected while the file is
   // indexed. Set before open().
   void setHeadingRule(QByteArray prefix, QByteArray previous);
+  QByteArray headingPrefix() const { return headingPrefix_; }
+  QByteArray headingPrevious() const { return headingPrevious_; }
   // The headings' line numbers found so far, in order.
   std::vector<qint64> headings() const;
 

@@ -59,6 +59,7 @@ void ReportSearch::run(ReportFile* file, qint64 from, bool backward) {
     if (at < 0 && !stop_) at = findIn(*file, from, size, true);
   }
   found_ = stop_ ? -1 : at;
+  if (!stop_) done_ = total_.load();
 }
 
 qint64 ReportSearch::findIn(ReportFile& file, qint64 lo, qint64 hi, bool backward) {

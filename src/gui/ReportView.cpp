@@ -45,7 +45,9 @@ ReportView::ReportView(QWidget* parent)
 ReportView::~ReportView() = default;
 
 bool ReportView::open(const QString& path, QString* error) {
-  file_ = std::make_unique<ReportFile>();
+  auto next = std::make_unique<ReportFile>();
+  next->setHeadingRule(file_->headingPrefix(), file_->headingPrevious());
+  file_ = std::move(next);
   anchor_ = cursor_ = Position{};
   if (!file_->open(path, error)) return false;
   indexTimer_->start();

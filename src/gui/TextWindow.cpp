@@ -1,22 +1,60 @@
 #include "gui/TextWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
 #include "app/AtomicFile.h"
 #include "app/Host.h"
+#include "gui/ChartsPanel.h"
 #include "gui/MonoFont.h"
+#include "gui/ReportSearch.h"
 #include "gui/ReportView.h"
 #include "platform/QtText.h"
+#include "report/HtmlReport.h"
+#include "report/PdfReport.h"
+#include "report/Results.h"
 
 namespace tabrix {
+
+namespace {
+
+// The find field: Escape stops a search under way.
+class FindField : public QLineEdit {
+ public:
+  FindField(TextWindow* window, QWidget* parent) : QLineEdit(parent), window_(window) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape && window_->searching()) {
+      window_->stopSearch();
+      return;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+
+ private:
+  TextWindow* window_;
+};
+
+}  // namespace
 
 TextWindow* TextWindow::open(const QString& path, bool editable, Printing& printing,
                              QWidget* parent) {
@@ -29,8 +67,13 @@ TextWindow* TextWindow::open(const QString& path, bool editable, Printing& print
     text.replace("\r\n", "\n");
     window->editor_->setPlainText(text);
     window->editor_->document()->setModified(false);
-  } else if (!window->report_->open(path, nullptr)) {
-    return nullptr;
+  } else {
+    // The displays' headings are found while the file is indexed.
+    window->report_->file().setHeadingRule("Display ", "=====");
+    if (!window->report_->open(path, nullptr)) return nullptr;
+    window->startLoadingResults();
+    window->poll_->start();
+    window->poll();
   }
   return window.release();
 }
@@ -47,7 +90,7 @@ TextWindow::TextWindow(const QString& path, bool editable, Printing& printing, Q
     view = editor_;
   } else {
     report_ = new ReportView(this);
-    view = report_;
+    view = buildReportParts();
   }
 
   auto* buttons = new QHBoxLayout;
@@ -65,8 +108,12 @@ TextWindow::TextWindow(const QString& path, bool editable, Printing& printing, Q
           QFileDialog::DontUseNativeDialog);
       if (!target.isEmpty()) saveAs(target);
     });
+    auto* exportButton = new QPushButton(tr("E&xport Report..."), this);
+    exportButton->setToolTip(tr("The text and the charts as one PDF or HTML file"));
+    connect(exportButton, &QPushButton::clicked, this, &TextWindow::exportDocument);
     buttons->addWidget(printButton);
     buttons->addWidget(saveAsButton);
+    buttons->addWidget(exportButton);
   }
   buttons->addStretch();
   auto* closeButton = new QPushButton(tr("&Close"), this);
@@ -74,11 +121,297 @@ TextWindow::TextWindow(const QString& path, bool editable, Printing& printing, Q
   buttons->addWidget(closeButton);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(view);
+  if (resultsNote_) layout->addWidget(resultsNote_);
+  layout->addWidget(view, 1);
   layout->addLayout(buttons);
-  view->setFocus();
-  const QFontMetrics metrics(view->font());
-  resize(metrics.horizontalAdvance(QString(92, 'x')), metrics.height() * 36);
+  (report_ ? static_cast<QWidget*>(report_) : editor_)->setFocus();
+  const QFontMetrics metrics(monospaceFont());
+  resize(metrics.horizontalAdvance(QString(92, 'x')) + (displays_ ? 240 : 0),
+         metrics.height() * 36);
+}
+
+TextWindow::~TextWindow() {
+  // The threads that read the report or the results end before what they read goes.
+  if (search_) search_->stop();
+  if (loader_.joinable()) loader_.join();
+}
+
+QWidget* TextWindow::buildReportParts() {
+  displays_ = new QListWidget(this);
+  displays_->setObjectName(QStringLiteral("displays"));
+  displays_->setToolTip(tr("The report's displays: click one to go there"));
+  connect(displays_, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { jumpToDisplay(displays_->row(item)); });
+  connect(displays_, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { jumpToDisplay(displays_->row(item)); });
+
+  // Find: Ctrl+F, Enter (or F3) for the next, Shift+Enter (or Shift+F3) for the previous.
+  search_ = std::make_unique<ReportSearch>();
+  findField_ = new FindField(this, this);
+  findField_->setPlaceholderText(tr("Find in the report"));
+  findField_->setClearButtonEnabled(true);
+  findStatus_ = new QLabel(this);
+  findStatus_->setMinimumWidth(
+      QFontMetrics(findStatus_->font()).horizontalAdvance(QStringLiteral("Searching... 100%  ")));
+  auto* next = new QPushButton(tr("&Next"), this);
+  auto* previous = new QPushButton(tr("Pre&vious"), this);
+  stopButton_ = new QPushButton(tr("&Stop"), this);
+  stopButton_->setVisible(false);
+  connect(next, &QPushButton::clicked, this, [this] { find(findField_->text()); });
+  connect(previous, &QPushButton::clicked, this, [this] { find(findField_->text(), true); });
+  connect(stopButton_, &QPushButton::clicked, this, &TextWindow::stopSearch);
+  connect(findField_, &QLineEdit::returnPressed, this, [this] {
+    find(findField_->text(), QApplication::keyboardModifiers() & Qt::ShiftModifier);
+  });
+  auto* findShortcut = new QShortcut(QKeySequence::Find, this);
+  connect(findShortcut, &QShortcut::activated, this, [this] {
+    if (tabs_) tabs_->setCurrentIndex(0);
+    findField_->setFocus();
+    findField_->selectAll();
+  });
+  auto* nextShortcut = new QShortcut(QKeySequence::FindNext, this);
+  connect(nextShortcut, &QShortcut::activated, this, [this] { find(findField_->text()); });
+  auto* previousShortcut = new QShortcut(QKeySequence::FindPrevious, this);
+  connect(previousShortcut, &QShortcut::activated, this,
+          [this] { find(findField_->text(), true); });
+  auto* findLabel = new QLabel(tr("&Find:"), this);
+  findLabel->setBuddy(findField_);
+  auto* findRow = new QHBoxLayout;
+  findRow->addWidget(findLabel);
+  findRow->addWidget(findField_, 1);
+  findRow->addWidget(previous);
+  findRow->addWidget(next);
+  findRow->addWidget(stopButton_);
+  findRow->addWidget(findStatus_);
+
+  auto* textSide = new QWidget(this);
+  auto* textLayout = new QVBoxLayout(textSide);
+  textLayout->setContentsMargins(0, 0, 0, 0);
+  textLayout->addLayout(findRow);
+  textLayout->addWidget(report_, 1);
+  auto* split = new QSplitter(this);
+  split->addWidget(displays_);
+  split->addWidget(textSide);
+  split->setStretchFactor(0, 0);
+  split->setStretchFactor(1, 1);
+  split->setSizes({240, 800});
+
+  resultsNote_ = new QLabel(this);
+  resultsNote_->setWordWrap(true);
+  resultsNote_->setObjectName(QStringLiteral("resultsNote"));
+  resultsNote_->setVisible(false);
+
+  tabs_ = new QTabWidget(this);
+  tabs_->setTabBarAutoHide(true);
+  tabs_->addTab(split, tr("&Report"));
+
+  poll_ = new QTimer(this);
+  poll_->setInterval(50);
+  connect(poll_, &QTimer::timeout, this, &TextWindow::poll);
+  return tabs_;
+}
+
+void TextWindow::startLoadingResults() {
+  const QString resultsPath = resultsPathFor(path_), reportPath = path_;
+  loader_ = std::thread([this, resultsPath, reportPath] {
+    ResultsLoad load = loadResults(resultsPath, reportPath);
+    if (load.results) builtCharts_ = buildCharts(*load.results);
+    results_ = std::move(load.results);
+    resultsProblem_ = load.problem;
+    loaded_ = true;
+  });
+}
+
+bool TextWindow::loading() const {
+  return report_ && (!resultsTaken_ || !displaysDone_);
+}
+
+void TextWindow::poll() {
+  if (!report_) return;
+  if (!displaysDone_) takeDisplays();
+  if (!resultsTaken_ && loaded_) takeResults();
+  if (searchPending_) searchEnded();
+  if (displaysDone_ && resultsTaken_ && !searchPending_) poll_->stop();
+}
+
+void TextWindow::takeDisplays() {
+  ReportFile& file = report_->file();
+  const bool complete = file.indexed();
+  const std::vector<qint64> lines = file.headings();
+  for (; displaysTaken_ < lines.size(); ++displaysTaken_) {
+    const qint64 line = lines[displaysTaken_];
+    auto* item = new QListWidgetItem(file.lineText(line).trimmed(), displays_);
+    item->setData(Qt::UserRole, line);
+  }
+  if (!complete) return;
+  displaysDone_ = true;
+  if (displays_->count() == 0) {
+    auto* item = new QListWidgetItem(tr("(no displays in this report)"), displays_);
+    item->setFlags(Qt::NoItemFlags);
+  }
+  checkDisplays();
+}
+
+void TextWindow::takeResults() {
+  if (loader_.joinable()) loader_.join();
+  resultsTaken_ = true;
+  if (!results_) {
+    if (!resultsProblem_.isEmpty()) refuseResults(resultsProblem_);
+    return;
+  }
+  charts_ = new ChartsPanel(std::move(builtCharts_), this);
+  builtCharts_.clear();
+  tabs_->addTab(charts_, tr("C&harts"));
+  checkDisplays();
+}
+
+void TextWindow::checkDisplays() {
+  // Results whose displays are not the report's belong to another run.
+  if (!displaysDone_ || !resultsTaken_ || !results_) return;
+  std::vector<int> shown;
+  for (int i = 0; i < displays_->count(); ++i) {
+    if (displays_->item(i)->data(Qt::UserRole).isValid())
+      shown.push_back(displayNumberOf(displays_->item(i)->text()));
+  }
+  const QString why = mismatchWithDisplays(*results_, shown);
+  if (!why.isEmpty()) {
+    refuseResults("The results file " + resultsPathFor(path_) + " does not belong to the report " +
+                  path_ + " (" + why + "; an older run?); the report is shown without charts.");
+  }
+}
+
+void TextWindow::refuseResults(const QString& why) {
+  resultsNote_->setText(why);
+  resultsNote_->setVisible(true);
+  if (charts_) {
+    tabs_->removeTab(tabs_->indexOf(charts_));
+    charts_->deleteLater();
+    charts_ = nullptr;
+  }
+  results_.reset();
+}
+
+void TextWindow::jumpToDisplay(int row) {
+  if (!displays_ || row < 0 || row >= displays_->count()) return;
+  const QVariant data = displays_->item(row)->data(Qt::UserRole);
+  if (!data.isValid()) return;
+  const qint64 line = data.toLongLong();
+  if (tabs_) tabs_->setCurrentIndex(0);
+  report_->setSelection({line, 0}, {line, 0});
+  // The rule above the heading at the top of the view.
+  report_->scrollToLine(std::max<qint64>(0, line - 1));
+  report_->setFocus();
+}
+
+void TextWindow::find(const QString& text, bool backward) {
+  if (!report_ || text.isEmpty()) return;
+  ReportFile& file = report_->file();
+  const ReportView::Position at = report_->selectionStart();
+  qint64 from = file.offsetAt(at.line, at.column);
+  if (from < 0) from = 0;
+  // Going on from a match: past its first byte; going back: before it.
+  if (!backward && report_->hasSelection()) from += 1;
+  searchFrom_ = from;
+  searchBackward_ = backward;
+  search_->start(file, text, from, backward);
+  searchPending_ = true;
+  findStatus_->clear();
+  poll_->start();
+  poll();
+}
+
+bool TextWindow::searching() const {
+  return searchPending_;
+}
+
+void TextWindow::stopSearch() {
+  if (!searchPending_) return;
+  search_->stop();
+  searchPending_ = false;
+  stopButton_->setVisible(false);
+  findStatus_->setText(tr("Stopped"));
+}
+
+void TextWindow::searchEnded() {
+  if (search_->running()) {
+    // Progress only for a search that takes a while, so a quick one does not flicker.
+    if (search_->progress() > 0.0 && report_->file().size() > ReportSearch::kPiece) {
+      stopButton_->setVisible(true);
+      findStatus_->setText(tr("Searching... %1%").arg(static_cast<int>(search_->progress() * 100)));
+    }
+    return;
+  }
+  ReportFile& file = report_->file();
+  const qint64 found = search_->found();
+  if (found < 0) {
+    searchPending_ = false;
+    stopButton_->setVisible(false);
+    findStatus_->setText(tr("Not found"));
+    return;
+  }
+  const qint64 line = file.lineAt(found);
+  if (line < 0) return;  // the index has not reached the match yet: a moment more
+  searchPending_ = false;
+  stopButton_->setVisible(false);
+  const int c0 = file.columnAt(line, found);
+  const int c1 = std::max(c0 + 1, file.columnAt(line, found + search_->length()));
+  report_->setSelection({line, c0}, {line, c1});
+  const bool wrapped = searchBackward_ ? found >= searchFrom_ : found < searchFrom_;
+  findStatus_->setText(wrapped ? (searchBackward_ ? tr("From the end") : tr("From the top"))
+                               : QString());
+}
+
+bool TextWindow::exportPdf(const QString& path) {
+  if (report_->file().size() > kMaxPrintBytes) {
+    QMessageBox::information(
+        this, QStringLiteral("Tabrix"),
+        tr("That is more than %1 MB of report for a PDF. Export it as HTML, or Save As "
+           "keeps the text.")
+            .arg(kMaxPrintBytes >> 20));
+    return false;
+  }
+  QProgressDialog progress(tr("Writing %1...").arg(QFileInfo(path).fileName()), tr("Cancel"), 0,
+                           1000, this);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(500);
+  const PdfOutcome out = writePdfReport(
+      path, path_, charts_ ? charts_->charts() : std::vector<Chart>{}, [&](double done) {
+        progress.setValue(static_cast<int>(done * 1000));
+        return !progress.wasCanceled();
+      });
+  if (out.cancelled) return false;
+  if (!out.ok) {
+    QMessageBox::critical(this, QStringLiteral("Tabrix"), out.error);
+    return false;
+  }
+  return true;
+}
+
+bool TextWindow::exportHtml(const QString& path) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const HtmlOutcome out = writeHtmlReport(
+      path, path_, results_, resultsNote_->isVisible() ? resultsNote_->text() : QString());
+  QApplication::restoreOverrideCursor();
+  if (!out.ok) {
+    QMessageBox::critical(this, QStringLiteral("Tabrix"), out.error);
+    return false;
+  }
+  return true;
+}
+
+void TextWindow::exportDocument() {
+  QString selected;
+  const QFileInfo info(path_);
+  QString target = QFileDialog::getSaveFileName(
+      this, tr("Export Report"), info.dir().filePath(info.completeBaseName() + ".pdf"),
+      tr("PDF document (*.pdf);;HTML page (*.html)"), &selected, QFileDialog::DontUseNativeDialog);
+  if (target.isEmpty()) return;
+  if (QFileInfo(target).suffix().isEmpty()) target += selected.contains("html") ? ".html" : ".pdf";
+  const QString suffix = QFileInfo(target).suffix().toLower();
+  if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
+    exportHtml(target);
+  else
+    exportPdf(target);
 }
 
 bool TextWindow::writeTo(const QString& path) {
@@ -94,7 +427,6 @@ bool TextWindow::writeTo(const QString& path) {
   }
   return true;
 }
-
 bool TextWindow::save() {
   if (!editor_) return false;
   if (!writeTo(path_)) return false;

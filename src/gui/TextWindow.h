@@ -2,15 +2,38 @@
 // Tabrix's own text window: the engine's report (read-only, with Print and Save As, read
 // from the file in pieces whatever its size) or the control file (editable, with Save, held
 // whole). Modeless; nobody waits for it.
+//
+// A report comes with its displays listed on the left (a click jumps there; the list is
+// found while the file is indexed), Find (Ctrl+F, next and previous, searching the file in
+// pieces), the Charts tab drawn from the run's results file beside it (NAME.json; one that
+// does not belong to the report is refused with a note, and the text is shown alone), and
+// the whole report exported as PDF or as one HTML file.
+#include <QJsonObject>
 #include <QString>
 #include <QWidget>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "report/Charts.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
 
 namespace tabrix {
 
+class ChartsPanel;
 class Printing;
+class ReportSearch;
 class ReportView;
 
 class TextWindow : public QWidget {
@@ -19,6 +42,7 @@ class TextWindow : public QWidget {
   // The window for a file, or nothing when the file cannot be read.
   static TextWindow* open(const QString& path, bool editable, Printing& printing,
                           QWidget* parent = nullptr);
+  ~TextWindow() override;
 
   // The control file's editor (nothing in a report window).
   QPlainTextEdit* editor() const { return editor_; }
@@ -30,7 +54,32 @@ class TextWindow : public QWidget {
   // The control file's text, or the report's bytes unchanged, to another file.
   bool saveAs(const QString& path);
 
-  // Printing all of a report larger than this is refused (a selection is printed).
+  // The report's parts (none in a control-file window).
+  QListWidget* displays() const { return displays_; }
+  QLineEdit* findField() const { return findField_; }
+  QLabel* findStatus() const { return findStatus_; }
+  QTabWidget* tabs() const { return tabs_; }
+  // The Charts tab, once the results file is read and found to belong to the report.
+  ChartsPanel* charts() const { return charts_; }
+  // Why there are no charts (a results file refused or unreadable); hidden otherwise.
+  QLabel* resultsNote() const { return resultsNote_; }
+  // True while the results file is read or the displays are still being found.
+  bool loading() const;
+
+  // Shows a display's heading at the top of the text.
+  void jumpToDisplay(int row);
+  // Starts a search for the text from the cursor on (or back), once round the report; the
+  // match is selected when found, "Not found" said otherwise.
+  void find(const QString& text, bool backward = false);
+  bool searching() const;
+  void stopSearch();
+  // The whole report (text and charts) as PDF or as one HTML file, whole or not at all;
+  // false after a box (or when stopped).
+  bool exportPdf(const QString& path);
+  bool exportHtml(const QString& path);
+
+  // Printing all of a report larger than this is refused (a selection is printed); so is
+  // a PDF of it.
   static constexpr qint64 kMaxPrintBytes = 32LL << 20;
 
  protected:
@@ -40,6 +89,15 @@ class TextWindow : public QWidget {
   TextWindow(const QString& path, bool editable, Printing& printing, QWidget* parent);
   bool writeTo(const QString& path);
   void print();
+  QWidget* buildReportParts();
+  void startLoadingResults();
+  void poll();
+  void takeDisplays();
+  void takeResults();
+  void checkDisplays();
+  void refuseResults(const QString& why);
+  void searchEnded();
+  void exportDocument();
 
   QString path_;
   bool editable_;
@@ -48,6 +106,29 @@ class TextWindow : public QWidget {
   ReportView* report_ = nullptr;
   // The file's own line ends, kept when writing back.
   bool crlf_ = false;
+
+  QListWidget* displays_ = nullptr;
+  std::size_t displaysTaken_ = 0;
+  bool displaysDone_ = false;
+  QLineEdit* findField_ = nullptr;
+  QLabel* findStatus_ = nullptr;
+  QPushButton* stopButton_ = nullptr;
+  std::unique_ptr<ReportSearch> search_;
+  qint64 searchFrom_ = 0;
+  bool searchBackward_ = false;
+  bool searchPending_ = false;
+  QTabWidget* tabs_ = nullptr;
+  ChartsPanel* charts_ = nullptr;
+  QLabel* resultsNote_ = nullptr;
+  QTimer* poll_ = nullptr;
+
+  // The results file, read on a thread of its own.
+  std::thread loader_;
+  std::atomic<bool> loaded_{false};
+  bool resultsTaken_ = false;
+  std::optional<QJsonObject> results_;
+  std::vector<Chart> builtCharts_;
+  QString resultsProblem_;
 };
 
 }  // namespace tabrix

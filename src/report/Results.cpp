@@ -70,6 +70,25 @@ QString mismatchWithReport(const QJsonObject& results, const QString& block) {
   return {};
 }
 
+int displayNumberOf(const QString& heading) {
+  static const QRegularExpression re(QStringLiteral("^Display (\\d+)\\."));
+  const auto m = re.match(heading);
+  return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QString mismatchWithDisplays(const QJsonObject& results, const std::vector<int>& shown) {
+  std::set<int> inResults, inText(shown.begin(), shown.end());
+  const QJsonObject displays = results.value("displays").toObject();
+  for (auto it = displays.begin(); it != displays.end(); ++it) inResults.insert(it.key().toInt());
+  if (inResults == inText) return {};
+  auto list = [](const std::set<int>& numbers) {
+    QStringList out;
+    for (int n : numbers) out << QString::number(n);
+    return out.isEmpty() ? QStringLiteral("none") : out.join(QStringLiteral(", "));
+  };
+  return "its displays (" + list(inResults) + ") are not the report's (" + list(inText) + ")";
+}
+
 ResultsLoad loadResults(const QString& path, const QString& reportPath) {
   ResultsLoad out;
   QFile f(path);

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace tabrix {
 
@@ -23,5 +24,11 @@ ResultsLoad loadResults(const QString& path, const QString& reportPath);
 
 // The same check against the text of a title block (the report's first lines).
 QString mismatchWithReport(const QJsonObject& results, const QString& titleBlock);
+
+// The number of a display's heading line ("Display 13. PCA Eigenvalues"), or 0.
+int displayNumberOf(const QString& heading);
+// The check of the displays the results hold against those the report shows (their
+// numbers, as found in the text): what differs, or nothing.
+QString mismatchWithDisplays(const QJsonObject& results, const std::vector<int>& shown);
 
 }  // namespace tabrix

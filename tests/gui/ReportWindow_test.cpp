@@ -1,26 +1,43 @@
 // The report window over reports of any size: lines read from the file in pieces, the
-// keyboard and the clipboard, Save As byte for byte, and a report larger than the memory
-// the process may use.
+// keyboard and the clipboard, Save As byte for byte, a report larger than the memory the
+// process may use; the displays list and its jumps, Find, the Charts tab and the exports.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 
 #include "app/Host.h"
+#include "gui/ChartsPanel.h"
 #include "gui/MonoFont.h"
 #include "gui/ReportFile.h"
+#include "gui/ReportSearch.h"
 #include "gui/ReportView.h"
 #include "gui/TextWindow.h"
+#include "report/PdfReport.h"
 
 using namespace tabrix;
 
@@ -52,6 +69,41 @@ QStringList plainLines(const QByteArray& bytes) {
     out << (utf8.toUtf8() == p ? utf8 : QString::fromLatin1(p));
   }
   return out;
+}
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Closes the next message box that is shown and keeps its text.
+class BoxWatcher {
+ public:
+  BoxWatcher() {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        text_ = box->text();
+        box->done(QMessageBox::Ok);
+        timer_.stop();
+      }
+    });
+    timer_.start();
+  }
+  const QString& text() const { return text_; }
+
+ private:
+  QTimer timer_;
+  QString text_;
+};
+
+// A program's standard output, or nothing when it is not there.
+QString output(const QString& program, const QStringList& arguments) {
+  if (QStandardPaths::findExecutable(program).isEmpty()) return {};
+  QProcess p;
+  p.start(program, arguments);
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // The child's side of the memory test: opens the report under the limit, scrolls it end
@@ -89,6 +141,17 @@ class ReportWindowTest : public QObject {
   void linesMatchAPlainReadingInAnyOrder();
   void keyboardSelectionCopiesAndSaveAsKeepsTheBytes();
   void aReportLargerThanTheAllowedMemoryOpensScrollsAndSaves();
+  void headingsAreFoundWhereverThePiecesEnd();
+  void theDisplaysListJumpsToAHeading();
+  void findGoesOnBackAndRoundInPieces();
+  void findInTheWindow();
+  void chartsExportAndCopy();
+  void theWholeReportAsPdfAndHtml();
+  void resultsOfAnotherRunAreRefused();
+
+ private:
+  // The example run's report, with its results file beside it when withResults.
+  std::unique_ptr<TextWindow> openExample(bool withResults, const QByteArray& results = {});
 };
 
 void ReportWindowTest::linesMatchAPlainReadingInAnyOrder() {
@@ -221,6 +284,300 @@ void ReportWindowTest::aReportLargerThanTheAllowedMemoryOpensScrollsAndSaves() {
   QCOMPARE(QFileInfo(copy).size(), QFileInfo(report).size());
   QFile::remove(report);
   QFile::remove(copy);
+}
+
+std::unique_ptr<TextWindow> ReportWindowTest::openExample(bool withResults,
+                                                          const QByteArray& results) {
+  const QString report = dir_.filePath("PHOTOS.out"), json = dir_.filePath("PHOTOS.json");
+  QFile::remove(report);
+  QFile::remove(json);
+  QFile::copy(TABRIX_REPORT_DATA "/PHOTOS.out", report);
+  if (withResults) {
+    const QByteArray bytes =
+        results.isEmpty() ? readAll(TABRIX_REPORT_DATA "/PHOTOS.json") : results;
+    writeBytes(json, bytes);
+  }
+  std::unique_ptr<TextWindow> w(TextWindow::open(report, false, printing_));
+  if (w) {
+    w->resize(1100, 700);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    for (int i = 0; i < 2000 && w->loading(); ++i) QTest::qWait(10);
+    if (w->loading()) w.reset();
+  }
+  return w;
+}
+
+void ReportWindowTest::headingsAreFoundWhereverThePiecesEnd() {
+  // Headings (a rule, then "Display N.") placed so that the indexer's 1 MiB pieces end in
+  // the rule, in the heading's first bytes and right before it; and look-alikes that are
+  // not headings: no rule above, or "Display" further into the line.
+  const qint64 piece = 1 << 20;
+  QByteArray bytes = "Display 0. not a heading: the first line\n";
+  std::vector<qint64> expected;
+  qint64 lines = 1;
+  auto fillTo = [&](qint64 offset) {
+    while (bytes.size() < offset - 120) {
+      bytes += "  12.5  0.25  filler " + QByteArray::number(lines) + "\n";
+      ++lines;
+    }
+    bytes += QByteArray(std::max<qint64>(0, offset - bytes.size() - 1), 'x') + "\n";
+    ++lines;
+  };
+  auto heading = [&](int n) {
+    bytes += QByteArray(80, '=') + "\n";
+    expected.push_back(lines + 1);
+    bytes += "Display " + QByteArray::number(n) + ". Name " + QByteArray::number(n) + "\n";
+    lines += 2;
+  };
+  heading(1);
+  fillTo(piece - 40);  // the rule crosses the end of the first piece
+  heading(2);
+  fillTo(2 * piece - 81 - 3);  // the heading's first 3 bytes end the second piece
+  heading(3);
+  fillTo(3 * piece - 81);  // the heading starts a piece
+  heading(4);
+  bytes += "  Display 5. indented\n" + QByteArray(80, '=') + "\nDisplays 6\n";
+  bytes += "\n" + QByteArray(80, '=') + "\nDisplay 7. last, no line end";
+  expected.push_back(lines + 5);
+  const QString path = dir_.filePath("headings.out");
+  QVERIFY(writeBytes(path, bytes));
+  ReportFile file;
+  file.setHeadingRule("Display ", "=====");
+  QVERIFY(file.open(path, nullptr));
+  file.waitIndexed();
+  const std::vector<qint64> found = file.headings();
+  QCOMPARE(found.size(), expected.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    QCOMPARE(found[i], expected[i]);
+    QVERIFY(file.lineText(found[i]).startsWith(QStringLiteral("Display ")));
+  }
+}
+
+void ReportWindowTest::theDisplaysListJumpsToAHeading() {
+  auto w = openExample(false);
+  QVERIFY(w);
+  QListWidget* list = w->displays();
+  QCOMPARE(list->count(), 14);
+  QCOMPARE(list->item(0)->text(), QStringLiteral("Display 1. Raw ratings"));
+  QCOMPARE(list->item(13)->text(), QStringLiteral("Display 19. Analysis by Observers"));
+  // A click on "Display 6": its heading under the top line (the rule), the cursor on it.
+  ReportView* view = w->report();
+  QListWidgetItem* item = list->item(5);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+  const qint64 heading = view->selectionStart().line;
+  QCOMPARE(view->file().lineText(heading),
+           QStringLiteral("Display 6. Stimulus-level correlation table"));
+  QCOMPARE(view->topLine(), heading - 1);
+  QVERIFY(view->file().lineText(heading - 1).startsWith(QStringLiteral("=====")));
+  // The last display stands as near the top as the end of the report allows.
+  w->jumpToDisplay(13);
+  QCOMPARE(view->file().lineText(view->selectionStart().line),
+           QStringLiteral("Display 19. Analysis by Observers"));
+  QVERIFY(view->topLine() <= view->selectionStart().line);
+}
+
+void ReportWindowTest::findGoesOnBackAndRoundInPieces() {
+  // Matches where the search's pieces meet (one straddles the end of the first piece),
+  // found forward, back and once round, letters in either case.
+  const qint64 piece = ReportSearch::kPiece;
+  QByteArray bytes(3 * piece, '.');
+  for (qint64 i = 99; i < bytes.size(); i += 100) bytes[i] = '\n';
+  const QByteArray word = "Eigenvalue";
+  const qint64 at[] = {1000, piece - 4, 2 * piece + 10};
+  for (qint64 a : at) bytes.replace(a, word.size(), word);
+  const QString path = dir_.filePath("find.out");
+  QVERIFY(writeBytes(path, bytes));
+  ReportFile file;
+  QVERIFY(file.open(path, nullptr));
+  file.waitIndexed();
+  struct Case {
+    qint64 from;
+    bool backward;
+    qint64 expect;
+  } cases[] = {{0, false, at[0]},         {at[0] + 1, false, at[1]}, {at[1] + 1, false, at[2]},
+               {at[2] + 1, false, at[0]}, {at[2], true, at[1]},      {at[1], true, at[0]},
+               {at[0], true, at[2]},      {at[1], false, at[1]}};
+  ReportSearch search;
+  for (const Case& c : cases) {
+    search.start(file, QStringLiteral("EIGENvalue"), c.from, c.backward);
+    QTRY_VERIFY(!search.running());
+    QCOMPARE(search.found(), c.expect);
+  }
+  search.start(file, QStringLiteral("no such words"), 0, false);
+  QTRY_VERIFY(!search.running());
+  QCOMPARE(search.found(), qint64(-1));
+  QCOMPARE(search.progress(), 1.0);
+  // A match's line and columns, and back.
+  const qint64 line = file.lineAt(at[1]);
+  QCOMPARE(line, at[1] / 100);
+  const int column = file.columnAt(line, at[1]);
+  QCOMPARE(column, int(at[1] % 100));
+  QCOMPARE(file.offsetAt(line, column), at[1]);
+  QCOMPARE(file.lineText(line).mid(column, word.size()), QString::fromLatin1(word));
+}
+
+void ReportWindowTest::findInTheWindow() {
+  auto w = openExample(false);
+  QVERIFY(w);
+  ReportView* view = w->report();
+  auto selected = [&] { return view->selectedText(1000); };
+  // Ctrl+F puts the cursor in the find field; Enter finds the next, Shift+Enter the one
+  // before.
+  QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+  QVERIFY(w->findField()->hasFocus());
+  QTest::keyClicks(w->findField(), QStringLiteral("mountain10"));
+  QTest::keyClick(w->findField(), Qt::Key_Return);
+  QTRY_VERIFY(!w->searching());
+  QCOMPARE(selected(), QStringLiteral("mountain10"));
+  const qint64 first = view->selectionStart().line;
+  QTest::keyClick(w->findField(), Qt::Key_Return);
+  QTRY_VERIFY(!w->searching());
+  const qint64 second = view->selectionStart().line;
+  QVERIFY(second > first);
+  QVERIFY(view->topLine() <= second && second < view->topLine() + view->visibleLines());
+  QTest::keyClick(w->findField(), Qt::Key_Return, Qt::ShiftModifier);
+  QTRY_VERIFY(!w->searching());
+  QCOMPARE(view->selectionStart().line, first);
+  // Past the last one, from the top again; a word nowhere leaves the selection.
+  w->find(QStringLiteral("scattergram THRESHOLD"));
+  QTRY_VERIFY(!w->searching());
+  const ReportView::Position only = view->selectionStart();
+  w->find(QStringLiteral("Scattergram threshold"));
+  QTRY_VERIFY(!w->searching());
+  QCOMPARE(view->selectionStart(), only);
+  QCOMPARE(w->findStatus()->text(), QStringLiteral("From the top"));
+  w->find(QStringLiteral("no such words"));
+  QTRY_VERIFY(!w->searching());
+  QCOMPARE(w->findStatus()->text(), QStringLiteral("Not found"));
+  QCOMPARE(view->selectionStart(), only);
+}
+
+void ReportWindowTest::chartsExportAndCopy() {
+  auto w = openExample(true);
+  QVERIFY(w);
+  QVERIFY(!w->resultsNote()->isVisible());
+  QCOMPARE(w->tabs()->count(), 2);
+  ChartsPanel* charts = w->charts();
+  QVERIFY(charts);
+  // Every chart the results allow, each drawn or saying why not.
+  const auto& list = charts->charts();
+  QVERIFY(list.size() >= 7);
+  QCOMPARE(list[0].id, QStringLiteral("scree"));
+  for (const Chart& c : list)
+    QVERIFY2(!c.points.empty() || !c.emptyReason.isEmpty(), qPrintable(c.id));
+  charts->select(0);
+  const QString png = dir_.filePath("scree.png"), svg = dir_.filePath("scree.svg");
+  QVERIFY(charts->exportTo(png));
+  QVERIFY(charts->exportTo(svg));
+  const QImage image(png);
+  QCOMPARE(image.size(), kChartExportSize);
+  // Not a blank picture: the plot's points stand in colour.
+  int coloured = 0;
+  for (int y = 0; y < image.height(); y += 2)
+    for (int x = 0; x < image.width(); x += 2) {
+      const QColor c = image.pixelColor(x, y);
+      coloured += c.saturation() > 100;
+    }
+  QVERIFY2(coloured > 50, qPrintable(QString::number(coloured)));
+  const QByteArray drawing = readAll(svg);
+  QVERIFY(drawing.contains("<svg"));
+  QVERIFY(drawing.contains("Scree plot"));
+  charts->copyToClipboard();
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  QVERIFY(copied && copied->hasImage());
+  QVERIFY(copied->data(QStringLiteral("image/svg+xml")).contains("<svg"));
+  // A failed export names the path and leaves the earlier file whole.
+  const QString missing = dir_.filePath("no-such-folder/scree.png");
+  {
+    BoxWatcher box;
+    QVERIFY(!charts->exportTo(missing));
+    QVERIFY2(box.text().contains(missing), qPrintable(box.text()));
+  }
+  QVERIFY(writeBytes(png, "earlier"));
+  QVERIFY(charts->exportTo(png));
+  QVERIFY(QImage(png).size() == kChartExportSize);
+}
+
+void ReportWindowTest::theWholeReportAsPdfAndHtml() {
+  auto w = openExample(true);
+  QVERIFY(w && w->charts());
+  const int charts = static_cast<int>(w->charts()->charts().size());
+  const QString pdf = dir_.filePath("PHOTOS.pdf");
+  QVERIFY(w->exportPdf(pdf));
+  const QByteArray bytes = readAll(pdf);
+  QVERIFY(bytes.startsWith("%PDF"));
+  // The text's pages, then one page a chart.
+  const int pages = static_cast<int>(
+      QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+  QVERIFY2(pages > charts + 5, qPrintable(QString::number(pages)));
+  const QString info = output(QStringLiteral("pdfinfo"), {pdf});
+  const QString text = output(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, "-"});
+  if (info.isEmpty() || text.isEmpty()) {
+    QWARN("pdfinfo or pdftotext (poppler-utils) is missing: the PDF's text is not checked");
+  } else {
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))),
+             qPrintable(info));
+    for (const char* expected :
+         {"Title: Landscape photos, spring survey", "Display 14. PCA Component loadings",
+          "mountain10", "Scree plot", "Observer screening"}) {
+      QVERIFY2(text.contains(QLatin1String(expected)), expected);
+    }
+  }
+  const QString html = dir_.filePath("PHOTOS.html");
+  QVERIFY(w->exportHtml(html));
+  const QByteArray page = readAll(html);
+  QCOMPARE(int(page.count("<svg")), charts);
+  QVERIFY(page.contains("<table>"));
+  QVERIFY(page.contains("Display 14. PCA Component loadings"));
+  // A failed export names the path; one stopped half way leaves the earlier file as it
+  // was and nothing beside it.
+  const QString missing = dir_.filePath("no-such-folder/R.pdf");
+  {
+    BoxWatcher box;
+    QVERIFY(!w->exportPdf(missing));
+    QVERIFY2(box.text().contains(missing), qPrintable(box.text()));
+  }
+  QVERIFY(writeBytes(pdf, "earlier"));
+  const QStringList before = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
+  const PdfOutcome stopped = writePdfReport(pdf, dir_.filePath("PHOTOS.out"), w->charts()->charts(),
+                                            [](double) { return false; });
+  QVERIFY(stopped.cancelled && !stopped.ok);
+  QCOMPARE(readAll(pdf), QByteArray("earlier"));
+  QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), before);
+}
+
+void ReportWindowTest::resultsOfAnotherRunAreRefused() {
+  const QByteArray ours = readAll(TABRIX_REPORT_DATA "/PHOTOS.json");
+  QJsonObject fewer = QJsonDocument::fromJson(ours).object();
+  QJsonObject displays = fewer.value(QStringLiteral("displays")).toObject();
+  displays.remove(QStringLiteral("19"));
+  fewer.insert(QStringLiteral("displays"), displays);
+  QByteArray autumn = ours;
+  autumn.replace("spring survey", "autumn survey");
+  QByteArray layout = ours;
+  layout.replace("scorva-results/1", "scorva-results/9");
+  struct Case {
+    const char* what;
+    QByteArray json;
+    const char* said;
+  } cases[] = {{"another title", autumn, "does not belong"},
+               {"another display set", QJsonDocument(fewer).toJson(), "its displays"},
+               {"another layout", layout, "scorva-results/9"},
+               {"not JSON", "{\"schema\": ", "is not a results file"}};
+  for (const Case& c : cases) {
+    auto w = openExample(true, c.json);
+    QVERIFY2(w, c.what);
+    QVERIFY2(!w->charts(), c.what);
+    QCOMPARE(w->tabs()->count(), 1);
+    QVERIFY2(w->resultsNote()->isVisible(), c.what);
+    QVERIFY2(w->resultsNote()->text().contains(QLatin1String(c.said)),
+             qPrintable(w->resultsNote()->text()));
+    QCOMPARE(w->displays()->count(), 14);  // the text is shown whole
+  }
+  // No results file at all: the text alone, nothing to say.
+  auto w = openExample(false);
+  QVERIFY(!w->charts() && !w->resultsNote()->isVisible());
 }
 
 int main(int argc, char** argv) {

@@ -1,0 +1,141 @@
+#include "gui/ChartsPanel.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "app/AtomicFile.h"
+
+namespace tabrix {
+
+ChartView::ChartView(QWidget* parent) : QWidget(parent) {
+  setMinimumSize(320, 240);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ChartView::setChart(const Chart* chart) {
+  chart_ = chart;
+  update();
+}
+
+void ChartView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
+  if (chart_) drawChart(painter, QRectF(rect()), *chart_, &positions_);
+}
+
+bool ChartView::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip && chart_) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    int best = -1;
+    double bestDistance = 8 * 8;
+    for (std::size_t i = 0; i < positions_.size(); ++i) {
+      QPointF d = positions_[i] - QPointF(help->pos());
+      double distance = d.x() * d.x() + d.y() * d.y();
+      if (distance <= bestDistance) {
+        bestDistance = distance;
+        best = int(i);
+      }
+    }
+    if (best >= 0 && !chart_->points[best].tip.isEmpty())
+      QToolTip::showText(help->globalPos(), chart_->points[best].tip, this);
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+ChartsPanel::ChartsPanel(std::vector<Chart> charts, QWidget* parent)
+    : QWidget(parent), charts_(std::move(charts)) {
+  list_ = new QListWidget(this);
+  for (const auto& c : charts_) list_->addItem(c.title);
+  list_->setMaximumWidth(280);
+  view_ = new ChartView(this);
+  connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+    view_->setChart(row >= 0 && row < int(charts_.size()) ? &charts_[row] : nullptr);
+  });
+
+  auto* exportButton = new QPushButton(tr("&Export Chart..."), this);
+  exportButton->setToolTip(tr("Save the chart as a PNG picture or an SVG drawing"));
+  connect(exportButton, &QPushButton::clicked, this, &ChartsPanel::exportChosen);
+  auto* copyButton = new QPushButton(tr("Cop&y Chart"), this);
+  connect(copyButton, &QPushButton::clicked, this, &ChartsPanel::copyToClipboard);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(exportButton);
+  buttons->addWidget(copyButton);
+  buttons->addStretch();
+
+  auto* right = new QVBoxLayout;
+  right->addWidget(view_, 1);
+  right->addLayout(buttons);
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(list_);
+  layout->addLayout(right, 1);
+  if (!charts_.empty()) list_->setCurrentRow(0);
+}
+
+int ChartsPanel::current() const {
+  return list_->currentRow();
+}
+
+void ChartsPanel::select(int index) {
+  list_->setCurrentRow(index);
+}
+
+bool ChartsPanel::exportTo(const QString& path) {
+  int row = current();
+  if (row < 0 || row >= int(charts_.size())) return false;
+  const Chart& chart = charts_[row];
+  QByteArray bytes;
+  if (QFileInfo(path).suffix().compare("svg", Qt::CaseInsensitive) == 0) {
+    bytes = chartSvg(chart, kChartExportSize);
+  } else {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    chartImage(chart, kChartExportSize).save(&buffer, "PNG");
+  }
+  WriteResult written = writeFileAtomically(
+      path.toStdString(), [&](std::ostream& out) { out.write(bytes.constData(), bytes.size()); });
+  if (!written.ok) {
+    QMessageBox::critical(
+        this, QStringLiteral("Tabrix"),
+        tr("Could not write %1:\n%2").arg(path, QString::fromStdString(written.error)));
+    return false;
+  }
+  return true;
+}
+
+void ChartsPanel::exportChosen() {
+  int row = current();
+  if (row < 0) return;
+  QString selected;
+  QString target = QFileDialog::getSaveFileName(this, tr("Export Chart"), charts_[row].id + ".png",
+                                                tr("PNG picture (*.png);;SVG drawing (*.svg)"),
+                                                &selected, QFileDialog::DontUseNativeDialog);
+  if (target.isEmpty()) return;
+  if (QFileInfo(target).suffix().isEmpty()) target += selected.contains("svg") ? ".svg" : ".png";
+  exportTo(target);
+}
+
+void ChartsPanel::copyToClipboard() {
+  int row = current();
+  if (row < 0) return;
+  auto* mime = new QMimeData;
+  mime->setImageData(chartImage(charts_[row], kChartExportSize));
+  mime->setData("image/svg+xml", chartSvg(charts_[row], kChartExportSize));
+  QApplication::clipboard()->setMimeData(mime);
+}
+
+}  // namespace tabrix

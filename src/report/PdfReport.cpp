@@ -1,0 +1,146 @@
+#include "report/PdfReport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QStringDecoder>
+#include <algorithm>
+
+#include "app/AtomicFile.h"
+
+namespace tabrix {
+
+namespace {
+
+// A line of the report as the window shows it: UTF-8 or else Latin-1, tabs to columns of 8.
+QString lineText(QByteArray raw) {
+  while (raw.endsWith('\n') || raw.endsWith('\r')) raw.chop(1);
+  while (raw.startsWith('\r')) raw.remove(0, 1);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(raw);
+  if (utf8.hasError()) text = QString::fromLatin1(raw);
+  if (!text.contains(QLatin1Char('\t'))) return text;
+  QString expanded;
+  for (QChar c : text) {
+    if (c == QLatin1Char('\t'))
+      expanded += QString(8 - expanded.size() % 8, QLatin1Char(' '));
+    else
+      expanded += c;
+  }
+  return expanded;
+}
+
+}  // namespace
+
+PdfOutcome writePdfReport(const QString& path, const QString& reportPath,
+                          const std::vector<Chart>& charts, const ExportProgress& progress) {
+  PdfOutcome outcome;
+  QFile in(reportPath);
+  if (!in.open(QIODevice::ReadOnly)) {
+    outcome.error = "The report " + reportPath + " cannot be read: " + in.errorString() + ".";
+    return outcome;
+  }
+  PendingFile pending(path.toStdString());
+  std::string why;
+  if (!pending.open(&why)) {
+    outcome.error = "The file " + path + " cannot be written: " + QString::fromStdString(why) + ".";
+    return outcome;
+  }
+  QFile out;
+  if (!out.open(pending.descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+    outcome.error = "The file " + path + " cannot be written: " + out.errorString() + ".";
+    return outcome;
+  }
+  const double total = std::max<double>(1, double(in.size()) + 1);
+  int pages = 1;
+  QString readError;
+  {
+    QPdfWriter pdf(&out);
+    pdf.setTitle(QFileInfo(reportPath).fileName());
+    pdf.setCreator(QStringLiteral("Tabrix"));
+    pdf.setResolution(300);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                  QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
+    QPainter painter(&pdf);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPointSizeF(7.5);
+    painter.setFont(mono);
+    const QFontMetricsF fm(mono, &pdf);
+    const QRectF page = painter.viewport();
+    const double lineHeight = fm.lineSpacing();
+    const int linesPerPage = std::max(1, int(page.height() / lineHeight));
+    const int columns = std::max(20, int(page.width() / fm.horizontalAdvance(QLatin1Char('x'))));
+    int onPage = 0;
+    auto nextLine = [&](const QString& text) {
+      if (onPage >= linesPerPage) {
+        pdf.newPage();
+        ++pages;
+        onPage = 0;
+      }
+      painter.drawText(QPointF(0, fm.ascent() + onPage * lineHeight), text);
+      ++onPage;
+    };
+    qint64 lines = 0;
+    while (!in.atEnd()) {
+      const QByteArray raw = in.readLine(1 << 20);
+      if (raw.isEmpty() && in.error() != QFileDevice::NoError) {
+        readError = in.errorString();
+        break;
+      }
+      const QString line = lineText(raw);
+      // A display starts on a page of its own when the page is well filled.
+      if (line.startsWith(QLatin1String("=====")) && onPage > linesPerPage * 3 / 4) {
+        onPage = linesPerPage;
+      }
+      if (line.isEmpty()) nextLine(line);
+      for (qsizetype at = 0; at < line.size(); at += columns) nextLine(line.mid(at, columns));
+      if (++lines % 2000 == 0 && progress && !progress(double(in.pos()) / total)) {
+        outcome.cancelled = true;
+        break;
+      }
+    }
+    // The charts at the window's size, scaled to the page.
+    const QSizeF chartSize(960, 600);
+    for (std::size_t i = 0; i < charts.size() && !outcome.cancelled && readError.isEmpty(); ++i) {
+      if (progress && !progress(double(in.size()) / total)) {
+        outcome.cancelled = true;
+        break;
+      }
+      pdf.newPage();
+      ++pages;
+      painter.save();
+      const double scale =
+          std::min(page.width() / chartSize.width(), page.height() / chartSize.height());
+      painter.scale(scale, scale);
+      drawChart(painter, QRectF(QPointF(0, 0), chartSize), charts[i]);
+      painter.restore();
+    }
+    painter.end();
+  }
+  if (outcome.cancelled) return outcome;  // the pending file goes, the earlier one stays
+  if (!readError.isEmpty()) {
+    outcome.error = "The report " + reportPath + " cannot be read: " + readError + ".";
+    return outcome;
+  }
+  if (!out.flush() || out.error() != QFileDevice::NoError) {
+    outcome.error = "The file " + path + " cannot be written: " + out.errorString() + ".";
+    return outcome;
+  }
+  out.close();
+  if (!pending.commit(&why)) {
+    outcome.error = "The file " + path + " cannot be written: " + QString::fromStdString(why) + ".";
+    return outcome;
+  }
+  outcome.ok = true;
+  outcome.pages = pages;
+  if (progress) progress(1.0);
+  return outcome;
+}
+
+}  // namespace tabrix
