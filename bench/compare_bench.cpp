@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/MainLogic.h"
 #include "data/DataImport.h"
 #include "engine/EngineDataFile.h"
+#include "root/MainLogic.h"
 #include "support/FakeHost.h"
 
 namespace {

@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "app/MainLogic.h"
 #include "data/DataImport.h"
 #include "gui/GridModel.h"
 #include "gui/MainWindow.h"
 #include "gui/QtHost.h"
+#include "root/MainLogic.h"
 #include "support/FakeHost.h"
 #include "support/TestWindow.h"
 

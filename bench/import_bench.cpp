@@ -6,9 +6,9 @@
 #include <string>
 
 #include "ImportData.h"
-#include "app/MainLogic.h"
 #include "data/DataImport.h"
 #include "data/DataPage.h"
+#include "root/MainLogic.h"
 #include "support/FakeHost.h"
 
 namespace tabrix::bench {

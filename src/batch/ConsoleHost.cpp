@@ -16,21 +16,21 @@ std::string ConsoleHost::boxLine(const std::string& text, const std::string& tit
   return line;
 }
 
-int ConsoleHost::show(const std::string& text, int style, const std::string& title,
-                      const std::string&, int) {
+Answer ConsoleHost::show(const std::string& text, BoxStyle style, const std::string& title,
+                         const std::string&, int) {
   ++boxesShown;
-  if ((style & 0x70) == kCritical) ++criticalShown;
+  if (boxIcon(style) == BoxStyle::Critical) ++criticalShown;
   std::string line = boxLine(text, title) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
-  int buttons = style & 7;
-  int answer = kAnswerOk;
-  if (buttons == kYesNo || buttons == 3) {  // Yes/No, Yes/No/Cancel
-    answer = answerYes_ ? kAnswerYes : kAnswerNo;
-  } else if (buttons == kOkCancel) {
-    answer = answerYes_ ? kAnswerOk : kAnswerCancel;
+  const BoxStyle buttons = boxButtons(style);
+  Answer answer = Answer::Ok;
+  if (buttons == BoxStyle::YesNo || buttons == BoxStyle::YesNoCancel) {
+    answer = answerYes_ ? Answer::Yes : Answer::No;
+  } else if (buttons == BoxStyle::OkCancel) {
+    answer = answerYes_ ? Answer::Ok : Answer::Cancel;
   }
-  if (answer == kAnswerNo || answer == kAnswerCancel) ++declined;
+  if (answer == Answer::No || answer == Answer::Cancel) ++declined;
   return answer;
 }
 

@@ -38,8 +38,8 @@ class ConsoleHost : public MessageBoxes,
   // The one-line form of a box: title, ": ", the text with CR and LF shown as blanks.
   static std::string boxLine(const std::string& text, const std::string& title);
 
-  int show(const std::string& text, int style, const std::string& title,
-           const std::string& helpFile, int context) override;
+  Answer show(const std::string& text, BoxStyle style, const std::string& title,
+              const std::string& helpFile, int context) override;
 
   std::optional<std::string> open(const FileDialogRequest& request) override;
   std::optional<std::string> save(const FileDialogRequest& request) override;

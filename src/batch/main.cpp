@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/MainLogic.h"
 #include "batch/ConsoleHost.h"
 #include "data/DataPage.h"
 #include "data/Spreadsheet.h"
@@ -17,6 +16,7 @@
 #include "paramfile/FileCommands.h"
 #include "report/HtmlReport.h"
 #include "report/Results.h"
+#include "root/MainLogic.h"
 #include "wizard/Wizard.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "app/MainLogic.h"
 #include "data/DataPage.h"
 #include "platform/QtText.h"
+#include "root/MainLogic.h"
 #include "wizard/Layout.h"
 
 namespace tabrix {

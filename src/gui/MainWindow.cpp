@@ -33,7 +33,6 @@
 #include <vector>
 
 #include "app/AtomicFile.h"
-#include "app/MainLogic.h"
 #include "app/RecentFiles.h"
 #include "app/WindowSettings.h"
 #include "engine/EngineRun.h"
@@ -43,6 +42,7 @@
 #include "gui/TextWindow.h"
 #include "params/ParamRules.h"
 #include "platform/QtText.h"
+#include "root/MainLogic.h"
 #include "wizard/FileOpener.h"
 #include "wizard/Layout.h"
 #include "wizard/Wizard.h"

@@ -22,23 +22,23 @@ QString QtHost::boxText(const std::string& text) {
   return s;
 }
 
-int QtHost::show(const std::string& text, int style, const std::string& title, const std::string&,
-                 int) {
+Answer QtHost::show(const std::string& text, BoxStyle style, const std::string& title,
+                    const std::string&, int) {
   if (answers_) return answers_->box(text, style, title);
   QMessageBox box(parent_);
   box.setWindowTitle(title.empty() ? QStringLiteral("Tabrix") : qs(title));
   box.setText(boxText(text));
-  switch (style & 0x70) {
-    case 16:
+  switch (boxIcon(style)) {
+    case BoxStyle::Critical:
       box.setIcon(QMessageBox::Critical);
       break;
-    case 32:
+    case BoxStyle::Question:
       box.setIcon(QMessageBox::Question);
       break;
-    case 48:
+    case BoxStyle::Exclamation:
       box.setIcon(QMessageBox::Warning);
       break;
-    case 64:
+    case BoxStyle::Information:
       box.setIcon(QMessageBox::Information);
       break;
     default:
@@ -46,33 +46,37 @@ int QtHost::show(const std::string& text, int style, const std::string& title, c
   }
   struct Button {
     QMessageBox::StandardButton button;
-    int answer;
+    Answer answer;
   };
   std::vector<Button> buttons;
-  switch (style & 0x0F) {
-    case 1:
-      buttons = {{QMessageBox::Ok, 1}, {QMessageBox::Cancel, 2}};
+  switch (boxButtons(style)) {
+    case BoxStyle::OkCancel:
+      buttons = {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}};
       break;
-    case 2:
-      buttons = {{QMessageBox::Abort, 3}, {QMessageBox::Retry, 4}, {QMessageBox::Ignore, 5}};
+    case BoxStyle::AbortRetryIgnore:
+      buttons = {{QMessageBox::Abort, Answer::Abort},
+                 {QMessageBox::Retry, Answer::Retry},
+                 {QMessageBox::Ignore, Answer::Ignore}};
       break;
-    case 3:
-      buttons = {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}, {QMessageBox::Cancel, 2}};
+    case BoxStyle::YesNoCancel:
+      buttons = {{QMessageBox::Yes, Answer::Yes},
+                 {QMessageBox::No, Answer::No},
+                 {QMessageBox::Cancel, Answer::Cancel}};
       break;
-    case 4:
-      buttons = {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}};
+    case BoxStyle::YesNo:
+      buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
       break;
-    case 5:
-      buttons = {{QMessageBox::Retry, 4}, {QMessageBox::Cancel, 2}};
+    case BoxStyle::RetryCancel:
+      buttons = {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}};
       break;
     default:
-      buttons = {{QMessageBox::Ok, 1}};
+      buttons = {{QMessageBox::Ok, Answer::Ok}};
       break;
   }
   QMessageBox::StandardButtons all;
   for (const Button& b : buttons) all |= b.button;
   box.setStandardButtons(all);
-  std::size_t defaultIndex = (style & 0x300) >> 8;
+  std::size_t defaultIndex = static_cast<std::size_t>(boxDefaultButton(style));
   if (defaultIndex >= buttons.size()) defaultIndex = 0;
   box.setDefaultButton(buttons[defaultIndex].button);
   box.setEscapeButton(buttons.back().button);
@@ -81,7 +85,7 @@ int QtHost::show(const std::string& text, int style, const std::string& title, c
     if (b.button == pressed) return b.answer;
   }
   // Closed by Escape or the close control: the box's own "no" answer.
-  return buttons.size() == 1 ? 1 : buttons.back().answer;
+  return buttons.size() == 1 ? Answer::Ok : buttons.back().answer;
 }
 
 QStringList QtHost::nameFilters(const std::string& filter) {

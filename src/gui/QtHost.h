@@ -17,8 +17,8 @@ class QtHost : public MessageBoxes, public FileDialogs, public Printing, public 
   // The window boxes and dialogs belong to.
   void setParentWidget(QWidget* w) { parent_ = w; }
 
-  int show(const std::string& text, int style, const std::string& title,
-           const std::string& helpFile, int context) override;
+  Answer show(const std::string& text, BoxStyle style, const std::string& title,
+              const std::string& helpFile, int context) override;
   std::optional<std::string> open(const FileDialogRequest& request) override;
   std::optional<std::string> save(const FileDialogRequest& request) override;
   bool printSetup() override;
@@ -34,8 +34,8 @@ class QtHost : public MessageBoxes, public FileDialogs, public Printing, public 
   class Answers {
    public:
     virtual ~Answers() = default;
-    // A box's answer: 1 OK, 2 Cancel, 6 Yes, 7 No.
-    virtual int box(const std::string& text, int style, const std::string& title) = 0;
+    // A box's answer.
+    virtual Answer box(const std::string& text, BoxStyle style, const std::string& title) = 0;
     // A file dialog's path, or nothing for Cancel.
     virtual std::optional<std::string> file(const FileDialogRequest& request, bool saving) = 0;
     // The PDF file printing writes (empty: the printer chosen last).

@@ -58,17 +58,17 @@ StartResult QtProcesses::start(const StartRequest& r) {
   return result;
 }
 
-int QtProcesses::exitCode(std::int64_t id) {
+ProcessStatus QtProcesses::status(std::int64_t id) {
   auto it = processes_.find(id);
-  if (it == processes_.end()) return -1;
+  if (it == processes_.end()) return {ProcessState::Crashed, -1};
   QProcess& p = *it->second;
   if (p.state() != QProcess::NotRunning) {
     // Collect a finished child without blocking.
     p.waitForFinished(0);
-    if (p.state() != QProcess::NotRunning) return 259;
+    if (p.state() != QProcess::NotRunning) return {ProcessState::Running, 0};
   }
-  if (p.exitStatus() == QProcess::CrashExit) return -1;
-  return p.exitCode();
+  if (p.exitStatus() == QProcess::CrashExit) return {ProcessState::Crashed, -1};
+  return {ProcessState::Exited, p.exitCode()};
 }
 
 void QtProcesses::terminate(std::int64_t id) {

@@ -17,7 +17,7 @@ class QtProcesses : public Processes {
   std::optional<std::string> environment(const std::string& name) override;
   std::string ownFolder() override;
   StartResult start(const StartRequest& request) override;
-  int exitCode(std::int64_t id) override;
+  ProcessStatus status(std::int64_t id) override;
   void terminate(std::int64_t id) override;
   void pumpEvents() override;
   void sleepMs(int ms) override;

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/FieldRegistry.h"
-#include "app/MainLogic.h"
 #include "engine.hpp"
 #include "engine/ControlFile.h"
 #include "engine/PreRunCheck.h"
 #include "paramfile/ParamFile.h"
 #include "params/ParamRules.h"
+#include "root/MainLogic.h"
 #include "support/FakeHost.h"
 #include "support/TestFiles.h"
 #include "wizard/Wizard.h"

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <random>
 
-#include "app/MainLogic.h"
 #include "app/NumericText.h"
 #include "data/DataPage.h"
+#include "root/MainLogic.h"
 #include "support/FakeHost.h"
 #include "support/Faults.h"
 #include "support/TestFiles.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "app/MainLogic.h"
+#include "root/MainLogic.h"
 #include "support/FakeHost.h"
 #include "support/Faults.h"
 #include "support/TestFiles.h"
@@ -106,7 +106,7 @@ TEST_F(DataPageTest, CancelChangesNothing) {
 TEST_F(DataPageTest, APathWithABlankIsRefusedWhicheverButton) {
   fs::create_directory(dir.path() + "My Data");
   const std::string path = dir.write("My Data/site.txt", "1\t2\n");
-  for (int answer : {kAnswerOk, kAnswerCancel}) {
+  for (Answer answer : {Answer::Ok, Answer::Cancel}) {
     h.forgetBoxes();
     h.answers.push_back(answer);
     open(path);
@@ -125,7 +125,7 @@ TEST_F(DataPageTest, APathWithABlankIsRefusedWhicheverButton) {
 
 TEST_F(DataPageTest, ALongNameAnsweredYesIsShortenedAndRenamed) {
   const std::string path = dir.write("verylongname.txt", "1\t2\n3\t4\n");
-  h.answers.push_back(kAnswerYes);
+  h.answers.push_back(Answer::Yes);
   open(path);
   ASSERT_EQ(h.boxes.size(), 2u);
   EXPECT_EQ(h.boxes[0].text,
@@ -147,7 +147,7 @@ TEST_F(DataPageTest, ALongNameAnsweredYesIsShortenedAndRenamed) {
 
 TEST_F(DataPageTest, ALongUpperCaseCsvNameKeepsItsKind) {
   const std::string path = dir.write("LONGFILENAME.CSV", "1,2\t3\n");
-  h.answers.push_back(kAnswerYes);
+  h.answers.push_back(Answer::Yes);
   open(path);
   EXPECT_TRUE(fs::exists(dir.path() + "LONGFI~1.csv"));
   EXPECT_EQ(app.st.colCount, 2);
@@ -180,7 +180,7 @@ TEST_F(DataPageTest, ARenameThatCannotBeDoneIsReportedAndLoadsNothing) {
   const std::string path = dir.write("verylongname.txt", "1\t2\n");
   const std::string other = dir.write("verylo~1.txt", "someone else's file\n");
   h.forgetBoxes();
-  h.answers.push_back(kAnswerYes);
+  h.answers.push_back(Answer::Yes);
   open(path);
   ASSERT_EQ(h.boxes.size(), 2u);
   const test::ShownBox box = h.boxes[1];
@@ -196,7 +196,7 @@ TEST_F(DataPageTest, ARenameThatCannotBeDoneIsReportedAndLoadsNothing) {
 
   // A file that went away after it was chosen.
   h.forgetBoxes();
-  h.answers.push_back(kAnswerYes);
+  h.answers.push_back(Answer::Yes);
   open(dir.path() + "vanishedlongname.txt");
   ASSERT_EQ(h.boxes.size(), 2u);
   EXPECT_NE(h.boxes[1].text.find("vanishedlongname.txt"), std::string::npos);
@@ -212,7 +212,7 @@ TEST_F(DataPageTest, ARenameInAFolderWithoutWriteRightsIsReported) {
   fs::permissions(locked.path(), fs::perms::owner_read | fs::perms::owner_exec |
                                      fs::perms::others_read | fs::perms::others_exec);
   h.forgetBoxes();
-  h.answers.push_back(kAnswerYes);
+  h.answers.push_back(Answer::Yes);
   EXPECT_TRUE(test::runWithoutRoot([&] {
     open(inLocked);
     EXPECT_FALSE(fs::exists(locked.path() + "anothe~1.txt"));

@@ -25,7 +25,7 @@ TEST_P(MisreadFile, GivesItsEngineDataFileOrItsRefusal) {
   const std::vector<std::string> files = filesIn(w.dir.path());
   const std::vector<std::int16_t> firstRow(w.app.st.Ratings.row(1), w.app.st.Ratings.row(1) + 4);
 
-  if (c.yes) w.h.answers.push_back(kAnswerYes);
+  if (c.yes) w.h.answers.push_back(Answer::Yes);
   w.h.openAnswers.push_back(w.dir.path() + c.data);
   w.f("btnOpenData").click();
 
@@ -42,7 +42,7 @@ TEST_P(MisreadFile, GivesItsEngineDataFileOrItsRefusal) {
     return;
   }
   const auto warned = std::count_if(w.h.boxes.begin(), w.h.boxes.end(),
-                                    [&](const ShownBox& b) { return b.style == kExclamation; });
+                                    [&](const ShownBox& b) { return b.style == 48; });
   if (c.says.empty()) {
     EXPECT_EQ(warned, 0) << w.h.boxes.back().text;
   } else {

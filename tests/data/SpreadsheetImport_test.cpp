@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/MainLogic.h"
+#include "root/MainLogic.h"
 #include "data/DataImport.h"
 #include "data/DataPage.h"
 #include "engine/EngineDataFile.h"
@@ -160,7 +160,7 @@ TEST_F(SpreadsheetImportTest, CancelAndBadWorkbooksLeaveTheAnalysisAsItWas) {
 // A long workbook name is shortened with its own extension, so it is still read as one.
 TEST_F(SpreadsheetImportTest, ALongWorkbookNameKeepsItsExtension) {
   const std::string path = copySheet("mixed.ods", "ratings2024.ODS");
-  h.answers.push_back(kAnswerYes);
+  h.answers.push_back(Answer::Yes);
   open(path);
   ASSERT_TRUE(loaded());
   EXPECT_TRUE(fs::exists(dir.path() + "rating~1.ODS"));

@@ -4,8 +4,8 @@
 #include <functional>
 #include <sstream>
 
-#include "app/MainLogic.h"
 #include "engine/ControlFile.h"
+#include "root/MainLogic.h"
 #include "support/FakeHost.h"
 #include "support/Faults.h"
 #include "support/TestFiles.h"

@@ -4,8 +4,8 @@
 #include <random>
 #include <sstream>
 
-#include "app/MainLogic.h"
 #include "engine/EngineDataFile.h"
+#include "root/MainLogic.h"
 #include "support/FakeHost.h"
 #include "support/TestFiles.h"
 

@@ -18,7 +18,10 @@ namespace fs = std::filesystem;
 // A whole analysis up to the Summary page, with a scripted engine behind the host.
 struct RunFixture : ::testing::Test {
   WizardWalk w;
-  std::vector<int> exitCodes{259, 259, 0};  // polled in turn; the last one repeats
+  static constexpr ProcessStatus kRunning{ProcessState::Running, 0};
+  static constexpr ProcessStatus exited(int code) { return {ProcessState::Exited, code}; }
+  std::vector<ProcessStatus> statuses{kRunning, kRunning, exited(0)};  // polled in turn; the
+                                                                       // last one repeats
   std::size_t polls = 0;
   std::string engineErrors;
   bool engineWritesSav = false;
@@ -45,11 +48,11 @@ struct RunFixture : ::testing::Test {
       if (engineWritesSav) std::ofstream(r.workingFolder + "RATE.sav") << "saved\r\n";
       return StartResult{true, 41, {}};
     };
-    w.h.onExitCode = [this](std::int64_t id) {
-      if (id == 40) return checkCode;
-      int code = exitCodes[std::min(polls, exitCodes.size() - 1)];
+    w.h.onStatus = [this](std::int64_t id) {
+      if (id == 40) return exited(checkCode);
+      ProcessStatus status = statuses[std::min(polls, statuses.size() - 1)];
       ++polls;
-      return code;
+      return status;
     };
   }
   std::string path(const std::string& ext) { return w.dir.path() + "RATE" + ext; }
@@ -94,7 +97,7 @@ TEST_F(RunFixture, ASavedOutputFileInTheWayIsDeletedOnlyWhenTheUserSaysYes) {
                                " already exists.\rWould you like me to delete this file for "
                                "you? ";
   w.dir.write("RATE.sav", "old");
-  w.h.answers = {kAnswerNo};
+  w.h.answers = {Answer::No};
   w.f("btnRun").click();
   ASSERT_EQ(w.h.boxes.size(), 2u);
   EXPECT_EQ(w.h.boxes[0].text, question);
@@ -107,7 +110,7 @@ TEST_F(RunFixture, ASavedOutputFileInTheWayIsDeletedOnlyWhenTheUserSaysYes) {
   EXPECT_EQ(readFile(path(".sav")), "old");
 
   w.h.forgetBoxes();
-  w.h.answers = {kAnswerYes};
+  w.h.answers = {Answer::Yes};
   engineWritesSav = true;
   w.f("btnRun").click();
   EXPECT_EQ(w.h.boxTexts(), std::vector<std::string>{question});
@@ -125,7 +128,7 @@ TEST_F(RunFixture, AMissingEngineIsNamedAndNoReportIsOpened) {
 }
 
 TEST_F(RunFixture, AFailingEngineIsReportedWithItsLastErrorLinesThenTheReportShows) {
-  exitCodes = {259, 2};
+  statuses = {kRunning, exited(2)};
   engineErrors =
       "a\nb\nc\nd\ne\nf\nprogress 0.00 reading\nscorva: RATE.run line 4: expected the data file "
       "path\nprogress 1.00 done\n";
@@ -157,7 +160,8 @@ TEST_F(RunFixture, TheReportReplacesThePreviousOneOnlyWhenTheEngineEnded) {
     w.h.textWindows.clear();
     w.h.forgetBoxes();
     polls = 0;
-    exitCodes = {259, c.code};
+    statuses = {kRunning,
+                c.code < 0 ? ProcessStatus{ProcessState::Crashed, c.code} : exited(c.code)};
     RunCommand(w.app);
     EXPECT_EQ(readFile(path(".out")).rfind(c.report, 0), 0u) << readFile(path(".out"));
     EXPECT_EQ(std::distance(fs::directory_iterator(w.dir.path()), fs::directory_iterator()),
@@ -168,14 +172,14 @@ TEST_F(RunFixture, TheReportReplacesThePreviousOneOnlyWhenTheEngineEnded) {
 }
 
 TEST_F(RunFixture, ASecondRunCannotStartWhileTheEngineWorks) {
-  w.h.onExitCode = [this](std::int64_t) {
+  w.h.onStatus = [this](std::int64_t) {
     if (polls++ == 0) {
       EXPECT_FALSE(w.f("btnRun").enabled());
       EXPECT_FALSE(w.f("btnRunFile").enabled());
       EXPECT_EQ(RunCommand(w.app), RunOutcome::Refused);
-      return 259;
+      return kRunning;
     }
-    return 0;
+    return exited(0);
   };
   w.f("btnRun").click();
   EXPECT_EQ(runs.size(), 1u);

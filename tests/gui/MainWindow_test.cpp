@@ -24,7 +24,6 @@
 #include <memory>
 
 #include "app/FieldRegistry.h"
-#include "app/MainLogic.h"
 #include "data/DataPage.h"
 #include "gui/Dialogs.h"
 #include "gui/GridModel.h"
@@ -32,6 +31,7 @@
 #include "gui/QtHost.h"
 #include "gui/StartOptions.h"
 #include "gui/TextWindow.h"
+#include "root/MainLogic.h"
 #include "support/TestWindow.h"
 #include "wizard/Layout.h"
 
@@ -392,8 +392,9 @@ void MainWindowTest::hostConversions() {
   QtHost host;
   QueuedAnswers answers;
   host.answerWith(&answers);
-  answers.boxAnswers.push_back(6);
-  QCOMPARE(host.show("Replace?", 292, "File Exists Error", "", 0), 6);
+  answers.boxAnswers.push_back(Answer::Yes);
+  QVERIFY(host.show("Replace?", BoxStyle::YesNo | BoxStyle::Question | BoxStyle::DefaultButton2,
+                    "File Exists Error", "", 0) == Answer::Yes);
   QCOMPARE(answers.shownBoxes.size(), std::size_t(1));
   QCOMPARE(answers.shownBoxes[0].style, 292);
 }

@@ -18,9 +18,9 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/MainLogic.h"
 #include "gui/Dialogs.h"
 #include "platform/QtText.h"
+#include "root/MainLogic.h"
 #include "support/TestWindow.h"
 #include "wizard/Wizard.h"
 
@@ -57,7 +57,7 @@ void runStep(test::TestWindow& w, const QString& step) {
   } else if (name == "show" || name == "hide") {
     app.f(bytes(value)).setVisible(name == "show");
   } else if (name == "answer") {
-    w.answers().boxAnswers.push_back(value.toInt());
+    w.answers().boxAnswers.push_back(static_cast<Answer>(value.toInt()));
   } else if (name == "resize") {
     w.resize(value.section('x', 0, 0).toInt(), value.section('x', 1).toInt());
   } else if (name == "shot") {

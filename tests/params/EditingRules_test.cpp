@@ -143,7 +143,7 @@ TEST(CountLostFocus, LeavingFourKeepsEveryPresetDisabledAndStoresTheAnswer) {
   ASSERT_EQ(p.h.boxes.size(), 1u);
   EXPECT_TRUE(p.enabledPresets().empty());
   EXPECT_EQ(p.app.st.msgText, kRange);
-  EXPECT_EQ(p.app.st.msgResponse, 1);
+  EXPECT_EQ(p.app.st.msgResponse, Answer::Ok);
 }
 
 TEST(ScaleValues, ANonNumericTextIsEmptiedAtOnce) {

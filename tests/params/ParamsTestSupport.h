@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/MainLogic.h"
+#include "root/MainLogic.h"
 #include "support/FakeHost.h"
 
 namespace tabrix::test {

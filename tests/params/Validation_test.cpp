@@ -81,7 +81,7 @@ TEST(Validation, EachCheckShowsItsOwnMessageInTheErrorBox) {
     EXPECT_EQ(box.title, "Tabrix Error");
     EXPECT_EQ(box.helpFile, "DEMO.HLP");
     EXPECT_EQ(box.context, 1000);
-    EXPECT_EQ(p.app.st.msgResponse, 1);
+    EXPECT_EQ(p.app.st.msgResponse, Answer::Ok);
     EXPECT_EQ(p.text(fault.field), fault.text);  // nothing is emptied
   }
 }

@@ -14,13 +14,13 @@ namespace {
 namespace fs = std::filesystem;
 
 int waitFor(QtProcesses& p, std::int64_t id, int* pumps) {
-  int code;
-  while ((code = p.exitCode(id)) == 259) {
+  ProcessStatus status;
+  while ((status = p.status(id)).state == ProcessState::Running) {
     p.pumpEvents();
     ++*pumps;
     p.sleepMs(100);
   }
-  return code;
+  return status.code;
 }
 
 TEST(QtProcesses, PathsWithShellSyntaxAreNeverInterpreted) {
@@ -98,9 +98,9 @@ TEST(QtProcesses, ALongRunKeepsTheEventsFlowingAndCanBeStopped) {
   s = p.start(r);
   ::unsetenv("FAKE_ENGINE_MODE");
   ASSERT_TRUE(s.started);
-  EXPECT_EQ(p.exitCode(s.id), 259);
+  EXPECT_EQ(p.status(s.id).state, ProcessState::Running);
   p.terminate(s.id);
-  EXPECT_NE(p.exitCode(s.id), 259);
+  EXPECT_NE(p.status(s.id).state, ProcessState::Running);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <QTest>
 #include <memory>
 
-#include "app/MainLogic.h"
 #include "gui/MainWindow.h"
 #include "gui/TextWindow.h"
+#include "root/MainLogic.h"
 #include "support/TestWindow.h"
 
 using namespace tabrix;

@@ -6,22 +6,22 @@ namespace tabrix::test {
 
 FakeHost::FakeHost() : host_{*this, *this, *this, *this, *this, *this, *this} {}
 
-int FakeHost::show(const std::string& text, int style, const std::string& title,
-                   const std::string& helpFile, int context) {
-  boxes.push_back({text, style, title, helpFile, context});
+Answer FakeHost::show(const std::string& text, BoxStyle style, const std::string& title,
+                      const std::string& helpFile, int context) {
+  boxes.push_back({text, boxCode(style), title, helpFile, context});
   if (!answers.empty()) {
-    int a = answers.front();
+    Answer a = answers.front();
     answers.pop_front();
     return a;
   }
-  switch (style & 7) {
-    case 4:  // Yes / No
-    case 3:  // Yes / No / Cancel
-      return kAnswerNo;
-    case 1:  // OK / Cancel
-      return kAnswerCancel;
+  switch (boxButtons(style)) {
+    case BoxStyle::YesNo:
+    case BoxStyle::YesNoCancel:
+      return Answer::No;
+    case BoxStyle::OkCancel:
+      return Answer::Cancel;
     default:
-      return kAnswerOk;
+      return Answer::Ok;
   }
 }
 
@@ -96,8 +96,8 @@ StartResult FakeHost::start(const StartRequest& request) {
   return {false, 0, "no such program"};
 }
 
-int FakeHost::exitCode(std::int64_t id) {
-  return onExitCode ? onExitCode(id) : 0;
+ProcessStatus FakeHost::status(std::int64_t id) {
+  return onStatus ? onStatus(id) : ProcessStatus{};
 }
 
 void FakeHost::terminate(std::int64_t id) {

@@ -35,9 +35,9 @@ class FakeHost : public MessageBoxes,
   // Message boxes: answers are taken from the queue; with none queued a box is answered
   // OK, a Yes/No question No and an OK/Cancel box Cancel.
   std::vector<ShownBox> boxes;
-  std::deque<int> answers;
-  int show(const std::string& text, int style, const std::string& title,
-           const std::string& helpFile, int context) override;
+  std::deque<Answer> answers;
+  Answer show(const std::string& text, BoxStyle style, const std::string& title,
+              const std::string& helpFile, int context) override;
 
   // File dialogs: the next chosen path (nothing = Cancel). With none queued: Cancel.
   std::vector<FileDialogRequest> openRequests, saveRequests;
@@ -73,7 +73,7 @@ class FakeHost : public MessageBoxes,
   std::map<std::string, std::string> env;
   std::string programFolder = "/opt/tabrix/";
   std::function<StartResult(const StartRequest&)> onStart;
-  std::function<int(std::int64_t)> onExitCode;
+  std::function<ProcessStatus(std::int64_t)> onStatus;
   std::vector<StartRequest> started;
   std::vector<std::int64_t> terminated;
   int pumps = 0;
@@ -81,7 +81,7 @@ class FakeHost : public MessageBoxes,
   std::optional<std::string> environment(const std::string& name) override;
   std::string ownFolder() override;
   StartResult start(const StartRequest& request) override;
-  int exitCode(std::int64_t id) override;
+  ProcessStatus status(std::int64_t id) override;
   void terminate(std::int64_t id) override;
   void pumpEvents() override;
   void sleepMs(int ms) override;

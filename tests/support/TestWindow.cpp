@@ -4,22 +4,22 @@
 
 namespace tabrix::test {
 
-int QueuedAnswers::box(const std::string& text, int style, const std::string& title) {
-  shownBoxes.push_back({text, title, style});
+Answer QueuedAnswers::box(const std::string& text, BoxStyle style, const std::string& title) {
+  shownBoxes.push_back({text, title, boxCode(style)});
   if (!boxAnswers.empty()) {
-    const int answer = boxAnswers.front();
+    const Answer answer = boxAnswers.front();
     boxAnswers.pop_front();
     return answer;
   }
-  switch (style & 0x0F) {
-    case 1:
-    case 3:
-    case 5:
-      return 2;  // Cancel
-    case 4:
-      return 7;  // No
+  switch (boxButtons(style)) {
+    case BoxStyle::OkCancel:
+    case BoxStyle::YesNoCancel:
+    case BoxStyle::RetryCancel:
+      return Answer::Cancel;
+    case BoxStyle::YesNo:
+      return Answer::No;
     default:
-      return 1;  // OK
+      return Answer::Ok;
   }
 }
 

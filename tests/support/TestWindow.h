@@ -21,7 +21,7 @@ class QueuedAnswers : public QtHost::Answers {
     int style = 0;
   };
   // A box takes the next queued answer; with none queued, OK, No or Cancel as the box offers.
-  std::deque<int> boxAnswers;
+  std::deque<Answer> boxAnswers;
   std::vector<ShownBox> shownBoxes;
   // A file dialog takes the next queued path of its kind; with none queued, Cancel.
   std::deque<std::optional<std::string>> openAnswers, saveAnswers;
@@ -29,7 +29,7 @@ class QueuedAnswers : public QtHost::Answers {
   // Printing writes this PDF file (empty: the printer chosen last).
   QString pdfFile;
 
-  int box(const std::string& text, int style, const std::string& title) override;
+  Answer box(const std::string& text, BoxStyle style, const std::string& title) override;
   std::optional<std::string> file(const FileDialogRequest& request, bool saving) override;
   QString printFile() override { return pdfFile; }
 };

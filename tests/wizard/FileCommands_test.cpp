@@ -55,7 +55,7 @@ TEST(FileCommands, SaveAsksBeforeReplacingAndNoKeepsTheOldFile) {
   EXPECT_EQ(readFile(w.tbxPath()), "old bytes\r\nstay\r\n");
   EXPECT_EQ(w.app.st.vInTitle, "Changed");  // copied before the question
 
-  w.h.answers.push_back(kAnswerYes);
+  w.h.answers.push_back(Answer::Yes);
   w.f("mnuFileSave").click();
   std::string tbx = readFile(w.tbxPath());
   EXPECT_EQ(countLines(tbx), 100);
@@ -102,7 +102,7 @@ TEST(FileCommands, SaveAsThenSaveWritesTheDefaultFile) {
 
   std::string saved = readFile(other);
   w.f("intitle").setText("Later");
-  w.h.answers.push_back(kAnswerYes);
+  w.h.answers.push_back(Answer::Yes);
   w.f("mnuFileSave").click();
   EXPECT_EQ(readFile(w.tbxPath()).substr(0, 9), "\"Later\"\r\n");
   EXPECT_EQ(readFile(other), saved);

@@ -66,12 +66,12 @@ TEST(DefaultParamFile, AReadOnlyFileIsNeverReplacedAndTheRoadGoesOn) {
   EXPECT_EQ(readFile(own), "read-only parameters\r\n");
   EXPECT_FALSE(fs::exists(own + "~"));
   ASSERT_EQ(w.h.boxes.size(), 1u);
-  EXPECT_EQ(w.h.boxes[0].style, kInformation);
+  EXPECT_EQ(w.h.boxes[0].style, 64);
   EXPECT_NE(w.h.boxes[0].text.find(own + " is read-only"), std::string::npos) << w.h.boxes[0].text;
 
   // Save, answered Yes, does not replace it either.
   w.h.forgetBoxes();
-  w.h.answers.push_back(kAnswerYes);
+  w.h.answers.push_back(Answer::Yes);
   FileSave(w.app);
   EXPECT_EQ(readFile(own), "read-only parameters\r\n");
   ASSERT_EQ(w.h.boxes.size(), 2u);

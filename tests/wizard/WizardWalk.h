@@ -3,7 +3,7 @@
 // folder and helpers that act as the user does on the wizard's pages.
 #include <string>
 
-#include "app/MainLogic.h"
+#include "root/MainLogic.h"
 #include "support/FakeHost.h"
 #include "support/TestFiles.h"
 

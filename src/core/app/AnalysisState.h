@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BoxStyle.h"
 #include "app/RatingMatrix.h"
 
 namespace tabrix {
@@ -52,27 +53,14 @@ struct AnalysisState {
   std::string vTbxFileName;
   std::string vRunFileName;
   std::string msgText;
-  std::int32_t msgStyle = 0;
+  BoxStyle msgStyle = BoxStyle::OkOnly;
   std::string msgTitle;
   std::string msgHelpFile;
   std::int16_t msgContext = 0;
-  std::int32_t msgResponse = 0;
+  Answer msgResponse = Answer::None;
   RatingMatrix Ratings;
   // Entry k of the header line at [k - 1].
   std::vector<std::string> HeaderNames;
 };
-
-// Message box styles and answers.
-enum : int {
-  kOkOnly = 0,
-  kOkCancel = 1,
-  kYesNo = 4,
-  kCritical = 16,
-  kQuestion = 32,
-  kExclamation = 48,
-  kInformation = 64,
-  kDefaultButton2 = 256,
-};
-enum : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
 
 }  // namespace tabrix

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/BoxStyle.h"
+
 namespace tabrix {
 
 class FieldRegistry;
@@ -13,9 +15,9 @@ class FieldRegistry;
 class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
-  // Shows a modal box; returns 1 OK, 2 Cancel, 6 Yes, 7 No. An empty title shows "Tabrix".
-  virtual int show(const std::string& text, int style, const std::string& title,
-                   const std::string& helpFile, int context) = 0;
+  // Shows a modal box and returns the button that closed it. An empty title shows "Tabrix".
+  virtual Answer show(const std::string& text, BoxStyle style, const std::string& title,
+                      const std::string& helpFile, int context) = 0;
 };
 
 struct FileDialogRequest {
@@ -81,6 +83,19 @@ struct StartResult {
   std::string error;  // why it could not be started
 };
 
+// Where a started process stands.
+enum class ProcessState {
+  Running,
+  Exited,   // ended by itself; its exit code says how
+  Crashed,  // died of a signal, or its end is unknown
+};
+
+struct ProcessStatus {
+  ProcessState state = ProcessState::Exited;
+  // Exited: the exit code. Crashed: minus the signal number, or -1 when unknown.
+  int code = 0;
+};
+
 class Processes {
  public:
   virtual ~Processes() = default;
@@ -88,9 +103,8 @@ class Processes {
   // The folder of the running program, ending with the path separator.
   virtual std::string ownFolder() = 0;
   virtual StartResult start(const StartRequest& request) = 0;
-  // The exit code, 259 while the process runs; a negative value when it died of a signal
-  // (minus the signal number) or is unknown.
-  virtual int exitCode(std::int64_t id) = 0;
+  // Whether the process still runs, and how it ended.
+  virtual ProcessStatus status(std::int64_t id) = 0;
   // Stops a started process (when the program closes while it runs).
   virtual void terminate(std::int64_t id) = 0;
   // Lets the window handle its pending events.

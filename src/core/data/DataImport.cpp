@@ -13,7 +13,7 @@
 #include <new>
 #include <utility>
 
-#include "app/MainLogic.h"
+#include "app/AppContext.h"
 #include "app/NumericText.h"
 #include "data/Spreadsheet.h"
 
@@ -545,7 +545,7 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
   return result;
 }
 
-ImportResult LoadDataFile(MainLogic& app, const std::string& path) {
+ImportResult LoadDataFile(AppContext& app, const std::string& path) {
   try {
     LargeBuffer bytes;
     std::size_t size = 0;

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/MainLogic.h"
+#include "app/AppContext.h"
 #include "app/NumericText.h"
 #include "app/RecentFiles.h"
 #include "data/DataImport.h"
@@ -37,17 +37,17 @@ constexpr const char* kSeparators = "/";
 #endif
 
 // The box of a failed import or rename: the page stays as it was.
-void showFailure(MainLogic& app, const std::string& text) {
-  app.msgBox(text, kCritical, "Tabrix");
+void showFailure(AppContext& app, const std::string& text) {
+  app.msgBox(text, BoxStyle::Critical, "Tabrix");
 }
 
 // The box of an import that went on although most fields were not numbers.
-void showWarning(MainLogic& app, const ImportResult& result) {
-  if (!result.warning.empty()) app.msgBox(result.warning, kExclamation, "Tabrix");
+void showWarning(AppContext& app, const ImportResult& result) {
+  if (!result.warning.empty()) app.msgBox(result.warning, BoxStyle::Exclamation, "Tabrix");
 }
 
 // Shortens a long file name in its folder; false (after telling the user) when it cannot.
-bool renameTo83(MainLogic& app, const std::string& folder, const std::string& oldName,
+bool renameTo83(AppContext& app, const std::string& folder, const std::string& oldName,
                 const std::string& newName) {
   const fs::path from = fs::path(folder + oldName);
   const fs::path to = fs::path(folder + newName);
@@ -83,7 +83,7 @@ std::string regionalNow(const char* format) {
 }
 
 // The file cell behind grid cell (row, col) in the current orientation.
-void fileCell(const MainLogic& app, int row, int col, int& fileRow, int& fileCol) {
+void fileCell(const AppContext& app, int row, int col, int& fileRow, int& fileCol) {
   if (app.st.vTransposedSwitch) {
     fileRow = col;
     fileCol = row;
@@ -95,7 +95,7 @@ void fileCell(const MainLogic& app, int row, int col, int& fileRow, int& fileCol
 
 }  // namespace
 
-void attachDataPage(MainLogic& app) {
+void attachDataPage(AppContext& app) {
   PageField& missingValue = app.f("missingValue");
   missingValue.onChange([&app] {
     app.f("btnOpenData").setEnabled(true);
@@ -124,7 +124,7 @@ void attachDataPage(MainLogic& app) {
   });
 }
 
-OpenDataOutcome OpenDataCommand(MainLogic& app) {
+OpenDataOutcome OpenDataCommand(AppContext& app) {
   AnalysisState& st = app.st;
   FileDialogRequest request;
   request.title = kOpenTitle;
@@ -136,13 +136,13 @@ OpenDataOutcome OpenDataCommand(MainLogic& app) {
   return OpenDataFile(app, *chosen);
 }
 
-OpenDataOutcome OpenDataFile(MainLogic& app, const std::string& path) {
+OpenDataOutcome OpenDataFile(AppContext& app, const std::string& path) {
   AnalysisState& st = app.st;
   if (path.find(' ') != std::string::npos) {
     app.msgBox(std::string("Scorva does not allow spaces in paths or filenames ") + kCR +
                    "due to DOS limitations when it was originally written.  " + kCR +
                    "Please rename or move your file accordingly.",
-               kOkCancel | kInformation, "Spaces Not Allowed Error");
+               BoxStyle::OkCancel | BoxStyle::Information, "Spaces Not Allowed Error");
     return OpenDataOutcome::Refused;
   }
 
@@ -176,11 +176,11 @@ OpenDataOutcome OpenDataFile(MainLogic& app, const std::string& path) {
   }
 
   if (fileName.size() > 12) {
-    int answer =
-        app.msgBox(std::string("Scorva limits file names to the 8.3 file naming convention.  ") +
-                       kCR + "Would you like me to truncate your file name for you? ",
-                   kYesNo | kQuestion | kDefaultButton2, "File Name Error");
-    if (answer != kAnswerYes) return OpenDataOutcome::Refused;
+    Answer answer = app.msgBox(
+        std::string("Scorva limits file names to the 8.3 file naming convention.  ") + kCR +
+            "Would you like me to truncate your file name for you? ",
+        BoxStyle::YesNo | BoxStyle::Question | BoxStyle::DefaultButton2, "File Name Error");
+    if (answer != Answer::Yes) return OpenDataOutcome::Refused;
     const std::string stem = fileName.substr(0, 6);
     // The short name keeps the file's kind: a workbook its own extension, a text file the
     // ending that gives it the same delimiter.
@@ -190,7 +190,7 @@ OpenDataOutcome OpenDataFile(MainLogic& app, const std::string& path) {
     if (!renameTo83(app, folder, fileName, newName)) return OpenDataOutcome::Failed;
     dataFileName = folder + newName;
     baseName = stem + "~1";
-    app.msgBox("Your file was renamed " + baseName, kOkOnly, "To Do");
+    app.msgBox("Your file was renamed " + baseName, BoxStyle::OkOnly, "To Do");
   }
 
   const std::string oldDataFileName = st.vDataFileName;
@@ -228,7 +228,7 @@ OpenDataOutcome OpenDataFile(MainLogic& app, const std::string& path) {
   return OpenDataOutcome::Opened;
 }
 
-void ChangeMissingValueCommand(MainLogic& app) {
+void ChangeMissingValueCommand(AppContext& app) {
   PageField& text1 = app.frmMissVal["Text1"];
   text1.setText(app.MissingValueText);
   text1.select(0, static_cast<int>(text1.text().size()));
@@ -248,7 +248,7 @@ void ChangeMissingValueCommand(MainLogic& app) {
   showWarning(app, result);
 }
 
-void resetGrid(MainLogic& app, bool redrawn) {
+void resetGrid(AppContext& app, bool redrawn) {
   const AnalysisState& st = app.st;
   const bool t = st.vTransposedSwitch;
   app.f("lblObNum").setText(decimalText(t ? st.colCount : st.rowCount));
@@ -263,22 +263,22 @@ void resetGrid(MainLogic& app, bool redrawn) {
   app.f("MSFlexGrid1").setVisible(true);
 }
 
-void FillGrid(MainLogic& app) {
+void FillGrid(AppContext& app) {
   resetGrid(app, true);
   if (app.grid.refilled) app.grid.refilled();
 }
 
-int gridDataRows(const MainLogic& app) {
+int gridDataRows(const AppContext& app) {
   if (app.st.Ratings.empty()) return 0;
   return app.st.vTransposedSwitch ? app.st.Ratings.cols() : app.st.Ratings.rows();
 }
 
-int gridDataCols(const MainLogic& app) {
+int gridDataCols(const AppContext& app) {
   if (app.st.Ratings.empty()) return 0;
   return app.st.vTransposedSwitch ? app.st.Ratings.rows() : app.st.Ratings.cols();
 }
 
-std::string gridCellText(const MainLogic& app, int row, int col) {
+std::string gridCellText(const AppContext& app, int row, int col) {
   if (row == 0) return gridColHeading(app, col);
   if (col == 0) return gridRowHeading(app, row);
   if (row < 0 || col < 0 || row > gridDataRows(app) || col > gridDataCols(app)) return {};
@@ -289,14 +289,14 @@ std::string gridCellText(const MainLogic& app, int row, int col) {
   return decimalText(m.at(r, c));
 }
 
-std::string gridRowHeading(const MainLogic&, int row) {
+std::string gridRowHeading(const AppContext&, int row) {
   if (row <= 0) return {};
   std::string heading = "observer ";
   heading += decimalText(row);
   return heading;
 }
 
-std::string gridColHeading(const MainLogic& app, int col) {
+std::string gridColHeading(const AppContext& app, int col) {
   if (col <= 0) return {};
   const AnalysisState& st = app.st;
   if (st.Labels && !st.vTransposedSwitch &&
@@ -308,7 +308,7 @@ std::string gridColHeading(const MainLogic& app, int col) {
   return heading;
 }
 
-std::string gridSelectionText(const MainLogic& app) {
+std::string gridSelectionText(const AppContext& app) {
   const int rows = gridDataRows(app);
   const int cols = gridDataCols(app);
   if (rows == 0 || cols == 0) return {};
@@ -351,7 +351,7 @@ std::string gridSelectionText(const MainLogic& app) {
   return out;
 }
 
-void CopySelected(MainLogic& app) {
+void CopySelected(AppContext& app) {
   app.host.clipboard.clear();
   try {
     app.host.clipboard.setText(gridSelectionText(app));
@@ -360,7 +360,7 @@ void CopySelected(MainLogic& app) {
   }
 }
 
-void PrintSelected(MainLogic& app) {
+void PrintSelected(AppContext& app) {
   std::string text = "Printed by Tabrix from " + app.st.vDataFileName + " on " + regionalNow("%x") +
                      " at " + regionalNow("%X") + "\n\r" + "\r\n";
   try {
@@ -373,7 +373,7 @@ void PrintSelected(MainLogic& app) {
   (void)app.host.printing.printText(text);
 }
 
-void PrintSetup(MainLogic& app) {
+void PrintSetup(AppContext& app) {
   // Cancel and failures are ignored: the choices belong to the printer, not to Tabrix.
   (void)app.host.printing.printSetup();
 }

@@ -14,41 +14,41 @@
 
 namespace tabrix {
 
-class MainLogic;
+class AppContext;
 
-void attachDataPage(MainLogic& app);
+void attachDataPage(AppContext& app);
 
 // Click of btnOpenData (also Enter in missingValue). Refused: a path or name the engine
 // cannot take and the user did not let Tabrix shorten, or a file that is not a rating
 // file; Failed: a rename or a read that did not work. A box has said why, but on Cancel.
 enum class OpenDataOutcome { Opened, Cancelled, Refused, Failed };
-OpenDataOutcome OpenDataCommand(MainLogic& app);
+OpenDataOutcome OpenDataCommand(AppContext& app);
 // The data file chosen in that dialog (or named from outside it) opened as the dialog's
 // choice is; Opened once it is the analysis's data file (it then heads the recent files).
-OpenDataOutcome OpenDataFile(MainLogic& app, const std::string& path);
+OpenDataOutcome OpenDataFile(AppContext& app, const std::string& path);
 // Click of btnMissVal.
-void ChangeMissingValueCommand(MainLogic& app);
+void ChangeMissingValueCommand(AppContext& app);
 // Redraws the grid and the counts in the orientation of vTransposedSwitch.
-void FillGrid(MainLogic& app);
+void FillGrid(AppContext& app);
 // The counts and the grid's view state for the current orientation, without telling the
 // views: after an import (redrawn false) or by FillGrid (redrawn true).
-void resetGrid(MainLogic& app, bool redrawn);
+void resetGrid(AppContext& app, bool redrawn);
 
 // What the grid shows, in grid coordinates (row 0 / column 0 are the headings). Cells past
 // the end of a short line are empty in either orientation (missing ratings, 9999, in the
 // matrix).
-int gridDataRows(const MainLogic& app);
-int gridDataCols(const MainLogic& app);
-std::string gridCellText(const MainLogic& app, int row, int col);
-std::string gridRowHeading(const MainLogic& app, int row);
-std::string gridColHeading(const MainLogic& app, int col);
+int gridDataRows(const AppContext& app);
+int gridDataCols(const AppContext& app);
+std::string gridCellText(const AppContext& app, int row, int col);
+std::string gridRowHeading(const AppContext& app, int row);
+std::string gridColHeading(const AppContext& app, int col);
 // The selection text: tab between cells, CR between rows, no headings; the current cell
 // when no range is selected.
-std::string gridSelectionText(const MainLogic& app);
+std::string gridSelectionText(const AppContext& app);
 
 // Click of mnuCopySel, mnuPrintSel and mnuPrtSetup.
-void CopySelected(MainLogic& app);
-void PrintSelected(MainLogic& app);
-void PrintSetup(MainLogic& app);
+void CopySelected(AppContext& app);
+void PrintSelected(AppContext& app);
+void PrintSetup(AppContext& app);
 
 }  // namespace tabrix

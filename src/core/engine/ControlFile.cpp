@@ -5,9 +5,9 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/AppContext.h"
 #include "app/AtomicFile.h"
 #include "app/FieldRegistry.h"
-#include "app/MainLogic.h"
 #include "app/NumericText.h"
 
 namespace tabrix {
@@ -182,7 +182,7 @@ ControlFileResult writeControlFile(const AnalysisState& st, const FieldRegistry&
   return result;
 }
 
-RunFileOutcome WriteRunFile(MainLogic& app) {
+RunFileOutcome WriteRunFile(AppContext& app) {
   std::ostringstream bytes;
   const ControlFileResult r = writeControlFile(app.st, app.frmMain, bytes);
   app.st.Saved = r.saved;
@@ -193,7 +193,7 @@ RunFileOutcome WriteRunFile(MainLogic& app) {
   });
   if (!w.ok) {
     app.msgBox("The control file " + app.st.vRunFileName + " could not be written: " + w.error,
-               kCritical, "Tabrix Error");
+               BoxStyle::Critical, "Tabrix Error");
     return RunFileOutcome::WriteFailed;
   }
   return r.emptyThreshold ? RunFileOutcome::EmptyThreshold : RunFileOutcome::Written;

@@ -11,17 +11,17 @@
 
 namespace tabrix {
 
-class MainLogic;
+class AppContext;
 struct AnalysisState;
 
-void attachEngineCommands(MainLogic& app);
+void attachEngineCommands(AppContext& app);
 
 // True when the path can be opened for reading now (an empty path or a folder: false).
 bool FileExists(const std::string& path);
 
 // Click of btnRun and btnRunFile.
 enum class RunOutcome { Done, Refused, EngineFailed };
-RunOutcome RunCommand(MainLogic& app, bool showReport = true);
-void RunFileCommand(MainLogic& app, bool showEditor = true);
+RunOutcome RunCommand(AppContext& app, bool showReport = true);
+void RunFileCommand(AppContext& app, bool showEditor = true);
 
 }  // namespace tabrix

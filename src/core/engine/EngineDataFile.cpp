@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/MainLogic.h"
+#include "app/AppContext.h"
 #include "app/NumericText.h"
 #include "app/RatingMatrix.h"
 
@@ -102,7 +102,7 @@ void writeEngineData(const AnalysisState& st, std::ostream& out) {
   }
 }
 
-WriteResult CommitDataPage(MainLogic& app) {
+WriteResult CommitDataPage(AppContext& app) {
   AnalysisState& st = app.st;
   // The file first: when it cannot be written the page stays, and nothing of the next
   // page has changed.

@@ -8,12 +8,12 @@
 
 namespace tabrix {
 
-class MainLogic;
+class AppContext;
 struct AnalysisState;
 
 // Forward from the Data page: the engine data file, then the input defaults and the scale
 // preset. A failed write shows nothing and changes no field; the result tells the caller.
-WriteResult CommitDataPage(MainLogic& app);
+WriteResult CommitDataPage(AppContext& app);
 
 // The engine data file's bytes in the confirmed orientation.
 void writeEngineData(const AnalysisState& st, std::ostream& out);

@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "app/AppContext.h"
 #include "app/AtomicFile.h"
-#include "app/MainLogic.h"
 #include "engine/EngineCommands.h"
 #include "engine/PreRunCheck.h"
 
@@ -17,8 +17,6 @@ namespace tabrix {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kStillActive = 259;
 
 // The engine's standard error without its progress lines ("progress FRACTION STAGE").
 std::string withoutProgress(const std::string& text) {
@@ -64,34 +62,34 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-void setRunButtons(MainLogic& app, bool on) {
+void setRunButtons(AppContext& app, bool on) {
   app.f("btnRun").setEnabled(on);
   app.f("btnRunFile").setEnabled(on);
 }
 
 // The control file is read line by line, so it cannot name a data file whose path holds a
 // line break (a folder name may): such a run is refused before anything is written.
-bool dataPathFitsControlFile(MainLogic& app) {
+bool dataPathFitsControlFile(AppContext& app) {
   const std::string& path = app.st.vDataFileName;
   if (path.find_first_of("\r\n") == std::string::npos) return true;
   app.msgBox(
       "The path of the data file holds a line break, which the control file cannot "
       "carry.\rPlease rename or move your file accordingly.",
-      kCritical, "");
+      BoxStyle::Critical, "");
   return false;
 }
 
-void showReport(MainLogic& app) {
+void showReport(AppContext& app) {
   std::FILE* report = std::fopen(app.st.vOutFileName.c_str(), "rb");
   if (!report) {
     app.msgBox(
         "The report " + app.st.vOutFileName + " cannot be read: " + std::strerror(errno) + ".",
-        kCritical, "");
+        BoxStyle::Critical, "");
     return;
   }
   std::fclose(report);
   if (!app.host.windows.showTextFile(app.st.vOutFileName, false)) {
-    app.msgBox("WordPad Display Error", kOkOnly, "");
+    app.msgBox("WordPad Display Error", BoxStyle::OkOnly, "");
   }
 }
 
@@ -101,7 +99,7 @@ std::string resultsPathOf(const std::string& reportPath) {
   return fs::path(reportPath).replace_extension(".json").string();
 }
 
-std::string enginePath(MainLogic& app) {
+std::string enginePath(AppContext& app) {
 #ifdef _WIN32
   return app.programFolder() + "scorva.exe";
 #else
@@ -119,47 +117,48 @@ bool FileExists(const std::string& path) {
   return true;
 }
 
-bool DeleteIfExists(MainLogic& app) {
+bool DeleteIfExists(AppContext& app) {
   const std::string& sav = app.st.vSavFileName;
   if (!FileExists(sav)) return true;
-  int answer = app.msgBox(sav + " already exists.\rWould you like me to delete this file for you? ",
-                          292, "File Exists Error");
-  if (answer != kAnswerYes) return false;
+  Answer answer = app.msgBox(
+      sav + " already exists.\rWould you like me to delete this file for you? ",
+      BoxStyle::YesNo | BoxStyle::Question | BoxStyle::DefaultButton2, "File Exists Error");
+  if (answer != Answer::Yes) return false;
   std::error_code ec;
   if (!fs::remove(sav, ec) || ec) {
     app.msgBox("The file " + sav + " could not be deleted: " +
                    (ec ? ec.message() : std::string("it is gone or locked")) + ".",
-               kCritical, "");
+               BoxStyle::Critical, "");
     return false;
   }
   return true;
 }
 
-int WaitOnProgram(MainLogic& app, std::int64_t id) {
+int WaitOnProgram(AppContext& app, std::int64_t id) {
   Processes& p = app.host.processes;
-  int code = 0;
+  ProcessStatus status;
   do {
-    code = p.exitCode(id);
+    status = p.status(id);
     p.pumpEvents();
-    if (code != kStillActive) break;
+    if (status.state != ProcessState::Running) break;
     p.sleepMs(100);
   } while (true);
-  return code;
+  return status.code;
 }
 
-void stopRunningEngine(MainLogic& app) {
+void stopRunningEngine(AppContext& app) {
   if (!app.run.running) return;
   app.run.stopped = true;
   app.host.processes.terminate(app.run.processId);
 }
 
-RunOutcome RunCommand(MainLogic& app, bool showReportWindow) {
+RunOutcome RunCommand(AppContext& app, bool showReportWindow) {
   if (app.run.running) return RunOutcome::Refused;
   if (!dataPathFitsControlFile(app)) return RunOutcome::Refused;
   if (!PreRunCheck(app)) return RunOutcome::Refused;
   if (!DeleteIfExists(app)) {
-    app.msgBox("You will have to delete " + app.st.vSavFileName + " in order to continue.", kOkOnly,
-               "");
+    app.msgBox("You will have to delete " + app.st.vSavFileName + " in order to continue.",
+               BoxStyle::OkOnly, "");
     return RunOutcome::Refused;
   }
   if (WriteRunFile(app) != RunFileOutcome::Written) return RunOutcome::Refused;
@@ -180,8 +179,8 @@ RunOutcome RunCommand(MainLogic& app, bool showReportWindow) {
   PendingFile errorLog(errorLogTarget());
   std::string why;
   if (!report.open(&why)) {
-    app.msgBox("The report " + app.st.vOutFileName + " cannot be written: " + why + ".", kCritical,
-               "");
+    app.msgBox("The report " + app.st.vOutFileName + " cannot be written: " + why + ".",
+               BoxStyle::Critical, "");
     return RunOutcome::Refused;
   }
   StartRequest request;
@@ -202,7 +201,7 @@ RunOutcome RunCommand(MainLogic& app, bool showReportWindow) {
     app.host.windows.setBusy(false);
     app.msgBox("The statistics engine could not be started.\rIt was looked for at " + engine +
                    (started.error.empty() ? std::string() : "\r(" + started.error + ")"),
-               kCritical, "");
+               BoxStyle::Critical, "");
     return RunOutcome::EngineFailed;
   }
   app.run.running = true;
@@ -225,7 +224,7 @@ RunOutcome RunCommand(MainLogic& app, bool showReportWindow) {
   const bool ended = code >= 0;
   if (ended && !report.commit(&why)) {
     app.msgBox("The report " + app.st.vOutFileName + " could not be written: " + why + ".",
-               kCritical, "");
+               BoxStyle::Critical, "");
     return RunOutcome::EngineFailed;
   }
   report.discard();
@@ -236,24 +235,25 @@ RunOutcome RunCommand(MainLogic& app, bool showReportWindow) {
     std::string tail = lastLines(withoutProgress(errors), 5);
     app.msgBox("The statistics engine reported a failure: " + status + "." +
                    (tail.empty() ? std::string() : "\r" + tail),
-               kCritical, "");
+               BoxStyle::Critical, "");
     outcome = RunOutcome::EngineFailed;
   }
   if (showReportWindow && ended) showReport(app);
   return outcome;
 }
 
-void RunFileCommand(MainLogic& app, bool showEditor) {
+void RunFileCommand(AppContext& app, bool showEditor) {
   if (app.run.running) return;
   if (!dataPathFitsControlFile(app)) return;
   if (!PreRunCheck(app)) return;
   if (WriteRunFile(app) != RunFileOutcome::Written) return;
   if (showEditor && !app.host.windows.showTextFile(app.st.vRunFileName, true)) {
-    app.msgBox("The control file " + app.st.vRunFileName + " could not be opened.", kCritical, "");
+    app.msgBox("The control file " + app.st.vRunFileName + " could not be opened.",
+               BoxStyle::Critical, "");
   }
 }
 
-void attachEngineCommands(MainLogic& app) {
+void attachEngineCommands(AppContext& app) {
   app.f("btnRun").onClick([&app] { RunCommand(app); });
   app.f("btnRunFile").onClick([&app] { RunFileCommand(app); });
 }

@@ -10,9 +10,9 @@
 #include <system_error>
 
 #include "app/AnalysisState.h"
+#include "app/AppContext.h"
 #include "app/AtomicFile.h"
 #include "app/FieldRegistry.h"
-#include "app/MainLogic.h"
 #include "app/NumericText.h"
 #include "engine/EngineRun.h"
 
@@ -206,7 +206,7 @@ std::optional<std::string> preRunFault(const AnalysisState& st, const FieldRegis
   return std::nullopt;
 }
 
-bool PreRunCheck(MainLogic& app) {
+bool PreRunCheck(AppContext& app) {
   const Fault f = preRunFault(app.st, app.frmMain);
   if (!f) return true;
   app.paramError(*f);
@@ -277,7 +277,7 @@ std::string engineFaultInPageTerms(const AnalysisState& st, const FieldRegistry&
          (message.empty() ? std::string() : "\r(" + message + ")");
 }
 
-EngineCheck EngineAcceptsControlFile(MainLogic& app) {
+EngineCheck EngineAcceptsControlFile(AppContext& app) {
   const std::string engine = enginePath(app);
   StartRequest request;
   request.program = engine;
@@ -319,7 +319,7 @@ EngineCheck EngineAcceptsControlFile(MainLogic& app) {
   if (!started.started) {
     app.msgBox("The statistics engine could not be started.\rIt was looked for at " + engine +
                    (started.error.empty() ? std::string() : "\r(" + started.error + ")"),
-               kCritical, "");
+               BoxStyle::Critical, "");
     return EngineCheck::Failed;
   }
   if (app.run.stopped) return EngineCheck::Failed;  // the window closed meanwhile
@@ -334,7 +334,7 @@ EngineCheck EngineAcceptsControlFile(MainLogic& app) {
                    (code < 0 ? std::string("it stopped abnormally")
                              : "it ended with status " + std::to_string(code)) +
                    "." + (said.empty() ? std::string() : "\r" + said),
-               kCritical, "");
+               BoxStyle::Critical, "");
   }
   return EngineCheck::Failed;
 }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/MainLogic.h"
+#include "app/AppContext.h"
 #include "app/RecentFiles.h"
 #include "engine/EngineCommands.h"
 #include "paramfile/ParamFile.h"
@@ -24,7 +24,7 @@ std::string folderOf(const std::string& path) {
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-FileDialogRequest dialogRequest(MainLogic& app, const char* title, const char* filter) {
+FileDialogRequest dialogRequest(AppContext& app, const char* title, const char* filter) {
   FileDialogRequest r;
   r.title = title;
   r.filter = filter;
@@ -35,7 +35,7 @@ FileDialogRequest dialogRequest(MainLogic& app, const char* title, const char* f
 }
 
 // Both Save and Save As copy the page into the state even when the validation refuses.
-bool validateAndCopy(MainLogic& app) {
+bool validateAndCopy(AppContext& app) {
   bool valid = ValidateParameters(app);
   bool copied = GetParameters(app);
   return valid && copied;
@@ -44,26 +44,27 @@ bool validateAndCopy(MainLogic& app) {
 // Asks before replacing an existing file and writes the parameter file whole. The old
 // file is only ever replaced by a complete new one, so a No or a failed write leaves it
 // as it was.
-void writeAsking(MainLogic& app, const std::string& path) {
+void writeAsking(AppContext& app, const std::string& path) {
   if (FileExists(path)) {
-    int answer = app.msgBox(path + " already exists.\nDo you want to replace it?",
-                            kYesNo + kCritical, "File already exists");
-    if (answer != kAnswerYes) return;
+    Answer answer = app.msgBox(path + " already exists.\nDo you want to replace it?",
+                               BoxStyle::YesNo | BoxStyle::Critical, "File already exists");
+    if (answer != Answer::Yes) return;
     // Replacing goes by renaming a new file over the old one, which a read-only file does
     // not stop; so it is asked here.
     if (isReadOnlyFile(path)) {
-      app.msgBox(path + " is read-only; it was not replaced.", kCritical, "Tabrix Error");
+      app.msgBox(path + " is read-only; it was not replaced.", BoxStyle::Critical, "Tabrix Error");
       return;
     }
   }
   WriteResult written = WriteOutFile(app.st, path);
   if (!written.ok) {
-    app.msgBox(path + " could not be written." + "\n" + written.error, kCritical, "Tabrix Error");
+    app.msgBox(path + " could not be written." + "\n" + written.error, BoxStyle::Critical,
+               "Tabrix Error");
   }
 }
 
 // A menu item of a disabled menu cannot be chosen; no exception leaves a handler.
-void menuCommand(MainLogic& app, const char* item, void (*command)(MainLogic&)) {
+void menuCommand(AppContext& app, const char* item, void (*command)(AppContext&)) {
   app.f(item).onClick([&app, command] {
     if (!app.f("mnuFile").enabled()) return;
     try {
@@ -76,7 +77,7 @@ void menuCommand(MainLogic& app, const char* item, void (*command)(MainLogic&)) 
 
 }  // namespace
 
-void FileNew(MainLogic& app) {
+void FileNew(AppContext& app) {
   ResetParameters(app);
   app.f("fraData").setVisible(true);
   for (const char* name : {"fraInput", "fraOutput", "fraSummary", "fraInstructions"}) {
@@ -97,14 +98,14 @@ void FileNew(MainLogic& app) {
   app.st.vFormNum = 0;
 }
 
-OpenOutcome FileOpen(MainLogic& app) {
+OpenOutcome FileOpen(AppContext& app) {
   std::optional<std::string> chosen =
       app.host.dialogs.open(dialogRequest(app, "Open", kOpenFilter));
   if (!chosen || chosen->empty()) return OpenOutcome::Cancelled;
   return OpenParamFile(app, *chosen);
 }
 
-OpenOutcome OpenParamFile(MainLogic& app, const std::string& path) {
+OpenOutcome OpenParamFile(AppContext& app, const std::string& path) {
   app.st.vLastPath = folderOf(path);
   // A file that cannot be read, or that is not a parameter file, changes no member; copying
   // the unchanged members into the page would then silently throw away what the user typed
@@ -113,11 +114,12 @@ OpenOutcome OpenParamFile(MainLogic& app, const std::string& path) {
   if (read.refused) {
     app.msgBox("The parameter file " + path + " was not opened: " + read.error +
                    "\nThe page was left as it was.",
-               kCritical, "Tabrix Error");
+               BoxStyle::Critical, "Tabrix Error");
     return OpenOutcome::Refused;
   }
   if (!read.ok) {
-    app.msgBox("The parameter file " + path + " could not be read.", kCritical, "Tabrix Error");
+    app.msgBox("The parameter file " + path + " could not be read.", BoxStyle::Critical,
+               "Tabrix Error");
     return OpenOutcome::Unreadable;
   }
   rememberRecentFile(app.host.settings, path);
@@ -125,12 +127,12 @@ OpenOutcome OpenParamFile(MainLogic& app, const std::string& path) {
   return OpenOutcome::Taken;
 }
 
-void FileSave(MainLogic& app) {
+void FileSave(AppContext& app) {
   if (!validateAndCopy(app)) return;
   writeAsking(app, app.st.vTbxFileName);
 }
 
-void FileSaveAs(MainLogic& app) {
+void FileSaveAs(AppContext& app) {
   if (!validateAndCopy(app)) return;
   std::optional<std::string> chosen =
       app.host.dialogs.save(dialogRequest(app, "Save As", kSaveAsFilter));
@@ -139,13 +141,13 @@ void FileSaveAs(MainLogic& app) {
   writeAsking(app, *chosen);
 }
 
-void FileExit(MainLogic& app) {
+void FileExit(AppContext& app) {
   app.host.windows.closeMainWindow();
 }
 
-void attachFileCommands(MainLogic& app) {
+void attachFileCommands(AppContext& app) {
   menuCommand(app, "mnuFileNew", FileNew);
-  menuCommand(app, "mnuFileOpen", [](MainLogic& a) { (void)FileOpen(a); });
+  menuCommand(app, "mnuFileOpen", [](AppContext& a) { (void)FileOpen(a); });
   menuCommand(app, "mnuFileSave", FileSave);
   menuCommand(app, "mnuFileSaveAs", FileSaveAs);
   menuCommand(app, "mnuFileExit", FileExit);

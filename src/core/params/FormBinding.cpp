@@ -3,7 +3,7 @@
 // at the first check value a box cannot hold.
 #include <cstdint>
 
-#include "app/MainLogic.h"
+#include "app/AppContext.h"
 #include "app/NumericText.h"
 #include "params/ParamFields.h"
 #include "params/ParamRules.h"
@@ -21,7 +21,7 @@ bool readInt16(const PageField& field, std::int16_t& member) {
 
 }  // namespace
 
-bool GetParameters(MainLogic& app) {
+bool GetParameters(AppContext& app) {
   AnalysisState& st = app.st;
   st.vInTitle = app.f("intitle").text();
   if (!readInt16(app.f("outres"), st.vNumValues)) return false;
@@ -55,7 +55,7 @@ bool GetParameters(MainLogic& app) {
   return true;
 }
 
-bool PutParameters(MainLogic& app) {
+bool PutParameters(AppContext& app) {
   const AnalysisState& st = app.st;
   // Each text goes through the field's own rule: outres carries inres and the presets
   // along, a numeric-only field empties a text that is no number (the member keeps it).

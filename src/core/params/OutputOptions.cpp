@@ -1,6 +1,6 @@
 // The Output Options defaults (ResetParameters), the PCA options dialog and the built-in
 // example.
-#include "app/MainLogic.h"
+#include "app/AppContext.h"
 #include "app/NumericText.h"
 #include "params/ParamFields.h"
 #include "params/ParamRules.h"
@@ -9,7 +9,7 @@ namespace tabrix {
 
 namespace {
 
-void setOutputDefaults(MainLogic& app) {
+void setOutputDefaults(AppContext& app) {
   for (int k = 1; k <= 19; ++k) app.f(params::numbered("outdis", k)).setCheck(displayDefault(k));
   // The twelve disabled save boxes keep whatever a parameter file gave them.
   for (int k : params::kEnabledSaves) app.f(params::numbered("outsav", k)).setCheck(0);
@@ -18,7 +18,7 @@ void setOutputDefaults(MainLogic& app) {
 
 // OK: store both texts, then the dialog goes away. The registry is still running this
 // Click, so it is parked rather than freed here.
-void pcaOk(MainLogic& app, FieldRegistry& dialog) {
+void pcaOk(AppContext& app, FieldRegistry& dialog) {
   if (app.frmPCA.get() != &dialog) return;  // a dialog already closed
   app.st.vComponents = dialog["Text1"].text();
   app.st.vEigenvalue = dialog["Text2"].text();
@@ -35,7 +35,7 @@ void pcaClear(FieldRegistry& dialog) {
 
 }  // namespace
 
-void ResetParameters(MainLogic& app) {
+void ResetParameters(AppContext& app) {
   app.f("intitle").setText("");
   app.f("inres").setText("");
   for (int i = 1; i <= 10; ++i) app.f(params::numbered("in", i)).setText("");
@@ -55,7 +55,7 @@ void ResetParameters(MainLogic& app) {
   for (int c = 1; c <= 5; ++c) app.f(params::conField(c, "from")).setText("");
 }
 
-void LoadExample(MainLogic& app) {
+void LoadExample(AppContext& app) {
   app.f("intitle").setText("Tabrix Sample");
   app.f("inres").setText("10");
   for (int i = 1; i <= 10; ++i) app.f(params::numbered("in", i)).setText(decimalText(i - 1));
@@ -78,7 +78,7 @@ void LoadExample(MainLogic& app) {
   for (int c = 1; c <= 5; ++c) app.f(params::conField(c, "to")).setText(to[c - 1]);
 }
 
-FieldRegistry& pcaDialog(MainLogic& app) {
+FieldRegistry& pcaDialog(AppContext& app) {
   if (app.frmPCA) return *app.frmPCA;
   // No handler of a dialog closed earlier can be running now.
   app.frmPCAClosed.reset();
@@ -92,12 +92,12 @@ FieldRegistry& pcaDialog(MainLogic& app) {
   return d;
 }
 
-void showPcaDialog(MainLogic& app) {
+void showPcaDialog(AppContext& app) {
   FieldRegistry& d = pcaDialog(app);
   app.host.windows.showPcaDialog(d);
 }
 
-void closePcaDialog(MainLogic& app) {
+void closePcaDialog(AppContext& app) {
   if (!app.frmPCA) return;
   app.host.windows.pcaDialogDestroyed();
   // Parked like OK, in case the window's close arrives from inside one of its handlers.

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/MainLogic.h"
+#include "app/AppContext.h"
 #include "app/NumericText.h"
 #include "params/ParamFields.h"
 
@@ -34,7 +34,7 @@ void keepNumeric(PageField& field) {
 }
 
 // The preset buttons of both scales offered for a count text; an empty text offers all.
-void setPresetButtons(MainLogic& app, const std::string& countText) {
+void setPresetButtons(AppContext& app, const std::string& countText) {
   auto value = numericValue(countText);
   for (const char* side : {"in", "out"}) {
     for (const auto& p : kPresets) {
@@ -47,7 +47,7 @@ void setPresetButtons(MainLogic& app, const std::string& countText) {
 
 // Change of one count: the partner follows, then the presets; a non-numeric count is
 // emptied, whose own Change empties the partner and offers every preset.
-void countChanged(MainLogic& app, const char* self, const char* partner) {
+void countChanged(AppContext& app, const char* self, const char* partner) {
   PageField& count = app.f(self);
   app.f(partner).setText(count.text());
   // Read the text again: the partner's nested Change may have emptied this count.
@@ -59,7 +59,7 @@ void countChanged(MainLogic& app, const char* self, const char* partner) {
   setPresetButtons(app, text);
 }
 
-void countLostFocus(MainLogic& app, const char* self) {
+void countLostFocus(AppContext& app, const char* self) {
   const std::string text = app.f(self).text();
   if (text.empty()) return;
   auto value = numericValue(text);
@@ -74,14 +74,14 @@ void countLostFocus(MainLogic& app, const char* self) {
   }
 }
 
-void applyPreset(MainLogic& app, const char* side, const params::Preset& p) {
+void applyPreset(AppContext& app, const char* side, const params::Preset& p) {
   for (int i = 1; i <= 10; ++i) {
     std::string text = i <= p.filled ? decimalText(p.values[i - 1]) : std::string();
     app.f(params::numbered(side, i)).setText(text);
   }
 }
 
-void attachScaleRules(MainLogic& app) {
+void attachScaleRules(AppContext& app) {
   app.f("inres").onChange([&app] { countChanged(app, "inres", "outres"); });
   app.f("outres").onChange([&app] { countChanged(app, "outres", "inres"); });
   app.f("inres").onLostFocus([&app] { countLostFocus(app, "inres"); });
@@ -97,7 +97,7 @@ void attachScaleRules(MainLogic& app) {
   }
 }
 
-void attachConditionRules(MainLogic& app) {
+void attachConditionRules(AppContext& app) {
   std::vector<PageField*> numericOnly = {&app.f("conditions"), &app.f("rem1"), &app.f("rem2"),
                                          &app.f("rem4")};
   for (int c = 1; c <= 5; ++c) {
@@ -114,7 +114,7 @@ void attachConditionRules(MainLogic& app) {
 
 }  // namespace
 
-void attachParamRules(MainLogic& app) {
+void attachParamRules(AppContext& app) {
   attachScaleRules(app);
   attachConditionRules(app);
   app.f("btnReset").onClick([&app] { ResetParameters(app); });

@@ -6,29 +6,29 @@
 
 namespace tabrix {
 
-class MainLogic;
+class AppContext;
 class FieldRegistry;
 
-void attachParamRules(MainLogic& app);
+void attachParamRules(AppContext& app);
 
 // The first failing check's message, or nothing when the page is complete.
 std::optional<std::string> firstValidationFailure(const FieldRegistry& frmMain);
 // Shows the first failure in the error box; true when all checks pass.
-bool ValidateParameters(MainLogic& app);
+bool ValidateParameters(AppContext& app);
 
-void ResetParameters(MainLogic& app);
-void LoadExample(MainLogic& app);
+void ResetParameters(AppContext& app);
+void LoadExample(AppContext& app);
 
 // Copies the page into the state; false at the first failing conversion.
-bool GetParameters(MainLogic& app);
+bool GetParameters(AppContext& app);
 // Copies the state into the page; false when a check value outside 0..2 stopped it.
-bool PutParameters(MainLogic& app);
+bool PutParameters(AppContext& app);
 
 // The PCA options dialog's fields, creating the dialog hidden when it does not exist.
-FieldRegistry& pcaDialog(MainLogic& app);
+FieldRegistry& pcaDialog(AppContext& app);
 // Click of btnPCA: create if needed, then show or raise.
-void showPcaDialog(MainLogic& app);
+void showPcaDialog(AppContext& app);
 // The dialog's own close control: destroy without storing.
-void closePcaDialog(MainLogic& app);
+void closePcaDialog(AppContext& app);
 
 }  // namespace tabrix

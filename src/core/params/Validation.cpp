@@ -1,6 +1,6 @@
 // The gate before the summary and before a save: the first missing or malformed entry of
 // the Input Parameters page, in a fixed order.
-#include "app/MainLogic.h"
+#include "app/AppContext.h"
 #include "app/NumericText.h"
 #include "params/ParamFields.h"
 #include "params/ParamRules.h"
@@ -45,7 +45,7 @@ std::optional<std::string> firstValidationFailure(const FieldRegistry& f) {
   return std::nullopt;
 }
 
-bool ValidateParameters(MainLogic& app) {
+bool ValidateParameters(AppContext& app) {
   auto failure = firstValidationFailure(app.frmMain);
   if (!failure) return true;
   app.paramError(*failure);

@@ -5,7 +5,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "app/MainLogic.h"
+#include "app/AppContext.h"
 #include "data/DataPage.h"
 #include "paramfile/FileCommands.h"
 
@@ -31,7 +31,7 @@ std::string fileNameOf(const std::string& path) {
 
 }  // namespace
 
-FileOpener::FileOpener(MainLogic& app)
+FileOpener::FileOpener(AppContext& app)
     : app_(app), missingValueAccepted_(std::make_shared<bool>(false)) {
   std::weak_ptr<bool> accepted = missingValueAccepted_;
   app_.frmMissVal["Command1"].onClick([accepted] {
@@ -58,13 +58,15 @@ bool FileOpener::open(const std::string& path, const std::optional<std::string>&
   // Nothing opens while the engine runs: the run's files belong to the analysis open now.
   if (app_.run.running || path.empty()) return false;
   if (!isFile(path)) {
-    app_.msgBox(path + " could not be found.", kOkOnly | kCritical, "Tabrix Error");
+    app_.msgBox(path + " could not be found.", BoxStyle::OkOnly | BoxStyle::Critical,
+                "Tabrix Error");
     return false;
   }
   try {
     return isParamFile(path) ? openParams(path, missingValue) : openData(path, missingValue);
   } catch (const std::exception& e) {
-    app_.msgBox(path + " could not be opened.\n" + e.what(), kOkOnly | kCritical, "Tabrix Error");
+    app_.msgBox(path + " could not be opened.\n" + e.what(), BoxStyle::OkOnly | BoxStyle::Critical,
+                "Tabrix Error");
     return false;
   }
 }
@@ -74,7 +76,7 @@ bool FileOpener::useMissingValue(const std::string& text) {
   if (box.maxLength() > 0 && text.size() > static_cast<std::size_t>(box.maxLength())) {
     app_.msgBox("The missing value \"" + text + "\" is longer than " +
                     std::to_string(box.maxLength()) + " characters.",
-                kOkOnly | kCritical, "Tabrix Error");
+                BoxStyle::OkOnly | BoxStyle::Critical, "Tabrix Error");
     return false;
   }
   if (box.visible()) {
@@ -112,7 +114,7 @@ bool FileOpener::openData(const std::string& path, const std::optional<std::stri
   if (app_.st.vFormNum != 0) {
     app_.msgBox(
         "A data file is opened on the Data page: go Back to it to open " + fileNameOf(path) + ".",
-        kOkOnly | kInformation, "Tabrix");
+        BoxStyle::OkOnly | BoxStyle::Information, "Tabrix");
     return false;
   }
   if (!haveMissingValue(path, missingValue)) return false;
@@ -126,7 +128,7 @@ bool FileOpener::openParams(const std::string& path,
     if (!data) {
       app_.msgBox("A parameter file holds no ratings: open the data file of " + fileNameOf(path) +
                       " first, then its parameters with File > Open.",
-                  kOkOnly | kInformation, "Tabrix");
+                  BoxStyle::OkOnly | BoxStyle::Information, "Tabrix");
       return false;
     }
     if (!openData(*data, missingValue)) return false;

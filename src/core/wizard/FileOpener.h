@@ -9,11 +9,11 @@
 
 namespace tabrix {
 
-class MainLogic;
+class AppContext;
 
 class FileOpener {
  public:
-  explicit FileOpener(MainLogic& app);
+  explicit FileOpener(AppContext& app);
 
   // Opens path; true when it is open. missingValue, when given, is typed into the Data
   // page's missing-value box first (the command line's --missing). Without it the value
@@ -39,7 +39,7 @@ class FileOpener {
   bool openParams(const std::string& path, const std::optional<std::string>& missingValue);
   bool haveMissingValue(const std::string& path, const std::optional<std::string>& missingValue);
 
-  MainLogic& app_;
+  AppContext& app_;
   // Set when the Missing Value dialog's OK was clicked (shared with its click handler).
   std::shared_ptr<bool> missingValueAccepted_;
 };

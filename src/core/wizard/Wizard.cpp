@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/MainLogic.h"
+#include "app/AppContext.h"
 #include "app/NumericText.h"
 #include "engine/EngineCommands.h"
 #include "paramfile/FileCommands.h"
@@ -51,12 +51,12 @@ std::string dataFolderFailure(const std::string& datFile, const std::string& rea
          "copy the data file to a folder you can write to and open it from there.";
 }
 
-void showParamButtons(MainLogic& app, bool on) {
+void showParamButtons(AppContext& app, bool on) {
   app.f("btnReset").setVisible(on);
   app.f("btnSample").setVisible(on);
 }
 
-void back(MainLogic& app) {
+void back(AppContext& app) {
   if (app.st.vFormNum == 0) return;
   app.st.vFormNum = static_cast<std::int16_t>(app.st.vFormNum - 1);
   step([&] { ShowPage(app); });
@@ -69,7 +69,7 @@ void back(MainLogic& app) {
   }
 }
 
-void forward(MainLogic& app) {
+void forward(AppContext& app) {
   if (app.st.vFormNum == 3) return;
   app.st.vFormNum = static_cast<std::int16_t>(app.st.vFormNum + 1);
   if (app.st.vFormNum == 1) {
@@ -84,7 +84,8 @@ void forward(MainLogic& app) {
     }
     if (!written.ok) {
       app.st.vFormNum = 0;
-      app.msgBox(dataFolderFailure(app.st.vDatFileName, written.error), kCritical, "Tabrix Error");
+      app.msgBox(dataFolderFailure(app.st.vDatFileName, written.error), BoxStyle::Critical,
+                 "Tabrix Error");
       return;
     }
     app.setToolbarEnabled(4, true);
@@ -121,7 +122,7 @@ std::string exclusionLine(const std::array<std::string, 8>& items, const char* l
 }
 
 // The message for the first whole-number field of the page that does not fit 16 bits.
-std::string integerFieldFailure(MainLogic& app) {
+std::string integerFieldFailure(AppContext& app) {
   struct Field {
     const char* name;
     const char* caption;
@@ -141,7 +142,7 @@ std::string integerFieldFailure(MainLogic& app) {
 
 }  // namespace
 
-void ShowPage(MainLogic& app) {
+void ShowPage(AppContext& app) {
   int page = app.st.vFormNum;
   if (page < 0 || page > 3) return;
   for (int i = 0; i < 4; ++i)
@@ -149,7 +150,7 @@ void ShowPage(MainLogic& app) {
   app.setStatus(kPages[static_cast<std::size_t>(page)].status);
 }
 
-void ToolbarClick(MainLogic& app, const std::string& key) {
+void ToolbarClick(AppContext& app, const std::string& key) {
   try {
     if (key == "Open") {
       step([&] { FileOpen(app); });
@@ -167,13 +168,13 @@ void ToolbarClick(MainLogic& app, const std::string& key) {
   }
 }
 
-void ShowInstructions(MainLogic& app) {
+void ShowInstructions(AppContext& app) {
   PageField& overlay = app.f("fraInstructions");
   overlay.setVisible(true);
   overlay.bringToFront();
 }
 
-bool SummaryArrivalCheck(MainLogic& app) {
+bool SummaryArrivalCheck(AppContext& app) {
   if (!ValidateParameters(app)) return false;
   // A count the validation lets through (99999 is not empty) can still fail the 16-bit
   // conversion; going on would show and save the previous values as if they were the
@@ -198,16 +199,16 @@ bool SummaryArrivalCheck(MainLogic& app) {
       app.msgBox("The parameter file " + path +
                      " is read-only, so it was not replaced with the parameters on the "
                      "pages.\nSave As keeps them in another file.",
-                 kInformation, "Tabrix");
+                 BoxStyle::Information, "Tabrix");
     } else if (saved.kind == DefaultParamSave::Failed) {
       app.msgBox("The parameter file " + path + " could not be written." + "\n" + saved.error,
-                 kCritical, "Tabrix Error");
+                 BoxStyle::Critical, "Tabrix Error");
     }
   });
   return true;
 }
 
-std::string BuildSummary(MainLogic& app) {
+std::string BuildSummary(AppContext& app) {
   const AnalysisState& st = app.st;
   std::string s;
   auto line = [&s](const std::string& text) {
@@ -267,7 +268,7 @@ std::string BuildSummary(MainLogic& app) {
   return s;
 }
 
-void PrintSummary(MainLogic& app) {
+void PrintSummary(AppContext& app) {
   PageField& box = app.f("rtbSummary");
   const std::string& text = box.text();
   std::size_t start = static_cast<std::size_t>(std::max(0, box.selectionStart()));
@@ -284,7 +285,7 @@ void PrintSummary(MainLogic& app) {
   (void)app.host.printing.printText(what);  // a failed print shows no message
 }
 
-void attachWizard(MainLogic& app) {
+void attachWizard(AppContext& app) {
   for (const char* key : {"Open", "Save", "Back", "Forward", "Help"}) {
     std::string k = key;
     app.f("tb" + k).onClick([&app, k] { ToolbarClick(app, k); });

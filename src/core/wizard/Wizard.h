@@ -4,22 +4,22 @@
 
 namespace tabrix {
 
-class MainLogic;
+class AppContext;
 
-void attachWizard(MainLogic& app);
+void attachWizard(AppContext& app);
 
 // Shows the page of vFormNum and its status text.
-void ShowPage(MainLogic& app);
+void ShowPage(AppContext& app);
 // ButtonClick of the toolbar by key ("Open", "Save", "Back", "Forward", "Help").
-void ToolbarClick(MainLogic& app, const std::string& key);
+void ToolbarClick(AppContext& app, const std::string& key);
 // The arrival check of the Summary page; true when the parameters were accepted.
-bool SummaryArrivalCheck(MainLogic& app);
+bool SummaryArrivalCheck(AppContext& app);
 // The summary text, LF line ends.
-std::string BuildSummary(MainLogic& app);
+std::string BuildSummary(AppContext& app);
 
 // Help > Instructions (also the toolbar's Help): the overlay in front of the pages.
-void ShowInstructions(MainLogic& app);
+void ShowInstructions(AppContext& app);
 // Click of btnPrtSum: the printer dialog, then the summary or its selection.
-void PrintSummary(MainLogic& app);
+void PrintSummary(AppContext& app);
 
 }  // namespace tabrix

@@ -1,7 +1,7 @@
 #pragma once
-// The main window's logic object: it owns the analysis state, the field registries and the
-// host ports; every subsystem attaches its rules to the fields here. A test, the console
-// and the Qt window drive it exactly as a user does: set or type a text, click a field.
+// What every page rule works on: the analysis state, the field registries, the host ports
+// and the box helpers. The rules themselves are attached from above (root/MainLogic), so
+// this floor knows none of them.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,12 +42,11 @@ struct RunState {
   bool stopped = false;
 };
 
-class MainLogic {
+class AppContext {
  public:
-  explicit MainLogic(Host& host);
-  MainLogic(const MainLogic&) = delete;
-  MainLogic& operator=(const MainLogic&) = delete;
-  ~MainLogic();
+  AppContext(const AppContext&) = delete;
+  AppContext& operator=(const AppContext&) = delete;
+  ~AppContext();
 
   Host& host;
   AnalysisState st;
@@ -69,8 +68,8 @@ class MainLogic {
 
   // Shows a box through the message members of the state and returns the answer, which is
   // also kept in msgResponse.
-  int msgBox(const std::string& text, int style, const std::string& title,
-             const std::string& helpFile = {}, int context = 0);
+  Answer msgBox(const std::string& text, BoxStyle style, const std::string& title,
+                const std::string& helpFile = {}, int context = 0);
   // The error box of the parameter pages: style 16, "Tabrix Error", "DEMO.HLP", 1000.
   void paramError(const std::string& text);
 
@@ -80,6 +79,10 @@ class MainLogic {
 
   // The program's own folder (ending with the separator).
   std::string programFolder();
+
+ protected:
+  // Only the composition root makes one, with every page's rules attached.
+  explicit AppContext(Host& host);
 };
 
 }  // namespace tabrix
