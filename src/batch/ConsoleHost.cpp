@@ -18,8 +18,6 @@ std::string ConsoleHost::boxLine(const std::string& text, const std::string& tit
 
 Answer ConsoleHost::show(const std::string& text, BoxStyle style, const std::string& title,
                          const std::string&, int) {
-  ++boxesShown;
-  if (boxIcon(style) == BoxStyle::Critical) ++criticalShown;
   std::string line = boxLine(text, title) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
@@ -30,7 +28,6 @@ Answer ConsoleHost::show(const std::string& text, BoxStyle style, const std::str
   } else if (buttons == BoxStyle::OkCancel) {
     answer = answerYes_ ? Answer::Ok : Answer::Cancel;
   }
-  if (answer == Answer::No || answer == Answer::Cancel) ++declined;
   return answer;
 }
 

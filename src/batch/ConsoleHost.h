@@ -29,12 +29,6 @@ class ConsoleHost : public MessageBoxes,
   // without one the first item. A name that is not among the items cancels the choice.
   std::optional<std::string> choiceAnswer;
 
-  // Boxes shown so far, and how many of them were questions answered No or Cancel.
-  int boxesShown = 0;
-  int declined = 0;
-  // Boxes with the critical icon: something failed or was refused.
-  int criticalShown = 0;
-
   // The one-line form of a box: title, ": ", the text with CR and LF shown as blanks.
   static std::string boxLine(const std::string& text, const std::string& title);
 

@@ -14,6 +14,7 @@
 #include "data/Spreadsheet.h"
 #include "engine/EngineCommands.h"
 #include "paramfile/FileCommands.h"
+#include "params/ParamRules.h"
 #include "report/HtmlReport.h"
 #include "report/Results.h"
 #include "root/MainLogic.h"
@@ -160,6 +161,11 @@ int writeHtml(const std::string& htmlPath, const std::string& reportPath) {
   return kDone;
 }
 
+// The exit status of a command that did not end well: a refusal or a failure.
+int statusOf(const Outcome& outcome) {
+  return outcome.isRefused() ? kRefused : kUsageOrInput;
+}
+
 int walk(const Options& o, ConsoleHost& console) {
   MainLogic app(console.host());
 
@@ -188,29 +194,24 @@ int walk(const Options& o, ConsoleHost& console) {
   app.f("missingValue").setText(o.missing);
   app.MissingValueText = o.missing;
   console.openAnswers.push_back(dataPath);
-  switch (OpenDataCommand(app)) {
-    case OpenDataOutcome::Opened:
-      break;
-    case OpenDataOutcome::Refused:
-      // A question answered No, a path the engine could not take (blanks), or a file that
-      // is not a rating file.
-      return kRefused;
-    case OpenDataOutcome::Cancelled:
-    case OpenDataOutcome::Failed:
-      err("the data file " + dataPath + " could not be loaded");
-      return kUsageOrInput;
-  }
+  Outcome opened = OpenDataCommand(app);
+  if (opened.isFailed()) err("the data file " + dataPath + " could not be loaded");
+  if (!opened.isDone()) return statusOf(opened);
 
-  // 2. Transpose. 3. Forward from the Data page.
-  if (o.transpose) app.f("btnTranspose").click();
-  ToolbarClick(app, "Forward");
-  if (app.st.vFormNum != 1) {
-    err("could not leave the Data page");
-    return kUsageOrInput;
+  // 2. Transpose. 3. Forward from the Data page, writing the engine data file.
+  if (o.transpose) {
+    Outcome transposed = TransposeCommand(app);
+    if (!transposed.isDone()) return statusOf(transposed);
   }
+  Outcome left = ToolbarClick(app, ToolbarButton::Forward);
+  if (left.isFailed()) err("could not leave the Data page");
+  if (!left.isDone()) return statusOf(left);
 
   // 4. The built-in example. 5. A parameter file.
-  if (o.example) app.f("btnSample").click();
+  if (o.example) {
+    Outcome example = ExampleCommand(app);
+    if (!example.isDone()) return statusOf(example);
+  }
   if (o.params) {
     std::string paramPath = fullPath(*o.params);
     if (!canRead(paramPath)) {
@@ -218,32 +219,29 @@ int walk(const Options& o, ConsoleHost& console) {
       return kUsageOrInput;
     }
     console.openAnswers.push_back(paramPath);
-    switch (FileOpen(app)) {
-      case OpenOutcome::Taken:
-        break;
-      case OpenOutcome::Refused:
-        return kRefused;
-      case OpenOutcome::Cancelled:
-      case OpenOutcome::Unreadable:
-        return kUsageOrInput;
-    }
+    Outcome read = FileOpen(app);
+    if (!read.isDone()) return statusOf(read);
   }
 
-  // 6. Forward to Output Options and on to the Summary page.
-  ToolbarClick(app, "Forward");
-  const int failuresBefore = console.criticalShown;
-  ToolbarClick(app, "Forward");
-  if (app.st.vFormNum != 3) return kRefused;
+  // 6. Forward to Output Options and on to the Summary page, writing the default parameter
+  // file. The summary is printed once the page accepted the parameters, even when that
+  // file could not be written.
+  Outcome output = ToolbarClick(app, ToolbarButton::Forward);
+  if (!output.isDone()) return statusOf(output);
+  Outcome arrived = ToolbarClick(app, ToolbarButton::Forward);
+  if (arrived.isRefused()) return kRefused;
   const std::string& summary = app.f("rtbSummary").text();
   std::fwrite(summary.data(), 1, summary.size(), stdout);
   std::fflush(stdout);
-  // An accepted arrival shows a critical box only when the default parameter file could not
-  // be written; a read-only one it leaves alone is said, and the road goes on.
-  if (console.criticalShown > failuresBefore) return kUsageOrInput;
+  if (arrived.isFailed()) return kUsageOrInput;
 
   // 7. The control file, or the whole run.
   if (o.run) {
-    switch (RunCommand(app, false)) {
+    RunOutcome run = RunOutcome::EngineFailed;
+    Outcome guarded =
+        app.command("The engine could not be run.", [&] { run = RunCommand(app, false); });
+    if (guarded.isFailed()) return kUsageOrInput;
+    switch (run) {
       case RunOutcome::Done:
         return o.html ? writeHtml(fullPath(*o.html), app.st.vOutFileName) : kDone;
       case RunOutcome::Refused:
@@ -253,7 +251,11 @@ int walk(const Options& o, ConsoleHost& console) {
     }
     return kEngineFailed;
   }
-  switch (WriteRunFile(app)) {
+  RunFileOutcome written = RunFileOutcome::WriteFailed;
+  Outcome guarded =
+      app.command("The control file could not be written.", [&] { written = WriteRunFile(app); });
+  if (guarded.isFailed()) return kUsageOrInput;
+  switch (written) {
     case RunFileOutcome::Written:
       return kDone;
     case RunFileOutcome::EmptyThreshold:

@@ -208,9 +208,8 @@ void MainWindow::buildToolbar() {
     }
     QAction* a = bar->addAction(style()->standardIcon(icons[position - 1]), QString());
     binder_->action(logic_->frmMain[name], a, false);
-    const std::string key = kToolbarKeys[position - 1];
-    connect(a, &QAction::triggered, this, [this, key] {
-      ToolbarClick(*logic_, key);
+    connect(a, &QAction::triggered, this, [this, name] {
+      logic_->frmMain[name].click();
       refreshGrid();
     });
   }

@@ -102,7 +102,7 @@ TEST(WizardWalk, WholeAnalysisFromDataToSummary) {
   EXPECT_EQ(tbx.substr(0, 13), "\"Walk test\"\r\n");
 
   // Forward on the Summary page does nothing; Back offers Forward and the buttons again.
-  ToolbarClick(w.app, "Forward");
+  ToolbarClick(w.app, ToolbarButton::Forward);
   expectPage(w, 3);
   w.back();
   expectPage(w, 2);

@@ -1,5 +1,10 @@
 #include "app/AppContext.h"
 
+#include <exception>
+#include <utility>
+
+#include "app/FileJournal.h"
+
 namespace tabrix {
 
 AppContext::AppContext(Host& h) : host(h) {
@@ -32,6 +37,60 @@ void AppContext::setToolbarEnabled(int position, bool on) {
 
 std::string AppContext::programFolder() {
   return host.processes.ownFolder();
+}
+
+struct AppContext::Snapshot {
+  AnalysisState st;
+  std::string missingValueText;
+  std::vector<PageField::Values> frmMain, frmMissVal;
+  GridState grid;
+  bool minimized = false;
+};
+
+AppContext::Snapshot AppContext::snapshot() const {
+  return {st, MissingValueText, frmMain.values(), frmMissVal.values(), grid, minimized};
+}
+
+void AppContext::restore(Snapshot& before) {
+  st = std::move(before.st);
+  MissingValueText = std::move(before.missingValueText);
+  minimized = before.minimized;
+  frmMissVal.restore(before.frmMissVal);
+  frmMain.restore(before.frmMain);
+  // The views keep their hooks; a grid the command refilled is refilled again from the
+  // state put back, under a new generation so the views reset.
+  const std::uint64_t generation = grid.generation;
+  before.grid.refilled = std::move(grid.refilled);
+  before.grid.popupRequested = std::move(grid.popupRequested);
+  grid = std::move(before.grid);
+  if (grid.generation != generation) {
+    grid.generation = generation + 1;
+    if (grid.refilled) grid.refilled();
+  }
+}
+
+Outcome AppContext::guarded(std::string_view failure, const std::function<Outcome()>& body) {
+  Snapshot before = snapshot();
+  FileJournal* outer = FileJournal::active();
+  FileJournal journal;
+  FileJournal::setActive(&journal);
+  std::string reason;
+  try {
+    Outcome outcome = body();
+    FileJournal::setActive(outer);
+    journal.commitInto(outer);
+    return outcome;
+  } catch (const std::exception& e) {
+    reason = e.what();
+  } catch (...) {
+    reason = "an unknown fault";
+  }
+  FileJournal::setActive(outer);
+  journal.rollback();
+  restore(before);
+  std::string text = std::string(failure) + "\n" + reason;
+  msgBox(text, BoxStyle::OkOnly | BoxStyle::Critical, "Tabrix Error");
+  return Outcome::failed(text);
 }
 
 }  // namespace tabrix

@@ -6,10 +6,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "app/AnalysisState.h"
 #include "app/FieldRegistry.h"
 #include "app/Host.h"
+#include "app/Outcome.h"
 
 namespace tabrix {
 
@@ -80,9 +83,32 @@ class AppContext {
   // The program's own folder (ending with the separator).
   std::string programFolder();
 
+  // Runs one command of the user's. A fault (an exception) inside it stops it: the state,
+  // the forms, the grid and the files it wrote are put back as they were before it, a box
+  // says `failure` and why, and the outcome is Failed. A command run inside another one
+  // puts back only its own changes, and the outer one goes on. body returns an Outcome or
+  // nothing (Done).
+  template <class Body>
+  Outcome command(std::string_view failure, Body&& body) {
+    if constexpr (std::is_void_v<std::invoke_result_t<Body&>>) {
+      return guarded(failure, [&body] {
+        body();
+        return Outcome::done();
+      });
+    } else {
+      return guarded(failure, [&body] { return Outcome(body()); });
+    }
+  }
+
  protected:
   // Only the composition root makes one, with every page's rules attached.
   explicit AppContext(Host& host);
+
+ private:
+  struct Snapshot;
+  Snapshot snapshot() const;
+  void restore(Snapshot& before);
+  Outcome guarded(std::string_view failure, const std::function<Outcome()>& body);
 };
 
 }  // namespace tabrix

@@ -16,6 +16,8 @@
 #include <unistd.h>
 #endif
 
+#include "app/FileJournal.h"
+
 namespace tabrix {
 
 namespace fs = std::filesystem;
@@ -315,6 +317,8 @@ WriteResult writeFileAtomically(const std::string& path,
     }
   }
 #endif
+  // The command in progress may have to put the old file back.
+  if (FileJournal* journal = FileJournal::active()) journal->before(path);
   if (!file.commit(&result.error)) return result;
   result.ok = true;
   return result;

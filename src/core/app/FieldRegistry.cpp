@@ -23,6 +23,19 @@ const PageField& FieldRegistry::operator[](std::string_view name) const {
   return const_cast<FieldRegistry&>(*this)[name];
 }
 
+std::vector<PageField::Values> FieldRegistry::values() const {
+  std::vector<PageField::Values> out;
+  out.reserve(fields_.size());
+  for (const PageField& f : fields_) out.push_back(f.values());
+  return out;
+}
+
+void FieldRegistry::restore(const std::vector<PageField::Values>& values) {
+  for (std::size_t i = 0; i < values.size() && i < fields_.size(); ++i) {
+    fields_[i].restore(values[i]);
+  }
+}
+
 bool FieldRegistry::has(std::string_view name) const {
   return byName_.count(std::string(name)) != 0;
 }

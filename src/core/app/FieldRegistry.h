@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "app/PageField.h"
 
@@ -30,6 +31,10 @@ class FieldRegistry {
   // Fields in creation order (the GUI builds its widgets from this).
   const std::deque<PageField>& all() const { return fields_; }
   std::deque<PageField>& all() { return fields_; }
+
+  // Every field's values in creation order, and putting them back (see PageField::restore).
+  std::vector<PageField::Values> values() const;
+  void restore(const std::vector<PageField::Values>& values);
 
   // A dialog's logic asks its window to close (OK pressed); the window listens.
   void onCloseRequested(std::function<void()> l) { close_.push_back(std::move(l)); }

@@ -79,6 +79,38 @@ void PageField::select(int start, int length) {
   notify(FieldProperty::Selection);
 }
 
+PageField::Values PageField::values() const {
+  return {text_, tooltip_, check_, enabled_, visible_, selStart_, selLength_};
+}
+
+void PageField::restore(const Values& v) {
+  if (v.text != text_) {
+    text_ = v.text;
+    notify(FieldProperty::Text);
+  }
+  if (v.tooltip != tooltip_) {
+    tooltip_ = v.tooltip;
+    notify(FieldProperty::Tooltip);
+  }
+  if (v.check != check_) {
+    check_ = v.check;
+    notify(FieldProperty::Check);
+  }
+  if (v.enabled != enabled_) {
+    enabled_ = v.enabled;
+    notify(FieldProperty::Enabled);
+  }
+  if (v.visible != visible_) {
+    visible_ = v.visible;
+    notify(FieldProperty::Visible);
+  }
+  if (v.selStart != selStart_ || v.selLength != selLength_) {
+    selStart_ = v.selStart;
+    selLength_ = v.selLength;
+    notify(FieldProperty::Selection);
+  }
+}
+
 void PageField::setFocus() {
   notify(FieldProperty::Focus);
 }

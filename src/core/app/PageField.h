@@ -130,6 +130,18 @@ class PageField {
   // The GUI's mirror; never part of the program's rules.
   void addView(ViewListener l) { views_.push_back(std::move(l)); }
 
+  // What a command may change, taken before it runs and put back when it fails.
+  struct Values {
+    std::string text, tooltip;
+    int check = 0;
+    bool enabled = true, visible = true;
+    int selStart = 0, selLength = 0;
+  };
+  Values values() const;
+  // Puts the values back and tells the views, raising no Change: the rules already ran to
+  // reach them.
+  void restore(const Values& v);
+
   // Raising events as the user does. click() does nothing on a disabled or hidden control.
   void click();
   // A check box clicked by the user: unchecked or grayed -> checked, checked -> unchecked.

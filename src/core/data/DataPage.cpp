@@ -104,46 +104,56 @@ void attachDataPage(AppContext& app) {
   });
   missingValue.onKeyPress([&app](int& key) {
     // Enter opens the file even while btnOpenData is still disabled.
-    if (key == 13) OpenDataCommand(app);
+    if (key == 13) (void)OpenDataCommand(app);  // its boxes said how it went
   });
-  app.f("btnOpenData").onClick([&app] { OpenDataCommand(app); });
-  app.f("btnMissVal").onClick([&app] { ChangeMissingValueCommand(app); });
-  app.f("btnTranspose").onClick([&app] {
-    app.st.vTransposedSwitch = !app.st.vTransposedSwitch;
-    FillGrid(app);
+  // The outcomes of the commands below were shown in their boxes.
+  app.f("btnOpenData").onClick([&app] { (void)OpenDataCommand(app); });
+  app.f("btnMissVal").onClick([&app] {
+    (void)app.command("The missing value could not be changed.",
+                      [&app] { ChangeMissingValueCommand(app); });
   });
+  app.f("btnTranspose").onClick([&app] { (void)TransposeCommand(app); });
   app.f("MSFlexGrid1").onMouseDown([&app](int button, int x, int y) {
     if (button == 2 && app.grid.popupRequested) app.grid.popupRequested(x, y);
   });
-  app.f("mnuCopySel").onClick([&app] { CopySelected(app); });
-  app.f("mnuPrintSel").onClick([&app] { PrintSelected(app); });
-  app.f("mnuPrtSetup").onClick([&app] { PrintSetup(app); });
+  app.f("mnuCopySel").onClick([&app] {
+    (void)app.command("The selection could not be copied.", [&app] { CopySelected(app); });
+  });
+  app.f("mnuPrintSel").onClick([&app] {
+    (void)app.command("The selection could not be printed.", [&app] { PrintSelected(app); });
+  });
+  app.f("mnuPrtSetup").onClick([&app] {
+    (void)app.command("The printer could not be set up.", [&app] { PrintSetup(app); });
+  });
   app.frmMissVal["Command1"].onClick([&app] {
     app.MissingValueText = app.frmMissVal["Text1"].text();
     app.frmMissVal.requestClose();
   });
 }
 
-OpenDataOutcome OpenDataCommand(AppContext& app) {
-  AnalysisState& st = app.st;
-  FileDialogRequest request;
-  request.title = kOpenTitle;
-  request.filter = kOpenFilter;
-  request.startFolder = st.vLastPath.empty() ? app.programFolder() : st.vLastPath;
-  request.pathMustExist = true;
-  std::optional<std::string> chosen = app.host.dialogs.open(request);
-  if (!chosen || chosen->empty()) return OpenDataOutcome::Cancelled;
-  return OpenDataFile(app, *chosen);
+Outcome OpenDataCommand(AppContext& app) {
+  return app.command("The data file could not be opened.", [&app] {
+    FileDialogRequest request;
+    request.title = kOpenTitle;
+    request.filter = kOpenFilter;
+    request.startFolder = app.st.vLastPath.empty() ? app.programFolder() : app.st.vLastPath;
+    request.pathMustExist = true;
+    std::optional<std::string> chosen = app.host.dialogs.open(request);
+    if (!chosen || chosen->empty()) return Outcome::cancelled();
+    return OpenDataFile(app, *chosen);
+  });
 }
 
-OpenDataOutcome OpenDataFile(AppContext& app, const std::string& path) {
+namespace {
+
+Outcome openDataFile(AppContext& app, const std::string& path) {
   AnalysisState& st = app.st;
   if (path.find(' ') != std::string::npos) {
     app.msgBox(std::string("Scorva does not allow spaces in paths or filenames ") + kCR +
                    "due to DOS limitations when it was originally written.  " + kCR +
                    "Please rename or move your file accordingly.",
                BoxStyle::OkCancel | BoxStyle::Information, "Spaces Not Allowed Error");
-    return OpenDataOutcome::Refused;
+    return Outcome::refused(st.msgText);
   }
 
   // The file's names are committed only once it has been imported, so a refused, failed
@@ -161,7 +171,7 @@ OpenDataOutcome OpenDataFile(AppContext& app, const std::string& path) {
     const SheetList sheets = listSheets(path);
     if (!sheets.ok) {
       showFailure(app, "The data file " + path + " cannot be imported: " + sheets.error);
-      return OpenDataOutcome::Failed;
+      return Outcome::failed(st.msgText);
     }
     if (sheets.names.size() > 1) {
       const std::optional<int> pick = app.host.windows.chooseItem(
@@ -169,7 +179,7 @@ OpenDataOutcome OpenDataFile(AppContext& app, const std::string& path) {
           "The workbook " + fileName + " holds several sheets. Which one holds the ratings?",
           sheets.names);
       if (!pick || *pick < 0 || *pick >= static_cast<int>(sheets.names.size())) {
-        return OpenDataOutcome::Cancelled;
+        return Outcome::cancelled();
       }
       sheetName = sheets.names[static_cast<std::size_t>(*pick)];
     }
@@ -180,14 +190,14 @@ OpenDataOutcome OpenDataFile(AppContext& app, const std::string& path) {
         std::string("Scorva limits file names to the 8.3 file naming convention.  ") + kCR +
             "Would you like me to truncate your file name for you? ",
         BoxStyle::YesNo | BoxStyle::Question | BoxStyle::DefaultButton2, "File Name Error");
-    if (answer != Answer::Yes) return OpenDataOutcome::Refused;
+    if (answer != Answer::Yes) return Outcome::refused(st.msgText);
     const std::string stem = fileName.substr(0, 6);
     // The short name keeps the file's kind: a workbook its own extension, a text file the
     // ending that gives it the same delimiter.
     const std::string newName = stem + (workbook ? "~1" + fileName.substr(fileName.rfind('.'))
                                         : isCommaDelimited(fileName) ? "~1.csv"
                                                                      : "~1.txt");
-    if (!renameTo83(app, folder, fileName, newName)) return OpenDataOutcome::Failed;
+    if (!renameTo83(app, folder, fileName, newName)) return Outcome::failed(st.msgText);
     dataFileName = folder + newName;
     baseName = stem + "~1";
     app.msgBox("Your file was renamed " + baseName, BoxStyle::OkOnly, "To Do");
@@ -211,7 +221,7 @@ OpenDataOutcome OpenDataFile(AppContext& app, const std::string& path) {
     st.vSavePath = oldSavePath;
     st.vLastPath = oldLastPath;
     showFailure(app, result.error);
-    return result.refused ? OpenDataOutcome::Refused : OpenDataOutcome::Failed;
+    return result.refused ? Outcome::refused(st.msgText) : Outcome::failed(st.msgText);
   }
 
   for (const char* name : {"fraInstructions", "missingValue", "lbl28", "lbl29", "lbl30"}) {
@@ -225,7 +235,20 @@ OpenDataOutcome OpenDataFile(AppContext& app, const std::string& path) {
   app.setStatus(kLoadedStatus);
   rememberRecentFile(app.host.settings, st.vDataFileName);
   showWarning(app, result);
-  return OpenDataOutcome::Opened;
+  return Outcome::done();
+}
+
+}  // namespace
+
+Outcome OpenDataFile(AppContext& app, const std::string& path) {
+  return app.command(path + " could not be opened.", [&] { return openDataFile(app, path); });
+}
+
+Outcome TransposeCommand(AppContext& app) {
+  return app.command("The grid could not be transposed.", [&app] {
+    app.st.vTransposedSwitch = !app.st.vTransposedSwitch;
+    FillGrid(app);
+  });
 }
 
 void ChangeMissingValueCommand(AppContext& app) {

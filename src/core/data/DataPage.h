@@ -12,20 +12,24 @@
 // its items click mnuCopySel / mnuPrintSel. Other buttons call nothing.
 #include <string>
 
+#include "app/Outcome.h"
+
 namespace tabrix {
 
 class AppContext;
 
 void attachDataPage(AppContext& app);
 
-// Click of btnOpenData (also Enter in missingValue). Refused: a path or name the engine
-// cannot take and the user did not let Tabrix shorten, or a file that is not a rating
-// file; Failed: a rename or a read that did not work. A box has said why, but on Cancel.
-enum class OpenDataOutcome { Opened, Cancelled, Refused, Failed };
-OpenDataOutcome OpenDataCommand(AppContext& app);
+// Click of btnOpenData (also Enter in missingValue): Refused for a path or name the engine
+// cannot take and the user did not let Tabrix shorten, a file that is not a rating file, or
+// a dialog cancelled; Failed for a rename or a read that did not work. A box has said why,
+// but on Cancel.
+Outcome OpenDataCommand(AppContext& app);
 // The data file chosen in that dialog (or named from outside it) opened as the dialog's
-// choice is; Opened once it is the analysis's data file (it then heads the recent files).
-OpenDataOutcome OpenDataFile(AppContext& app, const std::string& path);
+// choice is; Done once it is the analysis's data file (it then heads the recent files).
+Outcome OpenDataFile(AppContext& app, const std::string& path);
+// Click of btnTranspose: the grid read the other way round.
+Outcome TransposeCommand(AppContext& app);
 // Click of btnMissVal.
 void ChangeMissingValueCommand(AppContext& app);
 // Redraws the grid and the counts in the orientation of vTransposedSwitch.

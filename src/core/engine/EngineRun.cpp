@@ -254,8 +254,13 @@ void RunFileCommand(AppContext& app, bool showEditor) {
 }
 
 void attachEngineCommands(AppContext& app) {
-  app.f("btnRun").onClick([&app] { RunCommand(app); });
-  app.f("btnRunFile").onClick([&app] { RunFileCommand(app); });
+  // The outcomes were shown in their boxes.
+  app.f("btnRun").onClick([&app] {
+    (void)app.command("The engine could not be run.", [&app] { (void)RunCommand(app); });
+  });
+  app.f("btnRunFile").onClick([&app] {
+    (void)app.command("The control file could not be made.", [&app] { RunFileCommand(app); });
+  });
 }
 
 }  // namespace tabrix

@@ -1,7 +1,5 @@
 #include "paramfile/FileCommands.h"
 
-#include <exception>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -44,40 +42,39 @@ bool validateAndCopy(AppContext& app) {
 // Asks before replacing an existing file and writes the parameter file whole. The old
 // file is only ever replaced by a complete new one, so a No or a failed write leaves it
 // as it was.
-void writeAsking(AppContext& app, const std::string& path) {
+Outcome writeAsking(AppContext& app, const std::string& path) {
   if (FileExists(path)) {
-    Answer answer = app.msgBox(path + " already exists.\nDo you want to replace it?",
-                               BoxStyle::YesNo | BoxStyle::Critical, "File already exists");
-    if (answer != Answer::Yes) return;
+    const std::string question = path + " already exists.\nDo you want to replace it?";
+    Answer answer =
+        app.msgBox(question, BoxStyle::YesNo | BoxStyle::Critical, "File already exists");
+    if (answer != Answer::Yes) return Outcome::refused(question);
     // Replacing goes by renaming a new file over the old one, which a read-only file does
     // not stop; so it is asked here.
     if (isReadOnlyFile(path)) {
       app.msgBox(path + " is read-only; it was not replaced.", BoxStyle::Critical, "Tabrix Error");
-      return;
+      return Outcome::refused(app.st.msgText);
     }
   }
   WriteResult written = WriteOutFile(app.st, path);
   if (!written.ok) {
-    app.msgBox(path + " could not be written." + "\n" + written.error, BoxStyle::Critical,
-               "Tabrix Error");
+    std::string text = path + " could not be written." + "\n" + written.error;
+    app.msgBox(text, BoxStyle::Critical, "Tabrix Error");
+    return Outcome::failed(text);
   }
+  return Outcome::done();
 }
 
-// A menu item of a disabled menu cannot be chosen; no exception leaves a handler.
-void menuCommand(AppContext& app, const char* item, void (*command)(AppContext&)) {
+// A menu item of a disabled menu cannot be chosen. The command shows its own boxes.
+void menuCommand(AppContext& app, const char* item, Outcome (*command)(AppContext&)) {
   app.f(item).onClick([&app, command] {
     if (!app.f("mnuFile").enabled()) return;
-    try {
-      command(app);
-    } catch (const std::exception&) {
-      // A file command ends at its first failure, silently.
-    }
+    (void)command(app);
   });
 }
 
-}  // namespace
-
-void FileNew(AppContext& app) {
+// A new analysis: the parameters cleared and the Data page shown, asking for the missing
+// value first.
+void newAnalysis(AppContext& app) {
   ResetParameters(app);
   app.f("fraData").setVisible(true);
   for (const char* name : {"fraInput", "fraOutput", "fraSummary", "fraInstructions"}) {
@@ -98,14 +95,22 @@ void FileNew(AppContext& app) {
   app.st.vFormNum = 0;
 }
 
-OpenOutcome FileOpen(AppContext& app) {
-  std::optional<std::string> chosen =
-      app.host.dialogs.open(dialogRequest(app, "Open", kOpenFilter));
-  if (!chosen || chosen->empty()) return OpenOutcome::Cancelled;
-  return OpenParamFile(app, *chosen);
+}  // namespace
+
+Outcome FileNew(AppContext& app) {
+  return app.command("File New could not be completed.", [&] { newAnalysis(app); });
 }
 
-OpenOutcome OpenParamFile(AppContext& app, const std::string& path) {
+Outcome FileOpen(AppContext& app) {
+  return app.command("The parameter file could not be opened.", [&app] {
+    std::optional<std::string> chosen =
+        app.host.dialogs.open(dialogRequest(app, "Open", kOpenFilter));
+    if (!chosen || chosen->empty()) return Outcome::cancelled();
+    return OpenParamFile(app, *chosen);
+  });
+}
+
+Outcome OpenParamFile(AppContext& app, const std::string& path) {
   app.st.vLastPath = folderOf(path);
   // A file that cannot be read, or that is not a parameter file, changes no member; copying
   // the unchanged members into the page would then silently throw away what the user typed
@@ -115,39 +120,43 @@ OpenOutcome OpenParamFile(AppContext& app, const std::string& path) {
     app.msgBox("The parameter file " + path + " was not opened: " + read.error +
                    "\nThe page was left as it was.",
                BoxStyle::Critical, "Tabrix Error");
-    return OpenOutcome::Refused;
+    return Outcome::refused(app.st.msgText);
   }
   if (!read.ok) {
     app.msgBox("The parameter file " + path + " could not be read.", BoxStyle::Critical,
                "Tabrix Error");
-    return OpenOutcome::Unreadable;
+    return Outcome::failed(app.st.msgText);
   }
   rememberRecentFile(app.host.settings, path);
   (void)PutParameters(app);  // a check value it cannot set ends the command
-  return OpenOutcome::Taken;
+  return Outcome::done();
 }
 
-void FileSave(AppContext& app) {
-  if (!validateAndCopy(app)) return;
-  writeAsking(app, app.st.vTbxFileName);
+Outcome FileSave(AppContext& app) {
+  return app.command("The parameter file could not be saved.", [&app] {
+    if (!validateAndCopy(app)) return Outcome::refused(app.st.msgText);
+    return writeAsking(app, app.st.vTbxFileName);
+  });
 }
 
-void FileSaveAs(AppContext& app) {
-  if (!validateAndCopy(app)) return;
-  std::optional<std::string> chosen =
-      app.host.dialogs.save(dialogRequest(app, "Save As", kSaveAsFilter));
-  if (!chosen || chosen->empty()) return;
-  app.st.vLastPath = folderOf(*chosen);
-  writeAsking(app, *chosen);
+Outcome FileSaveAs(AppContext& app) {
+  return app.command("The parameter file could not be saved.", [&app] {
+    if (!validateAndCopy(app)) return Outcome::refused(app.st.msgText);
+    std::optional<std::string> chosen =
+        app.host.dialogs.save(dialogRequest(app, "Save As", kSaveAsFilter));
+    if (!chosen || chosen->empty()) return Outcome::cancelled();
+    app.st.vLastPath = folderOf(*chosen);
+    return writeAsking(app, *chosen);
+  });
 }
 
-void FileExit(AppContext& app) {
-  app.host.windows.closeMainWindow();
+Outcome FileExit(AppContext& app) {
+  return app.command("Tabrix could not be closed.", [&app] { app.host.windows.closeMainWindow(); });
 }
 
 void attachFileCommands(AppContext& app) {
   menuCommand(app, "mnuFileNew", FileNew);
-  menuCommand(app, "mnuFileOpen", [](AppContext& a) { (void)FileOpen(a); });
+  menuCommand(app, "mnuFileOpen", FileOpen);
   menuCommand(app, "mnuFileSave", FileSave);
   menuCommand(app, "mnuFileSaveAs", FileSaveAs);
   menuCommand(app, "mnuFileExit", FileExit);

@@ -114,12 +114,21 @@ void attachConditionRules(AppContext& app) {
 
 }  // namespace
 
+Outcome ExampleCommand(AppContext& app) {
+  return app.command("The example could not be filled in.", [&app] { LoadExample(app); });
+}
+
 void attachParamRules(AppContext& app) {
   attachScaleRules(app);
   attachConditionRules(app);
-  app.f("btnReset").onClick([&app] { ResetParameters(app); });
-  app.f("btnSample").onClick([&app] { LoadExample(app); });
-  app.f("btnPCA").onClick([&app] { showPcaDialog(app); });
+  // The outcomes were shown in their boxes.
+  app.f("btnReset").onClick([&app] {
+    (void)app.command("The parameters could not be cleared.", [&app] { ResetParameters(app); });
+  });
+  app.f("btnSample").onClick([&app] { (void)ExampleCommand(app); });
+  app.f("btnPCA").onClick([&app] {
+    (void)app.command("The PCA options could not be shown.", [&app] { showPcaDialog(app); });
+  });
 }
 
 }  // namespace tabrix

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "app/Outcome.h"
+
 namespace tabrix {
 
 class AppContext;
@@ -18,6 +20,8 @@ bool ValidateParameters(AppContext& app);
 
 void ResetParameters(AppContext& app);
 void LoadExample(AppContext& app);
+// Click of btnSample: LoadExample as one command.
+Outcome ExampleCommand(AppContext& app);
 
 // Copies the page into the state; false at the first failing conversion.
 bool GetParameters(AppContext& app);

@@ -62,13 +62,12 @@ bool FileOpener::open(const std::string& path, const std::optional<std::string>&
                 "Tabrix Error");
     return false;
   }
-  try {
-    return isParamFile(path) ? openParams(path, missingValue) : openData(path, missingValue);
-  } catch (const std::exception& e) {
-    app_.msgBox(path + " could not be opened.\n" + e.what(), BoxStyle::OkOnly | BoxStyle::Critical,
-                "Tabrix Error");
-    return false;
-  }
+  bool opened = false;
+  // A fault stops the opening with a box and leaves everything as it was.
+  (void)app_.command(path + " could not be opened.", [&] {
+    opened = isParamFile(path) ? openParams(path, missingValue) : openData(path, missingValue);
+  });
+  return opened;
 }
 
 bool FileOpener::useMissingValue(const std::string& text) {
@@ -118,7 +117,7 @@ bool FileOpener::openData(const std::string& path, const std::optional<std::stri
     return false;
   }
   if (!haveMissingValue(path, missingValue)) return false;
-  return OpenDataFile(app_, path) == OpenDataOutcome::Opened;
+  return OpenDataFile(app_, path).isDone();
 }
 
 bool FileOpener::openParams(const std::string& path,
@@ -139,7 +138,7 @@ bool FileOpener::openParams(const std::string& path,
     if (app_.st.vFormNum == 0) return false;
   }
   if (!app_.f("mnuFile").enabled()) return false;
-  return OpenParamFile(app_, path) == OpenOutcome::Taken;
+  return OpenParamFile(app_, path).isDone();
 }
 
 }  // namespace tabrix

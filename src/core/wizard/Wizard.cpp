@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <exception>
-#include <functional>
 #include <optional>
+#include <utility>
 
 #include "app/AppContext.h"
 #include "app/NumericText.h"
@@ -30,16 +29,6 @@ const std::array<PageInfo, 4> kPages = {{
     {"fraSummary", "Review your selections.  Back up to change parameters.  Otherwise click RUN"},
 }};
 
-// A toolbar action goes on with its next step when one fails; a failing step is skipped
-// without a message, and nothing escapes to the window's event loop.
-void step(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception&) {
-    // Skipped on purpose: the remaining steps of the action still run.
-  }
-}
-
 // The box of an engine data file that could not be written: the folder, the reason and
 // the way out.
 std::string dataFolderFailure(const std::string& datFile, const std::string& reason) {
@@ -59,7 +48,7 @@ void showParamButtons(AppContext& app, bool on) {
 void back(AppContext& app) {
   if (app.st.vFormNum == 0) return;
   app.st.vFormNum = static_cast<std::int16_t>(app.st.vFormNum - 1);
-  step([&] { ShowPage(app); });
+  ShowPage(app);
   if (app.st.vFormNum == 0) {
     app.setToolbarEnabled(4, false);
     showParamButtons(app, false);
@@ -69,8 +58,9 @@ void back(AppContext& app) {
   }
 }
 
-void forward(AppContext& app) {
-  if (app.st.vFormNum == 3) return;
+Outcome forward(AppContext& app) {
+  if (app.st.vFormNum == 3) return Outcome::done();
+  Outcome outcome = Outcome::done();
   app.st.vFormNum = static_cast<std::int16_t>(app.st.vFormNum + 1);
   if (app.st.vFormNum == 1) {
     // Every file of the analysis is written beside the data file: when the first of them
@@ -86,22 +76,22 @@ void forward(AppContext& app) {
       app.st.vFormNum = 0;
       app.msgBox(dataFolderFailure(app.st.vDatFileName, written.error), BoxStyle::Critical,
                  "Tabrix Error");
-      return;
+      return Outcome::failed(app.st.msgText);
     }
     app.setToolbarEnabled(4, true);
     showParamButtons(app, true);
   }
   if (app.st.vFormNum == 3) {
-    bool accepted = false;
-    step([&] { accepted = SummaryArrivalCheck(app); });
-    if (accepted) {
+    outcome = SummaryArrivalCheck(app);
+    if (!outcome.isRefused()) {
       app.setToolbarEnabled(5, false);
       showParamButtons(app, false);
     } else {
       app.st.vFormNum = static_cast<std::int16_t>(app.st.vFormNum - 2);
     }
   }
-  step([&] { ShowPage(app); });
+  ShowPage(app);
+  return outcome;
 }
 
 std::string num(long long v) {
@@ -150,22 +140,20 @@ void ShowPage(AppContext& app) {
   app.setStatus(kPages[static_cast<std::size_t>(page)].status);
 }
 
-void ToolbarClick(AppContext& app, const std::string& key) {
-  try {
-    if (key == "Open") {
-      step([&] { FileOpen(app); });
-    } else if (key == "Save") {
-      step([&] { FileSave(app); });
-    } else if (key == "Help") {
-      step([&] { ShowInstructions(app); });
-    } else if (key == "Back") {
-      back(app);
-    } else if (key == "Forward") {
-      forward(app);
-    }
-  } catch (const std::exception&) {
-    // A toolbar action never ends the program; what ran keeps its effect.
+Outcome ToolbarClick(AppContext& app, ToolbarButton button) {
+  switch (button) {
+    case ToolbarButton::Open:
+      return FileOpen(app);
+    case ToolbarButton::Save:
+      return FileSave(app);
+    case ToolbarButton::Help:
+      return app.command("Help could not be shown.", [&] { ShowInstructions(app); });
+    case ToolbarButton::Back:
+      return app.command("The previous page could not be shown.", [&] { back(app); });
+    case ToolbarButton::Forward:
+      return app.command("The next page could not be shown.", [&] { return forward(app); });
   }
+  return Outcome::done();
 }
 
 void ShowInstructions(AppContext& app) {
@@ -174,38 +162,34 @@ void ShowInstructions(AppContext& app) {
   overlay.bringToFront();
 }
 
-bool SummaryArrivalCheck(AppContext& app) {
-  if (!ValidateParameters(app)) return false;
+Outcome SummaryArrivalCheck(AppContext& app) {
+  if (!ValidateParameters(app)) return Outcome::refused(app.st.msgText);
   // A count the validation lets through (99999 is not empty) can still fail the 16-bit
   // conversion; going on would show and save the previous values as if they were the
   // page's, so the page is refused like any other incomplete entry.
-  bool copied = false;
-  step([&] { copied = GetParameters(app); });
-  if (!copied) {
+  if (!GetParameters(app)) {
     app.paramError(integerFieldFailure(app));
-    return false;
+    return Outcome::refused(app.st.msgText);
   }
-  step([&] {
-    PageField& box = app.f("rtbSummary");
-    box.setText(BuildSummary(app));
-    box.select(0, 0);  // a selection of the previous text means nothing in the new one
-  });
-  step([&] {
-    const std::string& path = app.st.vTbxFileName;
-    const DefaultParamSave saved = WriteDefaultParamFile(app.st, path);
-    // The parameters stay on the page; the user learns that the file beside the data
-    // was not saved rather than finding it missing later.
-    if (saved.kind == DefaultParamSave::ReadOnly) {
-      app.msgBox("The parameter file " + path +
-                     " is read-only, so it was not replaced with the parameters on the "
-                     "pages.\nSave As keeps them in another file.",
-                 BoxStyle::Information, "Tabrix");
-    } else if (saved.kind == DefaultParamSave::Failed) {
-      app.msgBox("The parameter file " + path + " could not be written." + "\n" + saved.error,
-                 BoxStyle::Critical, "Tabrix Error");
-    }
-  });
-  return true;
+  PageField& box = app.f("rtbSummary");
+  box.setText(BuildSummary(app));
+  box.select(0, 0);  // a selection of the previous text means nothing in the new one
+  const std::string& path = app.st.vTbxFileName;
+  const DefaultParamSave saved = WriteDefaultParamFile(app.st, path);
+  // The parameters stay on the page; the user learns that the file beside the data
+  // was not saved rather than finding it missing later. A read-only one is left alone, and
+  // the road goes on.
+  if (saved.kind == DefaultParamSave::ReadOnly) {
+    app.msgBox("The parameter file " + path +
+                   " is read-only, so it was not replaced with the parameters on the "
+                   "pages.\nSave As keeps them in another file.",
+               BoxStyle::Information, "Tabrix");
+  } else if (saved.kind == DefaultParamSave::Failed) {
+    std::string text = "The parameter file " + path + " could not be written." + "\n" + saved.error;
+    app.msgBox(text, BoxStyle::Critical, "Tabrix Error");
+    return Outcome::failed(text);
+  }
+  return Outcome::done();
 }
 
 std::string BuildSummary(AppContext& app) {
@@ -286,14 +270,25 @@ void PrintSummary(AppContext& app) {
 }
 
 void attachWizard(AppContext& app) {
-  for (const char* key : {"Open", "Save", "Back", "Forward", "Help"}) {
-    std::string k = key;
-    app.f("tb" + k).onClick([&app, k] { ToolbarClick(app, k); });
+  const std::pair<const char*, ToolbarButton> buttons[] = {{"tbOpen", ToolbarButton::Open},
+                                                           {"tbSave", ToolbarButton::Save},
+                                                           {"tbBack", ToolbarButton::Back},
+                                                           {"tbForward", ToolbarButton::Forward},
+                                                           {"tbHelp", ToolbarButton::Help}};
+  for (const auto& [name, button] : buttons) {
+    // The outcome was shown in its boxes.
+    app.f(name).onClick([&app, b = button] { (void)ToolbarClick(app, b); });
   }
-  app.f("mnuHelpInstructions").onClick([&app] { step([&] { ShowInstructions(app); }); });
+  app.f("mnuHelpInstructions").onClick([&app] {
+    (void)app.command("Help could not be shown.", [&] { ShowInstructions(app); });
+  });
   app.f("btnCloseInst").onClick([&app] { app.f("fraInstructions").setVisible(false); });
-  app.f("mnuHelpAbout").onClick([&app] { step([&] { app.host.windows.showAbout(); }); });
-  app.f("btnPrtSum").onClick([&app] { step([&] { PrintSummary(app); }); });
+  app.f("mnuHelpAbout").onClick([&app] {
+    (void)app.command("About could not be shown.", [&] { app.host.windows.showAbout(); });
+  });
+  app.f("btnPrtSum").onClick([&app] {
+    (void)app.command("The summary could not be printed.", [&] { PrintSummary(app); });
+  });
 }
 
 }  // namespace tabrix

@@ -2,6 +2,8 @@
 // Wizard navigation, the Summary page and the window layout arithmetic.
 #include <string>
 
+#include "app/Outcome.h"
+
 namespace tabrix {
 
 class AppContext;
@@ -10,10 +12,17 @@ void attachWizard(AppContext& app);
 
 // Shows the page of vFormNum and its status text.
 void ShowPage(AppContext& app);
-// ButtonClick of the toolbar by key ("Open", "Save", "Back", "Forward", "Help").
-void ToolbarClick(AppContext& app, const std::string& key);
-// The arrival check of the Summary page; true when the parameters were accepted.
-bool SummaryArrivalCheck(AppContext& app);
+// The toolbar's buttons.
+enum class ToolbarButton { Open, Save, Back, Forward, Help };
+// ButtonClick of the toolbar. Forward from the Data page is Failed when the engine data file
+// could not be written (the page stays); Forward to the Summary page is
+// Refused when the parameters were not accepted, Failed when the default parameter file
+// could not be written.
+Outcome ToolbarClick(AppContext& app, ToolbarButton button);
+// The arrival check of the Summary page: Refused when the parameters were not accepted
+// (the page stays), Failed when they were but the default parameter file could not be
+// written.
+Outcome SummaryArrivalCheck(AppContext& app);
 // The summary text, LF line ends.
 std::string BuildSummary(AppContext& app);
 
