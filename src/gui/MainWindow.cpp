@@ -301,46 +301,60 @@ void MainWindow::buildDataPage() {
   }
 }
 
+QWidget* MainWindow::inputEdit(const std::string& name, QWidget* parent, int width) {
+  PageField& f = logic_->frmMain[name];
+  QWidget* w = f.multiLine() ? static_cast<QWidget*>(binder_->multiLineEdit(f, parent))
+                             : static_cast<QWidget*>(binder_->lineEdit(f, parent));
+  if (width > 0) w->setFixedWidth(width);
+  return w;
+}
+
+QLabel* MainWindow::fieldCaption(const std::string& name, QWidget* parent, QWidget* buddy) {
+  return caption(qs(logic_->frmMain[name].label()), parent, buddy);
+}
+
 void MainWindow::buildInputPage() {
   fraInput_ = pageFrame(pages_);
   binder_->frame(field("fraInput"), fraInput_);
   fraInput_->setTitle(qs(field("fraInput").text()));
-  auto edit = [this](const std::string& name, QWidget* parent, int width = 0) -> QWidget* {
-    PageField& f = logic_->frmMain[name];
-    QWidget* w = f.multiLine() ? static_cast<QWidget*>(binder_->multiLineEdit(f, parent))
-                               : static_cast<QWidget*>(binder_->lineEdit(f, parent));
-    if (width > 0) w->setFixedWidth(width);
-    return w;
-  };
-  auto label = [this](const std::string& name, QWidget* parent, QWidget* buddy) {
-    return caption(qs(logic_->frmMain[name].label()), parent, buddy);
-  };
-
   auto* page = new QVBoxLayout(fraInput_);
   page->setSpacing(8);
-
-  // Title, path and names.
-  auto* top = new QGridLayout;
-  top->setHorizontalSpacing(8);
-  QWidget* title = edit("intitle", fraInput_);
-  top->addWidget(label("intitle", fraInput_, title), 0, 0);
-  top->addWidget(title, 0, 1, 1, 3);
-  QWidget* path = edit("path", fraInput_);
-  QWidget* names = edit("names", fraInput_);
-  top->addWidget(label("path", fraInput_, path), 1, 0);
-  top->addWidget(path, 1, 1);
-  top->addWidget(label("names", fraInput_, names), 1, 2);
-  top->addWidget(names, 1, 3);
-  top->setColumnStretch(1, 3);
-  top->setColumnStretch(3, 1);
-  page->addLayout(top);
+  page->addLayout(inputTitleRows(fraInput_));
 
   auto* columns = new QHBoxLayout;
   columns->setSpacing(10);
   page->addLayout(columns, 1);
+  columns->addWidget(responseScaleFrame(fraInput_), 0);
 
-  // Response scales: input above output.
-  auto* scales = pageFrame(fraInput_);
+  auto* right = new QVBoxLayout;
+  right->setSpacing(8);
+  columns->addLayout(right, 1);
+  right->addWidget(conditionFrame(fraInput_));
+  right->addWidget(removalFrame(fraInput_));
+  right->addStretch();
+}
+
+// Title, path and names.
+QGridLayout* MainWindow::inputTitleRows(QWidget* parent) {
+  auto* top = new QGridLayout;
+  top->setHorizontalSpacing(8);
+  QWidget* title = inputEdit("intitle", parent);
+  top->addWidget(fieldCaption("intitle", parent, title), 0, 0);
+  top->addWidget(title, 0, 1, 1, 3);
+  QWidget* path = inputEdit("path", parent);
+  QWidget* names = inputEdit("names", parent);
+  top->addWidget(fieldCaption("path", parent, path), 1, 0);
+  top->addWidget(path, 1, 1);
+  top->addWidget(fieldCaption("names", parent, names), 1, 2);
+  top->addWidget(names, 1, 3);
+  top->setColumnStretch(1, 3);
+  top->setColumnStretch(3, 1);
+  return top;
+}
+
+// Response scales: input above output.
+QGroupBox* MainWindow::responseScaleFrame(QWidget* parent) {
+  auto* scales = pageFrame(parent);
   binder_->frame(field("fraResScale"), scales);
   scales->setTitle(qs(field("fraResScale").text()));
   auto* scaleGrid = new QGridLayout(scales);
@@ -354,20 +368,20 @@ void MainWindow::buildInputPage() {
     scaleGrid->addWidget(heading(side == "in" ? tr("Input") : tr("Output"), scales), row++, 0, 1,
                          11);
     // Created in the order the keyboard visits them: the count, the scale, its missing value.
-    QWidget* res = edit(side + "res", scales, 44);
+    QWidget* res = inputEdit(side + "res", scales, 44);
     QWidget* values[10];
-    for (int i = 1; i <= 10; ++i) values[i - 1] = edit(side + std::to_string(i), scales, 38);
-    QWidget* mis = edit(side + "mis", scales, 52);
+    for (int i = 1; i <= 10; ++i) values[i - 1] = inputEdit(side + std::to_string(i), scales, 38);
+    QWidget* mis = inputEdit(side + "mis", scales, 52);
     auto* counts = new QHBoxLayout;
-    counts->addWidget(label(side + "res", scales, res));
+    counts->addWidget(fieldCaption(side + "res", scales, res));
     counts->addWidget(res);
     counts->addSpacing(16);
-    counts->addWidget(label(side + "mis", scales, mis));
+    counts->addWidget(fieldCaption(side + "mis", scales, mis));
     counts->addWidget(mis);
     counts->addStretch();
     scaleGrid->addLayout(counts, row++, 0, 1, 11);
     for (int i = 1; i <= 10; ++i) scaleGrid->addWidget(values[i - 1], row, i);
-    scaleGrid->addWidget(label(side + "1", scales, values[0]), row++, 0);
+    scaleGrid->addWidget(fieldCaption(side + "1", scales, values[0]), row++, 0);
     auto* presets = new QHBoxLayout;
     presets->setSpacing(4);
     for (const char* key : {"04", "09", "110", "15", "33", "55"}) {
@@ -378,22 +392,20 @@ void MainWindow::buildInputPage() {
     scaleGrid->addLayout(presets, row++, 1, 1, 10);
   }
   scaleGrid->setRowStretch(row, 1);
-  columns->addWidget(scales, 0);
+  return scales;
+}
 
-  auto* right = new QVBoxLayout;
-  right->setSpacing(8);
-  columns->addLayout(right, 1);
-
-  // Conditions: the count, then five rows of name and range.
-  auto* cond = pageFrame(fraInput_);
+// Conditions: the count, then five rows of name and range.
+QGroupBox* MainWindow::conditionFrame(QWidget* parent) {
+  auto* cond = pageFrame(parent);
   binder_->frame(field("fraCond"), cond);
   cond->setTitle(qs(field("fraCond").text()));
   auto* condGrid = new QGridLayout(cond);
   condGrid->setHorizontalSpacing(6);
   condGrid->setVerticalSpacing(4);
-  QWidget* count = edit("conditions", cond, 50);
+  QWidget* count = inputEdit("conditions", cond, 50);
   auto* countRow = new QHBoxLayout;
-  countRow->addWidget(label("conditions", cond, count));
+  countRow->addWidget(fieldCaption("conditions", cond, count));
   countRow->addWidget(count);
   countRow->addStretch();
   condGrid->addLayout(countRow, 0, 0, 1, 4);
@@ -404,15 +416,17 @@ void MainWindow::buildInputPage() {
   for (int c = 1; c <= 5; ++c) {
     const std::string n = std::to_string(c);
     condGrid->addWidget(caption(QString::number(c), cond), c + 2, 0, Qt::AlignRight);
-    condGrid->addWidget(edit("con" + n + "name", cond, 100), c + 2, 1);
-    condGrid->addWidget(edit("con" + n + "from", cond, 56), c + 2, 2);
-    condGrid->addWidget(edit("con" + n + "to", cond, 56), c + 2, 3);
+    condGrid->addWidget(inputEdit("con" + n + "name", cond, 100), c + 2, 1);
+    condGrid->addWidget(inputEdit("con" + n + "from", cond, 56), c + 2, 2);
+    condGrid->addWidget(inputEdit("con" + n + "to", cond, 56), c + 2, 3);
   }
   condGrid->setColumnStretch(4, 1);
-  right->addWidget(cond);
+  return cond;
+}
 
-  // Removal controls: four thresholds, then the observers and stimuli to exclude.
-  auto* rem = pageFrame(fraInput_);
+// Removal controls: four thresholds, then the observers and stimuli to exclude.
+QGroupBox* MainWindow::removalFrame(QWidget* parent) {
+  auto* rem = pageFrame(parent);
   binder_->frame(field("fraRemCon"), rem);
   rem->setTitle(qs(field("fraRemCon").text()));
   auto* remGrid = new QGridLayout(rem);
@@ -420,8 +434,8 @@ void MainWindow::buildInputPage() {
   remGrid->setVerticalSpacing(4);
   for (int i = 1; i <= 4; ++i) {
     const std::string name = "rem" + std::to_string(i);
-    QWidget* box = edit(name, rem, 56);
-    remGrid->addWidget(label(name, rem, box), i - 1, 0, 1, 5);
+    QWidget* box = inputEdit(name, rem, 56);
+    remGrid->addWidget(fieldCaption(name, rem, box), i - 1, 0, 1, 5);
     remGrid->addWidget(box, i - 1, 5, 1, 3, Qt::AlignLeft);
   }
   int remRow = 4;
@@ -430,16 +444,15 @@ void MainWindow::buildInputPage() {
     QWidget* first = nullptr;
     const int labelRow = remRow++;
     for (int i = 1; i <= 8; ++i) {
-      QWidget* box = edit(kind + std::to_string(i), rem, 40);
+      QWidget* box = inputEdit(kind + std::to_string(i), rem, 40);
       if (i == 1) first = box;
       remGrid->addWidget(box, remRow, i - 1);
     }
-    remGrid->addWidget(label(kind + "1", rem, first), labelRow, 0, 1, 8);
+    remGrid->addWidget(fieldCaption(kind + "1", rem, first), labelRow, 0, 1, 8);
     ++remRow;
   }
   remGrid->setColumnStretch(8, 1);
-  right->addWidget(rem);
-  right->addStretch();
+  return rem;
 }
 
 void MainWindow::buildOutputPage() {

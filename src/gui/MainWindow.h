@@ -17,6 +17,7 @@
 class QDialog;
 class QDragEnterEvent;
 class QDropEvent;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -92,6 +93,13 @@ class MainWindow : public QMainWindow, public Windows {
   void buildStatusBar();
   void buildDataPage();
   void buildInputPage();
+  QGridLayout* inputTitleRows(QWidget* parent);
+  QGroupBox* responseScaleFrame(QWidget* parent);
+  QGroupBox* conditionFrame(QWidget* parent);
+  QGroupBox* removalFrame(QWidget* parent);
+  // A text box of the main form, and the caption of a field, on the parameter pages.
+  QWidget* inputEdit(const std::string& name, QWidget* parent, int width = 0);
+  QLabel* fieldCaption(const std::string& name, QWidget* parent, QWidget* buddy);
   void buildOutputPage();
   void buildSummaryPage();
   void buildInstructions();
