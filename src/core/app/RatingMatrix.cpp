@@ -1,6 +1,7 @@
 #include "app/RatingMatrix.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -65,6 +66,21 @@ void LargeBuffer::swap(LargeBuffer& other) noexcept {
   std::swap(data_, other.data_);
   std::swap(size_, other.size_);
   std::swap(mapped_, other.mapped_);
+}
+
+RatingMatrix::RatingMatrix(const RatingMatrix& other) {
+  reset(other.rows_, other.cols_);
+  const std::size_t bytes = std::size_t(rows_) * std::size_t(cols_) * sizeof(std::int16_t);
+  if (bytes > 0) std::memcpy(cells_.data(), other.cells_.data(), bytes);
+  fieldsRead_ = other.fieldsRead_;
+}
+
+RatingMatrix& RatingMatrix::operator=(const RatingMatrix& other) {
+  if (this != &other) {
+    RatingMatrix copy(other);
+    swap(copy);
+  }
+  return *this;
 }
 
 void RatingMatrix::reset(int rows, int cols) {

@@ -42,6 +42,11 @@ class LargeBuffer {
 class RatingMatrix {
  public:
   RatingMatrix() = default;
+  // A copy holds its own cells (a command keeps one to put back if it fails).
+  RatingMatrix(const RatingMatrix& other);
+  RatingMatrix& operator=(const RatingMatrix& other);
+  RatingMatrix(RatingMatrix&&) noexcept = default;
+  RatingMatrix& operator=(RatingMatrix&&) noexcept = default;
 
   // A fresh rows x cols matrix, every cell 0, every row "no field read yet".
   void reset(int rows, int cols);
