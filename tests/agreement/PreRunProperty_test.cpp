@@ -128,7 +128,7 @@ TEST(PreRunProperty, WhatTheSummaryAcceptsRunsOrIsStoppedWithAFieldNamed) {
     s.h.forgetBoxes();
 
     const std::string trace = "case " + std::to_string(n) + ":\n" + text;
-    if (!SummaryArrivalCheck(s.app)) {
+    if (SummaryArrivalCheck(s.app).isRefused()) {
       ++summaryRefused;
       continue;
     }
