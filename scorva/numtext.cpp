@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace scorva {
 
@@ -56,11 +57,46 @@ std::optional<long> parseInteger(std::string_view text) {
   return v;
 }
 
+namespace {
+
+// The fixed text of v when a product with a power of ten decides it: |v| x 10^decimals
+// below 2^40 is then within 2^-13 of the exact product, so a fraction more than 1/1000
+// away from one half rounds as the exact decimal value does. Returns false for the rest.
+bool appendFixedFast(std::string& out, double v, int decimals) {
+  static constexpr double kPower[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+  static constexpr std::uint64_t kWhole[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  if (decimals < 0 || decimals > 6) return false;
+  const double scaled = std::abs(v) * kPower[decimals];
+  if (!(scaled < 1099511627776.0)) return false;
+  const double floor = std::floor(scaled), fraction = scaled - floor;
+  if (std::abs(fraction - 0.5) <= 1e-3) return false;
+  const std::uint64_t q = static_cast<std::uint64_t>(floor) + (fraction > 0.5 ? 1 : 0);
+  char buf[32];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  std::uint64_t whole = q / kWhole[decimals], part = q % kWhole[decimals];
+  for (int d = 0; d < decimals; ++d) {
+    *--p = static_cast<char>('0' + part % 10);
+    part /= 10;
+  }
+  if (decimals > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole);
+  if (v < 0 && q != 0) *--p = '-';
+  out.append(p, static_cast<std::size_t>(end - p));
+  return true;
+}
+
+}  // namespace
+
 void appendFixed(std::string& out, double v, int decimals) {
   if (!std::isfinite(v)) {
     out += '.';
     return;
   }
+  if (appendFixedFast(out, v, decimals)) return;
   char buf[64];
   auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
   if (ec != std::errc()) {
@@ -85,9 +121,12 @@ void appendCell(std::string& out, std::string_view text, int width) {
 }
 
 void appendFixedCell(std::string& out, double v, int decimals, int width) {
-  std::string tmp;
-  appendFixed(tmp, v, decimals);
-  appendCell(out, tmp, width);
+  out += ' ';
+  const std::size_t start = out.size();
+  appendFixed(out, v, decimals);
+  const std::size_t length = out.size() - start;
+  if (length < static_cast<std::size_t>(width))
+    out.insert(start, static_cast<std::size_t>(width) - length, ' ');
 }
 
 }  // namespace scorva

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
 
 #include "agreement.hpp"
 #include "analysis.hpp"
@@ -268,6 +270,29 @@ TEST(NumberText, FixedNeverPrintsNanInfOrNegativeZero) {
   EXPECT_FALSE(parseNumber("-"));
   EXPECT_FALSE(parseNumber("inf"));
   EXPECT_FALSE(parseNumber("1.2.3"));
+}
+
+// The text of the exact decimal value of v, as the standard library rounds it.
+std::string exactFixed(double v, int decimals) {
+  char buf[400];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  std::string t(buf, p);
+  if (t.front() == '-' && t.find_first_not_of("-0.") == std::string::npos) t.erase(0, 1);
+  return t;
+}
+
+TEST(NumberText, FixedRoundsAsTheExactDecimalValue) {
+  // Halves that are exact in binary (ties to even), values a hair either side of a half,
+  // the largest magnitudes, and a sweep of ratings-like and correlation-like values.
+  std::vector<double> values = {0.5,       1.5,      2.5,    -2.5,     0.125,     0.0625, 1.0005,
+                                -0.00005,  0.00005,  2.675,  1e11,     1099511.6, 1e12,   3e15,
+                                0.9999999, -0.99995, 9.9995, 12.34505, 1e-300,    -1e-300};
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> wide(-20, 20), unit(-1, 1);
+  for (int i = 0; i < 200000; ++i) values.push_back(i % 2 ? wide(rng) : unit(rng));
+  for (int i = 0; i < 2000; ++i) values.push_back(std::round(wide(rng) * 2000) / 2000 + 0.00005);
+  for (double v : values)
+    for (int decimals : {0, 3, 4}) ASSERT_EQ(fixed(v, decimals), exactFixed(v, decimals)) << v;
 }
 
 }  // namespace
