@@ -3,6 +3,7 @@
 #include <Eigen/Eigenvalues>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <vector>
 
@@ -84,6 +85,78 @@ Eigen::MatrixXd tridiagonalEigenvectors(const Eigen::VectorXd& d, const Eigen::V
   return v;
 }
 
+#ifdef SCORVA_HAVE_LAPACK
+extern "C" {
+// LAPACK's blocked reduction of a symmetric matrix to tridiagonal form and the product with
+// its orthogonal factor (Fortran calling convention: the character arguments' lengths last).
+void dsytrd_(const char* uplo, const int* n, double* a, const int* lda, double* d, double* e,
+             double* tau, double* work, const int* lwork, int* info, std::size_t uploLength);
+void dormtr_(const char* side, const char* uplo, const char* trans, const int* m, const int* n,
+             const double* a, const int* lda, const double* tau, double* c, const int* ldc,
+             double* work, const int* lwork, int* info, std::size_t sideLength,
+             std::size_t uploLength, std::size_t transLength);
+}
+#endif
+
+// The symmetric s as Q T Q' with T tridiagonal (diagonal d, off-diagonal e), and Q applied
+// to vectors of T. With LAPACK at hand its blocked reduction does the work (most of the
+// components' time at a few thousand observers), else Eigen's.
+class Tridiagonal {
+ public:
+  explicit Tridiagonal(const Eigen::MatrixXd& s) {
+    const Eigen::Index n = s.rows();
+#ifdef SCORVA_HAVE_LAPACK
+    a_ = s;
+    d = Eigen::VectorXd(n);
+    e = Eigen::VectorXd(std::max<Eigen::Index>(n - 1, 1));
+    tau_ = Eigen::VectorXd(std::max<Eigen::Index>(n - 1, 1));
+    const int size = static_cast<int>(n);
+    int info = 0, query = -1;
+    double best = 0;
+    dsytrd_("L", &size, a_.data(), &size, d.data(), e.data(), tau_.data(), &best, &query, &info, 1);
+    int length = std::max(1, static_cast<int>(best));
+    Eigen::VectorXd work(length);
+    dsytrd_("L", &size, a_.data(), &size, d.data(), e.data(), tau_.data(), work.data(), &length,
+            &info, 1);
+    e.conservativeResize(n - 1);
+#else
+    tri_.compute(s);
+    d = tri_.diagonal();
+    e = tri_.subDiagonal();
+#endif
+    (void)n;
+  }
+
+  // Q times the vectors of T (columns of vt).
+  Eigen::MatrixXd toOriginal(Eigen::MatrixXd vt) const {
+#ifdef SCORVA_HAVE_LAPACK
+    const int rows = static_cast<int>(vt.rows()), cols = static_cast<int>(vt.cols());
+    if (rows < 2 || cols == 0) return vt;
+    int info = 0, query = -1;
+    double best = 0;
+    dormtr_("L", "L", "N", &rows, &cols, a_.data(), &rows, tau_.data(), vt.data(), &rows, &best,
+            &query, &info, 1, 1, 1);
+    int length = std::max(1, static_cast<int>(best));
+    Eigen::VectorXd work(length);
+    dormtr_("L", "L", "N", &rows, &cols, a_.data(), &rows, tau_.data(), vt.data(), &rows,
+            work.data(), &length, &info, 1, 1, 1);
+    return vt;
+#else
+    return tri_.matrixQ() * vt;
+#endif
+  }
+
+  Eigen::VectorXd d, e;
+
+ private:
+#ifdef SCORVA_HAVE_LAPACK
+  Eigen::MatrixXd a_;
+  Eigen::VectorXd tau_;
+#else
+  Eigen::Tridiagonalization<Eigen::MatrixXd> tri_;
+#endif
+};
+
 // The eigenvalues of the symmetric s, descending, and the eigenvectors of the first ones:
 // those at least minValue and above 0, at most maxComponents of them.
 struct TopEigen {
@@ -95,9 +168,9 @@ TopEigen topEigen(const Eigen::MatrixXd& s, double minValue, std::optional<int> 
                   EigenPath path, double zeroBelow = 0) {
   TopEigen t;
   const Eigen::Index n = s.rows();
-  Eigen::Tridiagonalization<Eigen::MatrixXd> tri(s);
-  const Eigen::VectorXd d = tri.diagonal();
-  const Eigen::VectorXd e = tri.subDiagonal();
+  const Tridiagonal tri(s);
+  const Eigen::VectorXd& d = tri.d;
+  const Eigen::VectorXd& e = tri.e;
   Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> values;
   values.computeFromTridiagonal(d, e, Eigen::EigenvaluesOnly);
   t.values = values.eigenvalues().reverse();
@@ -118,7 +191,7 @@ TopEigen topEigen(const Eigen::MatrixXd& s, double minValue, std::optional<int> 
     all.computeFromTridiagonal(d, e, Eigen::ComputeEigenvectors);
     vt = all.eigenvectors().rightCols(kept).rowwise().reverse();
   }
-  t.vectors = tri.matrixQ() * vt;
+  t.vectors = tri.toOriginal(std::move(vt));
   return t;
 }
 

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev libeigen3-dev
           libbenchmark-dev xvfb xauth clang libclang-rt-14-dev libzip-dev libpugixml-dev
-          python3-openpyxl python3-odf libboost-math-dev nlohmann-json3-dev
+          python3-openpyxl python3-odf libboost-math-dev nlohmann-json3-dev libopenblas-dev
           desktop-file-utils appstream shared-mime-info groff-base dpkg-dev
           qt6-svg-dev qt6-charts-dev chromium poppler-utils)
 missing=()
