@@ -1,6 +1,9 @@
 #include "pairwise.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 namespace scorva {
 
@@ -57,22 +60,24 @@ struct Centred {
   long missing = 0;
 };
 
-Centred centre(const Eigen::MatrixXd& x) {
-  const Eigen::Index n = x.rows(), k = x.cols();
+// The columns of x in the given order.
+Centred centre(const Eigen::MatrixXd& x, const std::vector<Eigen::Index>& order) {
+  const Eigen::Index n = x.rows(), k = static_cast<Eigen::Index>(order.size());
   Centred c{Eigen::MatrixXd::Zero(n, k), Eigen::MatrixXd::Zero(n, k), Eigen::VectorXd(k), 0};
   for (Eigen::Index j = 0; j < k; ++j) {
+    const auto col = x.col(order[static_cast<std::size_t>(j)]);
     double s = 0, top = 1;
     int given = 0;
     for (Eigen::Index i = 0; i < n; ++i)
-      if (std::isfinite(x(i, j))) {
-        s += x(i, j);
-        top = std::max(top, std::abs(x(i, j)));
+      if (std::isfinite(col(i))) {
+        s += col(i);
+        top = std::max(top, std::abs(col(i)));
         ++given;
       }
     const double mean = given ? s / given : 0;
     for (Eigen::Index i = 0; i < n; ++i)
-      if (std::isfinite(x(i, j))) {
-        c.v(i, j) = x(i, j) - mean;
+      if (std::isfinite(col(i))) {
+        c.v(i, j) = col(i) - mean;
         c.m(i, j) = 1;
       }
     c.missing += n - given;
@@ -81,15 +86,20 @@ Centred centre(const Eigen::MatrixXd& x) {
   return c;
 }
 
-// Many missing ratings: every pair sum from products over blocks of observers.
-PairwiseMeanR denseMissing(const Centred& c, int minCommon) {
-  PairwiseMeanR r;
+// The sum of r over the pairs that entered, and their number.
+struct PairTotal {
+  double sum = 0;
+  long pairs = 0;
+};
+
+// Many missing ratings: every pair sum from products over blocks of observers. Only the
+// pairs (j, l) with j at `from` or after and l before j.
+void denseMissing(const Centred& c, int minCommon, Eigen::Index from, PairTotal& total) {
   const Eigen::MatrixXd& v = c.v;
   const Eigen::MatrixXd& m = c.m;
   const Eigen::Index n = v.rows(), k = v.cols();
   const Eigen::MatrixXd v2 = v.cwiseProduct(v);
-  double sum = 0;
-  for (Eigen::Index j0 = 0; j0 < k; j0 += kBlock) {
+  for (Eigen::Index j0 = from; j0 < k; j0 += kBlock) {
     const Eigen::Index b = std::min(kBlock, k - j0), upto = j0 + b;
     Eigen::MatrixXd left(n, 3 * b);
     left << v.middleCols(j0, b), v2.middleCols(j0, b), m.middleCols(j0, b);
@@ -102,17 +112,15 @@ PairwiseMeanR denseMissing(const Centred& c, int minCommon) {
       for (Eigen::Index l = 0; l < j; ++l)
         addPair({own(2 * b + jj, l), own(jj, l), own(b + jj, l), otherSum(jj, l), otherSq(jj, l),
                  cross(jj, l)},
-                c.tiny(j), c.tiny(l), minCommon, sum, r.pairs);
+                c.tiny(j), c.tiny(l), minCommon, total.sum, total.pairs);
     }
   }
-  if (r.pairs > 0) r.meanR = sum / double(r.pairs);
-  return r;
 }
 
 // Few missing ratings: each observer's totals less what the other's missing stimuli take
-// away, so that the cross products are the only product over all stimuli.
-PairwiseMeanR fewMissing(const Centred& c, int minCommon) {
-  PairwiseMeanR r;
+// away, so that the cross products are the only product over all stimuli. The pairs as
+// denseMissing takes them.
+void fewMissing(const Centred& c, int minCommon, Eigen::Index from, PairTotal& total) {
   const Eigen::MatrixXd& v = c.v;
   const Eigen::Index n = v.rows(), k = v.cols();
   using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
@@ -125,8 +133,7 @@ PairwiseMeanR fewMissing(const Centred& c, int minCommon) {
   const Eigen::VectorXd given = c.m.colwise().sum().transpose();
   const Eigen::VectorXd t1 = v.colwise().sum().transpose();
   const Eigen::VectorXd t2 = v.colwise().squaredNorm().transpose();
-  double sum = 0;
-  for (Eigen::Index j0 = 0; j0 < k; j0 += kBlock) {
+  for (Eigen::Index j0 = from; j0 < k; j0 += kBlock) {
     const Eigen::Index b = std::min(kBlock, k - j0), upto = j0 + b;
     const Eigen::MatrixXd cross = v.middleCols(j0, b).transpose() * v.leftCols(upto);
     // For j in the block and l before it: what l's missing stimuli take from j's count,
@@ -154,22 +161,148 @@ PairwiseMeanR fewMissing(const Centred& c, int minCommon) {
       for (Eigen::Index l = 0; l < j; ++l)
         addPair({given(j) - lostCount(jj, l), t1(j) - lostSum(jj, l), t2(j) - lostSq(jj, l),
                  t1(l) - takenSum(jj, l), t2(l) - takenSq(jj, l), cross(jj, l)},
-                c.tiny(j), c.tiny(l), minCommon, sum, r.pairs);
+                c.tiny(j), c.tiny(l), minCommon, total.sum, total.pairs);
     }
   }
-  if (r.pairs > 0) r.meanR = sum / double(r.pairs);
-  return r;
+}
+
+// Observers who left out the same stimuli. The groups of at least kGroupSize observers (at
+// most kGroups of them, the largest) are `groups`; `order` lists their observers group by
+// group, then every other observer.
+constexpr std::size_t kGroupSize = 8, kGroups = 64;
+
+struct MissingGroups {
+  std::vector<std::vector<Eigen::Index>> groups;
+  std::vector<Eigen::Index> order;
+  Eigen::Index grouped = 0;  // observers in groups: the first entries of order
+};
+
+MissingGroups groupByMissing(const Eigen::MatrixXd& x) {
+  const Eigen::Index n = x.rows(), k = x.cols();
+  auto sameMissing = [&x, n](Eigen::Index a, Eigen::Index b) {
+    for (Eigen::Index i = 0; i < n; ++i)
+      if (std::isfinite(x(i, a)) != std::isfinite(x(i, b))) return false;
+    return true;
+  };
+  std::vector<std::vector<Eigen::Index>> all;
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> byHash;
+  for (Eigen::Index j = 0; j < k; ++j) {
+    std::uint64_t h = 1469598103934665603ULL;
+    for (Eigen::Index i = 0; i < n; ++i)
+      if (!std::isfinite(x(i, j))) h = (h ^ static_cast<std::uint64_t>(i)) * 1099511628211ULL;
+    auto& candidates = byHash[h];
+    std::size_t found = all.size();
+    for (std::size_t g : candidates)
+      if (sameMissing(all[g].front(), j)) {
+        found = g;
+        break;
+      }
+    if (found == all.size()) {
+      candidates.push_back(found);
+      all.emplace_back();
+    }
+    all[found].push_back(j);
+  }
+  std::vector<std::size_t> bySize(all.size());
+  for (std::size_t g = 0; g < bySize.size(); ++g) bySize[g] = g;
+  std::stable_sort(bySize.begin(), bySize.end(),
+                   [&all](std::size_t a, std::size_t b) { return all[a].size() > all[b].size(); });
+  MissingGroups m;
+  std::vector<char> inGroup(static_cast<std::size_t>(k), 0);
+  for (std::size_t g : bySize) {
+    if (all[g].size() < kGroupSize || m.groups.size() == kGroups) break;
+    for (Eigen::Index j : all[g]) {
+      m.order.push_back(j);
+      inGroup[static_cast<std::size_t>(j)] = 1;
+    }
+    m.groups.push_back(std::move(all[g]));
+  }
+  m.grouped = static_cast<Eigen::Index>(m.order.size());
+  for (Eigen::Index j = 0; j < k; ++j)
+    if (!inGroup[static_cast<std::size_t>(j)]) m.order.push_back(j);
+  return m;
+}
+
+// The pairs within and between the groups. Two groups share the same stimuli for every pair
+// of their observers, so each observer is standardized over them once per group it meets and
+// the r of all those pairs sum up as in the complete case: the dot product of the groups'
+// sums of unit columns (within a group, half of its sum's squared length less the squares).
+void groupPairs(const Eigen::MatrixXd& x, const MissingGroups& m, int minCommon, PairTotal& total) {
+  const Eigen::Index n = x.rows();
+  std::vector<double> tiny(static_cast<std::size_t>(x.cols()), 0);
+  for (const auto& g : m.groups)
+    for (Eigen::Index j : g) {
+      double top = 1;
+      for (Eigen::Index i = 0; i < n; ++i)
+        if (std::isfinite(x(i, j))) top = std::max(top, std::abs(x(i, j)));
+      tiny[static_cast<std::size_t>(j)] = 1e-12 * top * top;
+    }
+  // The unit columns of a group's observers over the rows, summed; their squares and count.
+  struct UnitSum {
+    Eigen::VectorXd sum;
+    double squares = 0;
+    long spread = 0;
+  };
+  std::vector<Eigen::Index> rows;
+  Eigen::VectorXd values;
+  auto unitSum = [&](const std::vector<Eigen::Index>& group) {
+    const Eigen::Index c = static_cast<Eigen::Index>(rows.size());
+    UnitSum u{Eigen::VectorXd::Zero(c), 0, 0};
+    values.resize(c);
+    for (Eigen::Index j : group) {
+      for (Eigen::Index i = 0; i < c; ++i) values(i) = x(rows[static_cast<std::size_t>(i)], j);
+      values.array() -= values.mean();
+      const double ss = values.squaredNorm();
+      if (!(ss > tiny[static_cast<std::size_t>(j)] * double(c))) continue;
+      values /= std::sqrt(ss);
+      u.sum += values;
+      u.squares += values.squaredNorm();
+      ++u.spread;
+    }
+    return u;
+  };
+  const std::size_t q = m.groups.size();
+  for (std::size_t a = 0; a < q; ++a)
+    for (std::size_t b = a; b < q; ++b) {
+      const Eigen::Index ja = m.groups[a].front(), jb = m.groups[b].front();
+      rows.clear();
+      for (Eigen::Index i = 0; i < n; ++i)
+        if (std::isfinite(x(i, ja)) && std::isfinite(x(i, jb))) rows.push_back(i);
+      if (static_cast<int>(rows.size()) < std::max(minCommon, 2)) continue;
+      const UnitSum ua = unitSum(m.groups[a]);
+      if (a == b) {
+        total.sum += (ua.sum.squaredNorm() - ua.squares) / 2;
+        total.pairs += ua.spread * (ua.spread - 1) / 2;
+      } else {
+        const UnitSum ub = unitSum(m.groups[b]);
+        total.sum += ua.sum.dot(ub.sum);
+        total.pairs += ua.spread * ub.spread;
+      }
+    }
 }
 
 }  // namespace
 
 PairwiseMeanR pairwiseMeanCorrelation(const Eigen::MatrixXd& x, int minCommon) {
   if (x.allFinite()) return complete(x, minCommon);
-  const Centred c = centre(x);
-  // Below a tenth missing, the corrections for the missing stimuli cost less than the
-  // products over all of them.
-  if (c.missing * 10 < x.size()) return fewMissing(c, minCommon);
-  return denseMissing(c, minCommon);
+  const MissingGroups groups = groupByMissing(x);
+  PairTotal total;
+  groupPairs(x, groups, minCommon, total);
+  if (groups.grouped < x.cols()) {
+    // The pairs with an observer outside the groups: products over blocks of those
+    // observers against every observer before them.
+    const Centred c = centre(x, groups.order);
+    // Below a tenth missing, the corrections for the missing stimuli cost less than the
+    // products over all of them.
+    if (c.missing * 10 < x.size())
+      fewMissing(c, minCommon, groups.grouped, total);
+    else
+      denseMissing(c, minCommon, groups.grouped, total);
+  }
+  PairwiseMeanR r;
+  r.pairs = total.pairs;
+  if (r.pairs > 0) r.meanR = std::clamp(total.sum / double(r.pairs), -1.0, 1.0);
+  return r;
 }
 
 }  // namespace scorva

@@ -15,10 +15,14 @@ struct PairwiseMeanR {
 
 // x: stimuli as rows, observers as columns, NaN for a missing rating. A pair enters with at
 // least minCommon stimuli in common and some spread on both sides over them. A matrix
-// without missing ratings takes a route through standardized sums in O(stimuli x observers);
-// otherwise the pair sums come over blocks of observers, so no observers x observers matrix
-// is held: with few missing ratings from the cross products and corrections for the missing
-// stimuli, with many from products of the ratings and of the mask.
+// without missing ratings takes a route through standardized sums in O(stimuli x observers).
+// Otherwise observers who left out the same stimuli form groups (the complete ones, or those
+// given one version of a questionnaire): the pairs within and between groups come from sums
+// of standardized columns as well, in O(stimuli x observers) per group. Only the pairs with
+// an observer outside the groups need pair sums, which come over blocks of those observers,
+// so no observers x observers matrix is held: with few missing ratings from the cross
+// products and corrections for the missing stimuli, with many from products of the ratings
+// and of the mask. Their cost grows with those observers times all observers.
 PairwiseMeanR pairwiseMeanCorrelation(const Eigen::MatrixXd& x, int minCommon = 3);
 
 }  // namespace scorva
