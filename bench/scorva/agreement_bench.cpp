@@ -1,7 +1,9 @@
 // Times the agreement figures that use every pairable rating on a benchmark run's kept
 // ratings: Krippendorff's alpha alone, with its 1,000-resample bootstrap, and the pairwise
 // mean correlation; medians of REPS runs, in milliseconds.
-//   scorva_agreement_bench FOLDER [REPS]     (FOLDER holds bench.run and bench.dat)
+//   scorva_agreement_bench FOLDER [REPS [versions-only]]   (FOLDER holds bench.run and bench.dat)
+// versions-only stops before the case where every observer has gaps of their own, whose
+// cost grows with the observers squared.
 #include "analysis.hpp"
 #include "control.hpp"
 #include "datafile.hpp"
@@ -61,7 +63,21 @@ int main(int argc, char** argv) {
       "Krippendorff's alpha with 1000 resamples (lower %.4f): %.1f ms (bootstrap %.1f ms)\n", lower,
       boot, boot - plain);
   std::printf("pairwise mean correlation (%ld pairs): %.1f ms\n", pairs, pw);
-  // The same ratings with one in fifty left out: the route through blocked products.
+  // Four versions of a questionnaire, each leaving out a tenth of the stimuli (a different
+  // tenth), and one observer in a hundred with a gap of their own: the groups' route.
+  Eigen::MatrixXd versions = k;
+  const Eigen::Index tenth = std::max<Eigen::Index>(1, k.rows() / 10);
+  for (Eigen::Index j = 0; j < versions.cols(); ++j) {
+    versions.col(j).segment((j % 4) * tenth, tenth).setConstant(NAN);
+    if (j % 100 == 50) versions((j * 7) % k.rows(), j) = NAN;
+  }
+  const double pwv =
+      medianMs(reps, [&] { pairs = scorva::pairwiseMeanCorrelation(versions).pairs; });
+  std::printf("four versions and 1%% own gaps: pairwise mean correlation (%ld pairs): %.1f ms\n",
+              pairs, pwv);
+  if (argc > 3 && std::string(argv[3]) == "versions-only") return 0;
+  // The same ratings with one in fifty left out: every observer a gap pattern of their own,
+  // the route through blocked products.
   Eigen::MatrixXd sparse = k;
   for (Eigen::Index i = 0; i < sparse.size(); i += 50) sparse.data()[i] = NAN;
   const double pws = medianMs(reps, [&] { pairs = scorva::pairwiseMeanCorrelation(sparse).pairs; });
