@@ -1,6 +1,7 @@
 #!/bin/sh
 # The report window on the engine's report of 2,000 observers x 2,000 stimuli with every
-# display on (about 274 MB): time to the first screen, time to the whole line index, the
+# display on (about 274 MB) and its results file: time to the first screen, to the first
+# display listed, to the whole displays list and line index, to the Charts tab, the
 # resident memory the window adds, and Save As of the whole report.
 #   bench/report_window.sh [BUILD_DIR]      (default build-bench, a Release build)
 set -eu
@@ -14,6 +15,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/bin/scorva_bench_gen" "$work" 2000 2000 > /dev/null
-(cd "$work" && "$build/bin/scorva" < bench.run > bench.out)
+(cd "$work" && "$build/bin/scorva" --json bench.json < bench.run > bench.out)
 echo "report: $(wc -c < "$work/bench.out") bytes, $(wc -l < "$work/bench.out") lines"
+echo "results: $(wc -c < "$work/bench.json") bytes"
 QT_QPA_PLATFORM=offscreen "$build/bin/report_window_bench" "$work/bench.out"

@@ -10,9 +10,19 @@
 //   peak BYTES         resident memory added at most (after the index, the scrolling)
 //   save SECONDS       Save As of the whole report
 //   report BYTES       the report's size
+//   display SECONDS    open to the first display in the displays list
+//   displays SECONDS   open to the displays list complete (N displays)
+//   charts SECONDS     open to the Charts tab (from the results file NAME.json beside
+//                      REPORT; "none" and the reason when there is none)
+//   chartsAdded BYTES  resident memory added once the Charts tab stands
+//   highWater BYTES    the process's peak resident memory (VmHWM) less what it held
+//                      before the open, so the results file's reading is counted too
+// The window is opened as the run opens it once the engine has ended.
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
 #include <QTest>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +31,7 @@
 #include <string>
 
 #include "app/Host.h"
+#include "gui/ChartsPanel.h"
 #include "gui/ReportView.h"
 #include "gui/TextWindow.h"
 
@@ -87,8 +98,24 @@ int main(int argc, char** argv) {
   const double first = since(t0);
   const long long added = statusField("VmRSS") - before;
 
-  while (!view->file().indexed()) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  const double indexed = since(t0);
+  // The displays list and the Charts tab fill in while the window is in use.
+  double display = -1, displays = -1, charts = -1, indexed = -1;
+  long long chartsAdded = 0;
+  while (w->loading() || !view->file().indexed()) {
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (display < 0 && w->displays()->count() > 0 &&
+        w->displays()->item(0)->data(Qt::UserRole).isValid())
+      display = since(t0);
+    if (indexed < 0 && view->file().indexed()) indexed = since(t0);
+    if (displays < 0 && w->displaysComplete()) displays = since(t0);
+    if (charts < 0 && w->charts()) {
+      charts = since(t0);
+      chartsAdded = statusField("VmRSS") - before;
+    }
+  }
+  if (indexed < 0) indexed = since(t0);
+  if (display < 0) display = displays;
+  if (charts < 0 && w->charts()) charts = since(t0);
   QApplication::processEvents();
   long long peak = statusField("VmRSS") - before;
   // Through the report in 100 jumps, a screen painted at each, then the end and back.
@@ -125,5 +152,14 @@ int main(int argc, char** argv) {
       "report %lld\n",
       first, indexed, static_cast<long long>(lines), added, peak, save,
       static_cast<long long>(QFileInfo(report).size()));
+  std::printf("highWater %lld\n", statusField("VmHWM") - before);
+  std::printf("display %.4f\ndisplays %.4f (%d displays)\n", display, displays,
+              w->displays()->count());
+  if (charts >= 0) {
+    std::printf("charts %.4f (%zu charts)\nchartsAdded %lld\n", charts,
+                w->charts()->charts().size(), chartsAdded);
+  } else {
+    std::printf("charts none: %s\n", qPrintable(w->resultsNote()->text()));
+  }
   return same ? 0 : 1;
 }

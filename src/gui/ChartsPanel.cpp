@@ -61,7 +61,8 @@ ChartsPanel::ChartsPanel(std::vector<Chart> charts, QWidget* parent)
     : QWidget(parent), charts_(std::move(charts)) {
   list_ = new QListWidget(this);
   for (const auto& c : charts_) list_->addItem(c.title);
-  list_->setMaximumWidth(280);
+  list_->setMaximumWidth(340);
+  list_->setMinimumWidth(std::min(340, list_->sizeHintForColumn(0) + 12));
   view_ = new ChartView(this);
   connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
     view_->setChart(row >= 0 && row < int(charts_.size()) ? &charts_[row] : nullptr);

@@ -194,7 +194,7 @@ QWidget* TextWindow::buildReportParts() {
   split->addWidget(textSide);
   split->setStretchFactor(0, 0);
   split->setStretchFactor(1, 1);
-  split->setSizes({240, 800});
+  split->setSizes({300, 800});
 
   resultsNote_ = new QLabel(this);
   resultsNote_->setWordWrap(true);

@@ -65,6 +65,7 @@ class TextWindow : public QWidget {
   QLabel* resultsNote() const { return resultsNote_; }
   // True while the results file is read or the displays are still being found.
   bool loading() const;
+  bool displaysComplete() const { return displaysDone_; }
 
   // Shows a display's heading at the top of the text.
   void jumpToDisplay(int row);

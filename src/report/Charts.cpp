@@ -323,7 +323,7 @@ std::vector<Chart> pairs(const QJsonObject& results) {
   }
   QJsonArray list = d8.value("pairs").toArray();
   if (list.isEmpty()) {
-    base.emptyReason = QString("No pair of measures reaches the scattergram threshold %1.")
+    base.emptyReason = QString("No pair of measures correlates below the scattergram threshold %1.")
                            .arg(d8.value("threshold").toDouble());
     return {base};
   }
@@ -503,8 +503,11 @@ void drawChart(QPainter& painter, const QRectF& area, const Chart& chart,
       catLabelHeight = std::min(widest, 90.0) + 6;
     }
   }
-  QRectF plot(area.left() + 64, titleRect.bottom() + 8, area.width() - 64 - 16,
-              area.height() - titleRect.height() - 16 - catLabelHeight - fm.height() - 18);
+  // The legend stands in a row of its own under the title, clear of the points.
+  const double legendHeight = chart.groups.size() > 1 ? fm.height() + 6 : 0;
+  QRectF plot(
+      area.left() + 64, titleRect.bottom() + 8 + legendHeight, area.width() - 64 - 16,
+      area.height() - titleRect.height() - 16 - legendHeight - catLabelHeight - fm.height() - 18);
   if (plot.width() < 40 || plot.height() < 40) {
     painter.restore();
     return;
@@ -628,21 +631,19 @@ void drawChart(QPainter& painter, const QRectF& area, const Chart& chart,
   }
   painter.setClipping(false);
 
-  // Legend, top right inside the plot.
+  // Legend: the groups side by side, right-aligned above the plot.
   if (chart.groups.size() > 1) {
-    double w = 0;
-    for (const auto& g : chart.groups) w = std::max(w, fm.horizontalAdvance(g));
-    QRectF box(plot.right() - w - 34, plot.top() + 6, w + 28,
-               chart.groups.size() * (fm.height() + 2) + 8);
-    painter.setPen(QColor(180, 180, 180));
-    painter.setBrush(QColor(255, 255, 255, 230));
-    painter.drawRect(box);
+    double width = 0;
+    for (const auto& g : chart.groups) width += fm.horizontalAdvance(g) + 30;
+    double x = std::max(plot.left(), plot.right() - width);
+    const double y = titleRect.bottom() + 4;
     for (int g = 0; g < chart.groups.size(); ++g) {
-      double y = box.top() + 4 + g * (fm.height() + 2);
-      painter.fillRect(QRectF(box.left() + 6, y + 3, 10, fm.height() - 6), colour(g));
+      painter.fillRect(QRectF(x, y + 3, 10, fm.height() - 6), colour(g));
       painter.setPen(Qt::black);
-      painter.drawText(QRectF(box.left() + 20, y, w + 6, fm.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter, chart.groups[g]);
+      const double w = fm.horizontalAdvance(chart.groups[g]);
+      painter.drawText(QRectF(x + 14, y, w + 4, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                       chart.groups[g]);
+      x += w + 30;
     }
   }
   painter.restore();

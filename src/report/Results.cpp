@@ -7,7 +7,14 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace tabrix {
 
@@ -89,19 +96,57 @@ QString mismatchWithDisplays(const QJsonObject& results, const std::vector<int>&
   return "its displays (" + list(inResults) + ") are not the report's (" + list(inText) + ")";
 }
 
+namespace {
+
+// What the charts and tables never read and what grows with the ratings: the matrices of
+// displays 1, 2 and 9 to 12 and display 3's observer correlations. They are skipped while
+// the file is read (their display stays listed), so the results of thousands of observers
+// do not fill the memory. PATH: the object keys down to the one just read.
+bool skipped(const std::vector<std::string>& path) {
+  if (path.size() != 3 || path[0] != "displays") return false;
+  const std::string& display = path[1];
+  const std::string& member = path[2];
+  if (member == "display" || member == "name") return false;
+  if (display == "1" || display == "2" || display == "9" || display == "10" || display == "11" ||
+      display == "12")
+    return true;
+  return display == "3" && member == "correlations";
+}
+
+}  // namespace
+
 ResultsLoad loadResults(const QString& path, const QString& reportPath) {
   ResultsLoad out;
-  QFile f(path);
-  if (!f.exists()) return out;
-  if (!f.open(QIODevice::ReadOnly)) {
-    out.problem = "The results file " + path + " cannot be read: " + f.errorString() + ".";
+  if (!QFile::exists(path)) return out;
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  if (!in) {
+    out.problem = "The results file " + path +
+                  " cannot be read: " + QString::fromLocal8Bit(std::strerror(errno)) + ".";
+    return out;
+  }
+  std::vector<std::string> keys;
+  const auto filter = [&keys](int depth, nlohmann::json::parse_event_t event,
+                              nlohmann::json& parsed) {
+    if (event != nlohmann::json::parse_event_t::key) return true;
+    keys.resize(static_cast<std::size_t>(std::max(depth, 1)));
+    keys.back() = parsed.get<std::string>();
+    return !skipped(keys);
+  };
+  nlohmann::json kept;
+  try {
+    kept = nlohmann::json::parse(in, filter);
+  } catch (const nlohmann::json::parse_error& e) {
+    out.problem = "The results file " + path + " is not a results file: its JSON breaks off " +
+                  "or goes wrong at byte " + QString::number(e.byte) + ".";
     return out;
   }
   QJsonParseError error{};
-  QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(kept.dump()), &error);
   if (doc.isNull() || !doc.isObject()) {
-    out.problem =
-        "The results file " + path + " is not a results file: " + error.errorString() + ".";
+    out.problem = "The results file " + path + " is not a results file: " +
+                  (error.error == QJsonParseError::NoError ? QStringLiteral("it holds no object")
+                                                           : error.errorString()) +
+                  ".";
     return out;
   }
   QJsonObject obj = doc.object();

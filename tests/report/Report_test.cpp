@@ -53,6 +53,19 @@ TEST(Results, TheRunsOwnFileIsTaken) {
   EXPECT_TRUE(load.results.has_value());
   EXPECT_TRUE(load.problem.isEmpty()) << load.problem.toStdString();
   EXPECT_EQ(resultsPathFor("/a/b/NAME.out"), "/a/b/NAME.json");
+  // What grows with the ratings is left out as the file is read; every display stays
+  // listed, and what the charts and tables read stays whole.
+  const QJsonObject displays = load.results->value("displays").toObject();
+  EXPECT_EQ(displays.keys(), run.results.value("displays").toObject().keys());
+  for (const char* d : {"1", "2", "9", "10", "11", "12"}) {
+    const QJsonObject shown = displays.value(d).toObject();
+    EXPECT_EQ(shown.keys(), (QStringList{"display", "name"})) << d;
+  }
+  EXPECT_FALSE(displays.value("3").toObject().contains("correlations"));
+  for (const char* d : {"4", "5", "13", "14", "19"}) {
+    EXPECT_EQ(displays.value(d), run.results.value("displays").toObject().value(d)) << d;
+  }
+  EXPECT_EQ(load.results->value("run"), run.results.value("run"));
 }
 
 TEST(Results, AFileOfAnotherRunOrLayoutIsRefusedWithItsReason) {
