@@ -213,8 +213,16 @@ QWidget* TextWindow::buildReportParts() {
 
 void TextWindow::startLoadingResults() {
   const QString resultsPath = resultsPathFor(path_), reportPath = path_;
+  // A results file being read shows in its tab until its charts stand there.
+  if (QFileInfo::exists(resultsPath)) {
+    chartsWaiting_ = new QLabel(this);
+    chartsWaiting_->setAlignment(Qt::AlignCenter);
+    chartsWaiting_->setText(
+        tr("Reading the results file %1...").arg(QFileInfo(resultsPath).fileName()));
+    tabs_->addTab(chartsWaiting_, tr("C&harts"));
+  }
   loader_ = std::thread([this, resultsPath, reportPath] {
-    ResultsLoad load = loadResults(resultsPath, reportPath);
+    ResultsLoad load = loadResults(resultsPath, reportPath, &resultsProgress_);
     if (load.results) builtCharts_ = buildCharts(*load.results);
     results_ = std::move(load.results);
     resultsProblem_ = load.problem;
@@ -230,6 +238,11 @@ void TextWindow::poll() {
   if (!report_) return;
   if (!displaysDone_) takeDisplays();
   if (!resultsTaken_ && loaded_) takeResults();
+  if (!resultsTaken_ && chartsWaiting_) {
+    chartsWaiting_->setText(tr("Reading the results file %1... %2%")
+                                .arg(QFileInfo(resultsPathFor(path_)).fileName())
+                                .arg(static_cast<int>(resultsProgress_.load() * 100)));
+  }
   if (searchPending_) searchEnded();
   if (displaysDone_ && resultsTaken_ && !searchPending_) poll_->stop();
 }
@@ -255,6 +268,12 @@ void TextWindow::takeDisplays() {
 void TextWindow::takeResults() {
   if (loader_.joinable()) loader_.join();
   resultsTaken_ = true;
+  const bool onCharts = chartsWaiting_ && tabs_->currentWidget() == chartsWaiting_;
+  if (chartsWaiting_) {
+    tabs_->removeTab(tabs_->indexOf(chartsWaiting_));
+    chartsWaiting_->deleteLater();
+    chartsWaiting_ = nullptr;
+  }
   if (!results_) {
     if (!resultsProblem_.isEmpty()) refuseResults(resultsProblem_);
     return;
@@ -262,6 +281,7 @@ void TextWindow::takeResults() {
   charts_ = new ChartsPanel(std::move(builtCharts_), this);
   builtCharts_.clear();
   tabs_->addTab(charts_, tr("C&harts"));
+  if (onCharts) tabs_->setCurrentWidget(charts_);
   checkDisplays();
 }
 

@@ -126,6 +126,8 @@ class TextWindow : public QWidget {
   // The results file, read on a thread of its own.
   std::thread loader_;
   std::atomic<bool> loaded_{false};
+  std::atomic<double> resultsProgress_{0};
+  QLabel* chartsWaiting_ = nullptr;  // the Charts tab while the results file is read
   bool resultsTaken_ = false;
   std::optional<QJsonObject> results_;
   std::vector<Chart> builtCharts_;

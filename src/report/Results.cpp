@@ -8,12 +8,13 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tabrix {
@@ -99,9 +100,8 @@ QString mismatchWithDisplays(const QJsonObject& results, const std::vector<int>&
 namespace {
 
 // What the charts and tables never read and what grows with the ratings: the matrices of
-// displays 1, 2 and 9 to 12 and display 3's observer correlations. They are skipped while
-// the file is read (their display stays listed), so the results of thousands of observers
-// do not fill the memory. PATH: the object keys down to the one just read.
+// displays 1, 2 and 9 to 12 and display 3's observer correlations. PATH: the object keys
+// down to the member.
 bool skipped(const std::vector<std::string>& path) {
   if (path.size() != 3 || path[0] != "displays") return false;
   const std::string& display = path[1];
@@ -113,35 +113,175 @@ bool skipped(const std::vector<std::string>& path) {
   return display == "3" && member == "correlations";
 }
 
+// The results file's text with the skipped members' values written as null, read in pieces:
+// a pass over the bytes that follows only strings, brackets and the keys of the first three
+// levels, so the results of thousands of observers are neither parsed nor held. What is
+// left is parsed as JSON as usual (and any fault in the file found there).
+class Skim {
+ public:
+  explicit Skim(std::atomic<double>* progress) : progress_(progress) {}
+
+  bool run(std::FILE* in, qint64 size, std::string& out) {
+    std::vector<char> buffer(4 << 20);
+    qint64 done = 0;
+    for (;;) {
+      const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
+      if (n == 0) return !std::ferror(in);
+      for (std::size_t i = 0; i < n; ++i) {
+        // Within a skipped value only brackets, commas and strings count: the numbers
+        // between them are passed over without a look.
+        if (skipping_) {
+          const char* p = buffer.data() + i;
+          const char* end = buffer.data() + n;
+          if (inString_) {
+            while (p < end && *p != '"' && *p != '\\') ++p;
+          } else {
+            while (p < end && !marks()[static_cast<unsigned char>(*p)]) ++p;
+          }
+          i = static_cast<std::size_t>(p - buffer.data());
+          if (i == n) break;
+        }
+        step(buffer[i], out);
+      }
+      done += static_cast<qint64>(n);
+      if (progress_ && size > 0) *progress_ = double(done) / double(size);
+    }
+  }
+
+ private:
+  void step(char c, std::string& out) {
+    if (skipping_) {
+      skip(c, out);
+      return;
+    }
+    if (inString_) {
+      out += c;
+      if (escaped_) {
+        escaped_ = false;
+      } else if (c == '\\') {
+        escaped_ = true;
+      } else if (c == '"') {
+        inString_ = false;
+      } else if (text_.size() < 64) {
+        text_ += c;
+      }
+      return;
+    }
+    if (valueNext_ && c != ' ' && c != '\n' && c != '\r' && c != '\t') {
+      valueNext_ = false;
+      if (skipped(keys_)) {
+        out += "null";
+        skipping_ = true;
+        depth_ = 0;
+        skip(c, out);
+        return;
+      }
+    }
+    out += c;
+    switch (c) {
+      case '"':
+        inString_ = true;
+        text_.clear();
+        break;
+      case ':':
+        if (!stack_.empty() && stack_.back() == '{') {
+          keys_.resize(stack_.size());
+          keys_.back() = text_;
+          valueNext_ = true;
+        }
+        break;
+      case '{':
+      case '[':
+        stack_.push_back(c);
+        break;
+      case '}':
+      case ']':
+        if (!stack_.empty()) stack_.pop_back();
+        if (keys_.size() > stack_.size()) keys_.resize(stack_.size());
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Inside a skipped value: to its end (a scalar ends at the next ',' '}' or ']' outside
+  // brackets and strings, which is then read as usual).
+  void skip(char c, std::string& out) {
+    if (inString_) {
+      if (escaped_)
+        escaped_ = false;
+      else if (c == '\\')
+        escaped_ = true;
+      else if (c == '"')
+        inString_ = false;
+      if (!inString_ && depth_ == 0) skipping_ = false;  // a skipped string value
+      return;
+    }
+    switch (c) {
+      case '"':
+        inString_ = true;
+        return;
+      case '{':
+      case '[':
+        ++depth_;
+        return;
+      case '}':
+      case ']':
+        if (depth_ == 0) break;  // the end of what holds the scalar
+        if (--depth_ == 0) skipping_ = false;
+        return;
+      case ',':
+        if (depth_ == 0) break;
+        return;
+      default:
+        return;
+    }
+    skipping_ = false;
+    step(c, out);
+  }
+
+  // The characters that end or open something in a skipped value.
+  static const std::array<bool, 256>& marks() {
+    static const std::array<bool, 256> table = [] {
+      std::array<bool, 256> t{};
+      for (unsigned char c : std::string_view("\"[]{},")) t[c] = true;
+      return t;
+    }();
+    return table;
+  }
+
+  std::atomic<double>* progress_;
+  std::vector<char> stack_;
+  std::vector<std::string> keys_;
+  std::string text_;
+  bool inString_ = false, escaped_ = false, valueNext_ = false, skipping_ = false;
+  int depth_ = 0;
+};
+
 }  // namespace
 
-ResultsLoad loadResults(const QString& path, const QString& reportPath) {
+ResultsLoad loadResults(const QString& path, const QString& reportPath,
+                        std::atomic<double>* progress) {
   ResultsLoad out;
   if (!QFile::exists(path)) return out;
-  std::ifstream in(path.toStdString(), std::ios::binary);
+  std::FILE* in = std::fopen(path.toLocal8Bit().constData(), "rb");
   if (!in) {
     out.problem = "The results file " + path +
                   " cannot be read: " + QString::fromLocal8Bit(std::strerror(errno)) + ".";
     return out;
   }
-  std::vector<std::string> keys;
-  const auto filter = [&keys](int depth, nlohmann::json::parse_event_t event,
-                              nlohmann::json& parsed) {
-    if (event != nlohmann::json::parse_event_t::key) return true;
-    keys.resize(static_cast<std::size_t>(std::max(depth, 1)));
-    keys.back() = parsed.get<std::string>();
-    return !skipped(keys);
-  };
-  nlohmann::json kept;
-  try {
-    kept = nlohmann::json::parse(in, filter);
-  } catch (const nlohmann::json::parse_error& e) {
-    out.problem = "The results file " + path + " is not a results file: its JSON breaks off " +
-                  "or goes wrong at byte " + QString::number(e.byte) + ".";
+  std::string kept;
+  const bool read = Skim(progress).run(in, QFileInfo(path).size(), kept);
+  const int readErrno = errno;
+  std::fclose(in);
+  if (!read) {
+    out.problem = "The results file " + path +
+                  " cannot be read: " + QString::fromLocal8Bit(std::strerror(readErrno)) + ".";
     return out;
   }
   QJsonParseError error{};
-  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(kept.dump()), &error);
+  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(kept), &error);
+  kept = std::string();
   if (doc.isNull() || !doc.isObject()) {
     out.problem = "The results file " + path + " is not a results file: " +
                   (error.error == QJsonParseError::NoError ? QStringLiteral("it holds no object")
@@ -150,6 +290,16 @@ ResultsLoad loadResults(const QString& path, const QString& reportPath) {
     return out;
   }
   QJsonObject obj = doc.object();
+  // The skipped members go (they stand as null after the skim).
+  QJsonObject displays = obj.value("displays").toObject();
+  for (auto it = displays.begin(); it != displays.end(); ++it) {
+    QJsonObject shown = it.value().toObject();
+    for (const QString& member : shown.keys()) {
+      if (skipped({"displays", it.key().toStdString(), member.toStdString()})) shown.remove(member);
+    }
+    *it = shown;
+  }
+  obj.insert("displays", displays);
   QString schema = obj.value("schema").toString();
   if (schema != kResultsSchema) {
     out.problem = "The results file " + path + " has the layout \"" + schema +

@@ -3,6 +3,7 @@
 // checked against the text report it sits beside, so charts never show another run.
 #include <QJsonObject>
 #include <QString>
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -20,7 +21,12 @@ QString resultsPathFor(const QString& reportPath);
 
 // Reads PATH and checks it against the report at REPORTPATH (its title block: title, data
 // file, counts, removals). A missing file gives neither results nor a problem.
-ResultsLoad loadResults(const QString& path, const QString& reportPath);
+// PROGRESS, when given, follows the share of the file read (0 to 1). The parts of the
+// results that grow with the ratings and that no chart or table reads (the matrices of
+// displays 1, 2 and 9 to 12, display 3's correlations) are left out (their displays stay
+// listed), so a run of thousands of observers takes little memory.
+ResultsLoad loadResults(const QString& path, const QString& reportPath,
+                        std::atomic<double>* progress = nullptr);
 
 // The same check against the text of a title block (the report's first lines).
 QString mismatchWithReport(const QJsonObject& results, const QString& titleBlock);

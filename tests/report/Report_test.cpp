@@ -68,6 +68,36 @@ TEST(Results, TheRunsOwnFileIsTaken) {
   EXPECT_EQ(load.results->value("run"), run.results.value("run"));
 }
 
+// The skim past the skipped parts follows strings (brackets, quotes and escapes in them),
+// nested arrays and scalars, and keeps what follows them as it was.
+TEST(Results, TheSkimFollowsStringsBracketsAndScalars) {
+  QTemporaryDir dir;
+  const QString report = dir.filePath("R.out"), json = dir.filePath("R.json");
+  writeAll(report,
+           "scorva statistics report\nTitle: T\nData file: D\nObservers: 1 read, 1 analysed\n"
+           "Stimuli: 2 read, 2 analysed\n");
+  writeAll(json, R"({"schema": "scorva-results/1",
+    "run": {"title": "T", "dataFile": "D", "observers": {"read": 1, "analysed": 1},
+            "stimuli": {"read": 2, "analysed": 2}, "removals": {"observers": [], "stimuli": []}},
+    "displays": {
+      "1": {"display": 1, "stimuli": [{"name": "a]}\"[{"}, {"name": "\\"}],
+            "ratings": [[1, 2], [3, null, [4]]], "name": "Raw ratings"},
+      "3": {"display": 3, "correlations": -0.5, "cronbachAlpha": {"value": 0.9},
+            "name": "x]}\",{"},
+      "9": {"display": 9, "name": "Z-scores", "values": "a,b}"},
+      "4": {"display": 4, "stimuli": [{"stimulus": 1, "name": "s\"]", "mean": 2.5}]}}})");
+  const ResultsLoad load = loadResults(json, report);
+  ASSERT_TRUE(load.results.has_value()) << load.problem.toStdString();
+  const QJsonObject d = load.results->value("displays").toObject();
+  EXPECT_EQ(d.value("1").toObject(), (QJsonObject{{"display", 1}, {"name", "Raw ratings"}}));
+  EXPECT_EQ(d.value("3").toObject(), (QJsonObject{{"display", 3},
+                                                  {"cronbachAlpha", QJsonObject{{"value", 0.9}}},
+                                                  {"name", "x]}\",{"}}));
+  EXPECT_EQ(d.value("9").toObject(), (QJsonObject{{"display", 9}, {"name", "Z-scores"}}));
+  EXPECT_EQ(d.value("4").toObject().value("stimuli").toArray().at(0).toObject().value("name"),
+            "s\"]");
+}
+
 TEST(Results, AFileOfAnotherRunOrLayoutIsRefusedWithItsReason) {
   struct Case {
     const char* what;
