@@ -191,7 +191,7 @@ int walk(const Options& o, ConsoleHost& console) {
     }
     console.choiceAnswer = *o.sheet;
   }
-  app.f("missingValue").setText(o.missing);
+  app.frmMain.missingValue.setText(o.missing);
   app.MissingValueText = o.missing;
   console.openAnswers.push_back(dataPath);
   Outcome opened = OpenDataCommand(app);
@@ -230,7 +230,7 @@ int walk(const Options& o, ConsoleHost& console) {
   if (!output.isDone()) return statusOf(output);
   Outcome arrived = ToolbarClick(app, ToolbarButton::Forward);
   if (arrived.isRefused()) return kRefused;
-  const std::string& summary = app.f("rtbSummary").text();
+  const std::string& summary = app.frmMain.rtbSummary.text();
   std::fwrite(summary.data(), 1, summary.size(), stdout);
   std::fflush(stdout);
   if (arrived.isFailed()) return kUsageOrInput;

@@ -169,11 +169,11 @@ void MainWindow::buildMenus() {
     fileMenu->menuAction()->setEnabled(true);
     const bool menuOn = field("mnuFile").enabled();
     for (const std::string& name : *items) {
-      if (auto* a = viewAs<QAction>(name)) a->setEnabled(menuOn && logic_->f(name).enabled());
+      if (auto* a = viewAs<QAction>(name)) a->setEnabled(menuOn && logic_->frmMain[name].enabled());
     }
   };
   field("mnuFile").addView(apply);
-  for (const std::string& name : *items) logic_->f(name).addView(apply);
+  for (const std::string& name : *items) logic_->frmMain[name].addView(apply);
   apply(field("mnuFile"), FieldProperty::Enabled);
 
   auto* help = menuBar()->addMenu(QString());

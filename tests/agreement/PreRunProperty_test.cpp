@@ -66,10 +66,10 @@ struct Session {
 
   Session() {
     fs::copy_file(std::string(TABRIX_EXAMPLES) + "/PHOTOS.csv", dir.path() + "PHOTOS.csv");
-    app.f("missingValue").type("-1");
+    app.frmMain["missingValue"].type("-1");
     h.openAnswers.push_back(dir.path() + "PHOTOS.csv");
-    app.f("btnOpenData").click();
-    app.f("tbForward").click();
+    app.frmMain["btnOpenData"].click();
+    app.frmMain["tbForward"].click();
     std::ifstream tbx(std::string(TABRIX_EXAMPLES) + "/PHOTOS.tbx", std::ios::binary);
     std::ostringstream bytes;
     bytes << tbx.rdbuf();
@@ -124,7 +124,7 @@ TEST(PreRunProperty, WhatTheSummaryAcceptsRunsOrIsStoppedWithAFieldNamed) {
       continue;
     }
     if (std::uniform_int_distribution<int>(0, 2)(rng) == 0)
-      s.app.f(pick(typedBoxes)).type(pick(typed));
+      s.app.frmMain[pick(typedBoxes)].type(pick(typed));
     s.h.forgetBoxes();
 
     const std::string trace = "case " + std::to_string(n) + ":\n" + text;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/FieldRegistry.h"
+#include "app/MainForm.h"
 
 namespace tabrix {
 namespace {
@@ -106,8 +107,7 @@ TEST(PageField, ViewsSeeEveryChangeFromCode) {
 }
 
 TEST(FieldRegistry, MainWindowHasEveryNamedFieldInItsInitialState) {
-  FieldRegistry f("frmMain");
-  buildMainFields(f);
+  MainForm f;
   EXPECT_EQ(f["missingValue"].maxLength(), 4);
   EXPECT_TRUE(f["missingValue"].rightAligned());
   EXPECT_FALSE(f["btnOpenData"].enabled());

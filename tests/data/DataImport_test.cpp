@@ -394,13 +394,13 @@ TEST_F(LoadDataFileTest, FillsTheAnalysisNamesAndPage) {
   EXPECT_EQ(st.vSavFileName, dir.path() + "sites.sav");
   EXPECT_EQ(st.vTbxFileName, dir.path() + "sites.tbx");
   EXPECT_EQ(st.vRunFileName, dir.path() + "sites.run");
-  EXPECT_EQ(app.f("inmis").text(), "9999");
-  EXPECT_EQ(app.f("lblObNum").text(), "3");
-  EXPECT_EQ(app.f("lblStimNum").text(), "4");
-  EXPECT_TRUE(app.f("MSFlexGrid1").visible());
-  EXPECT_TRUE(app.f("mnuFile").enabled());
+  EXPECT_EQ(app.frmMain["inmis"].text(), "9999");
+  EXPECT_EQ(app.frmMain["lblObNum"].text(), "3");
+  EXPECT_EQ(app.frmMain["lblStimNum"].text(), "4");
+  EXPECT_TRUE(app.frmMain["MSFlexGrid1"].visible());
+  EXPECT_TRUE(app.frmMain["mnuFile"].enabled());
   for (const char* tb : {"tbOpen", "tbSave", "tbBack", "tbForward", "tbHelp"}) {
-    EXPECT_TRUE(app.f(tb).enabled()) << tb;
+    EXPECT_TRUE(app.frmMain[tb].enabled()) << tb;
   }
   EXPECT_FALSE(app.grid.redrawn);
   EXPECT_EQ(app.grid.generation, generation + 1);
@@ -438,8 +438,8 @@ TEST_F(LoadDataFileTest, HeaderNamesOutliveAnImportWithoutHeader) {
 
 TEST_F(LoadDataFileTest, AFailedImportLeavesThePreviousAnalysisAsItWas) {
   ASSERT_TRUE(load(dir.write("good.csv", "a,b,c\n1,2,3\n4,5\n"), "good.csv").ok);
-  app.f("btnTranspose").setVisible(true);
-  app.f("btnTranspose").click();
+  app.frmMain["btnTranspose"].setVisible(true);
+  app.frmMain["btnTranspose"].click();
   const std::vector<int> cells = {app.st.Ratings.at(1, 1), app.st.Ratings.at(2, 3)};
   const AnalysisState before = [&] {
     AnalysisState copy;
@@ -483,7 +483,7 @@ TEST_F(LoadDataFileTest, AFailedImportLeavesThePreviousAnalysisAsItWas) {
     EXPECT_TRUE(app.st.vTransposedSwitch);
     EXPECT_TRUE(app.grid.redrawn);
     EXPECT_EQ(app.grid.generation, generation);
-    EXPECT_EQ(app.f("lblObNum").text(), "3");
+    EXPECT_EQ(app.frmMain["lblObNum"].text(), "3");
     EXPECT_EQ(gridSelectionText(app), grid);
   }
   EXPECT_NE(load(bad, "bad.csv").error.find("line 3, field 2"), std::string::npos);

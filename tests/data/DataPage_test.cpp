@@ -24,7 +24,7 @@ class DataPageTest : public ::testing::Test {
   MainLogic app{h.host()};
   test::TempDir dir;
 
-  PageField& f(const char* name) { return app.f(name); }
+  PageField& f(const char* name) { return app.frmMain[name]; }
 
   // Types the missing value and opens path through the dialog, as a user does.
   void open(const std::string& path, const std::string& missing = "x") {

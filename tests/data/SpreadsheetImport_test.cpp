@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "root/MainLogic.h"
 #include "data/DataImport.h"
 #include "data/DataPage.h"
 #include "engine/EngineDataFile.h"
+#include "root/MainLogic.h"
 #include "support/FakeHost.h"
 #include "support/TestFiles.h"
 
@@ -29,12 +29,12 @@ class SpreadsheetImportTest : public ::testing::Test {
   }
 
   void open(const std::string& path, const std::string& missing = "-1") {
-    if (app.f("missingValue").visible()) app.f("missingValue").type(missing);
+    if (app.frmMain["missingValue"].visible()) app.frmMain["missingValue"].type(missing);
     h.openAnswers.push_back(path);
-    app.f("btnOpenData").click();
+    app.frmMain["btnOpenData"].click();
   }
 
-  bool loaded() { return app.f("btnTranspose").visible(); }
+  bool loaded() { return app.frmMain["btnTranspose"].visible(); }
 
   std::string engineData() {
     std::ostringstream out;
@@ -59,11 +59,11 @@ TEST_F(SpreadsheetImportTest, AWorkbookGivesWhatItsTabDelimitedTwinGives) {
     SCOPED_TRACE(as);
     test::FakeHost host;
     MainLogic other{host.host()};
-    other.f("missingValue").type("-1");
+    other.frmMain["missingValue"].type("-1");
     const std::string path = copySheet(fixture, as);
     host.openAnswers.push_back(path);
-    other.f("btnOpenData").click();
-    ASSERT_TRUE(other.f("btnTranspose").visible())
+    other.frmMain["btnOpenData"].click();
+    ASSERT_TRUE(other.frmMain["btnTranspose"].visible())
         << (host.boxes.empty() ? "" : host.boxes[0].text);
     // Two sheets: the first is offered first and taken.
     ASSERT_EQ(host.choices.size(), 1u);
@@ -100,7 +100,7 @@ TEST_F(SpreadsheetImportTest, ThePickedSheetIsReadAndReadAgain) {
     d["Text1"].edit("4");
     d["Command1"].click();
   });
-  app.f("btnMissVal").click();
+  app.frmMain["btnMissVal"].click();
   EXPECT_EQ(app.st.rowCount, 12);
   EXPECT_EQ(app.MissingValueText, "4");
   EXPECT_EQ(app.st.Ratings.at(1, 1), kMissingRating);  // the first rating is a 4

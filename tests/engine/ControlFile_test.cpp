@@ -45,10 +45,9 @@ void setExampleFields(FieldRegistry& page) {
 // A page without any rules attached: the writer reads texts and check states only.
 struct Example {
   AnalysisState st;
-  FieldRegistry page{"frmMain"};
+  MainForm page;
   ControlFileResult result;
   Example() {
-    buildMainFields(page);
     setExampleMembers(st);
     setExampleFields(page);
   }
@@ -336,7 +335,7 @@ TEST_F(RunFileTest, WritesTheFileAndSetsSaved) {
   EXPECT_FALSE(app.st.Saved);
   EXPECT_TRUE(fake.boxes.empty());
 
-  app.f("outsav1").setCheck(1);
+  app.frmMain["outsav1"].setCheck(1);
   EXPECT_EQ(WriteRunFile(app), RunFileOutcome::Written);
   EXPECT_TRUE(app.st.Saved);
   const std::string bytes = readFile(app.st.vRunFileName);
@@ -344,8 +343,8 @@ TEST_F(RunFileTest, WritesTheFileAndSetsSaved) {
 }
 
 TEST_F(RunFileTest, EmptyThresholdShowsItsBoxOnceAndEndsAfterThePcaLine) {
-  app.f("scatterthresh").setText("");
-  app.f("outsav4").setCheck(1);
+  app.frmMain["scatterthresh"].setText("");
+  app.frmMain["outsav4"].setCheck(1);
   EXPECT_EQ(WriteRunFile(app), RunFileOutcome::EmptyThreshold);
   ASSERT_EQ(fake.boxes.size(), 1u);
   EXPECT_EQ(fake.boxes[0].text, "Theshold Correlation Coefficient must be specified");

@@ -98,13 +98,13 @@ struct CommitTest : testing::Test {
     app.st.vLastPath = dir.path();
     app.st.vDatFileName = dir.path() + "SITE1.dat";
   }
-  std::string text(const std::string& field) { return app.f(field).text(); }
+  std::string text(const std::string& field) { return app.frmMain[field].text(); }
 };
 
 TEST_F(CommitTest, PutsTheDefaultsAndWritesTheFile) {
-  app.f("conditions").setText("3");
-  app.f("rem3").setText("0.5");
-  app.f("con2name").setText("late");
+  app.frmMain["conditions"].setText("3");
+  app.frmMain["rem3"].setText("0.5");
+  app.frmMain["con2name"].setText("late");
   const WriteResult r = CommitDataPage(app);
   EXPECT_TRUE(r.ok) << r.error;
   const std::pair<const char*, std::string> expected[] = {
@@ -133,8 +133,8 @@ TEST_F(CommitTest, ScalePresets) {
     int first;  // -1: no preset
   };
   for (const Case c : {Case{10, 1, 1}, Case{9, 0, 0}, Case{7, 1, -1}, Case{10, 0, -1}}) {
-    for (int k = 1; k <= 10; ++k) app.f("in" + std::to_string(k)).setText("20");
-    app.f("inres").setText("");
+    for (int k = 1; k <= 10; ++k) app.frmMain["in" + std::to_string(k)].setText("20");
+    app.frmMain["inres"].setText("");
     app.st.maxval = static_cast<std::int16_t>(c.maxval);
     app.st.minval = static_cast<std::int16_t>(c.minval);
     CommitDataPage(app);
@@ -148,7 +148,7 @@ TEST_F(CommitTest, ScalePresets) {
 
 TEST_F(CommitTest, AgainAfterAChangeRewritesTheFileAndTheDefaults) {
   ASSERT_TRUE(CommitDataPage(app).ok);
-  app.f("conditions").setText("2");
+  app.frmMain["conditions"].setText("2");
   app.st.Ratings.at(1, 2) = 4;  // a new missing value read the file again
   ASSERT_TRUE(CommitDataPage(app).ok);
   EXPECT_EQ(text("conditions"), "1");

@@ -100,24 +100,24 @@ void MainWindowTest::fieldsShowInWidgetsAndEditsReachFields() {
   TestWindow& w = fresh();
   MainLogic& app = w.logic();
   // From code: shows at once, disabled boxes included.
-  app.f("path").setText("/data/");
+  app.frmMain["path"].setText("/data/");
   QCOMPARE(w.viewAs<QLineEdit>("path")->text(), QString("/data/"));
   QVERIFY(!w.viewAs<QLineEdit>("path")->isEnabled());
-  app.f("intitle").setText("Parks");
+  app.frmMain["intitle"].setText("Parks");
   QCOMPARE(w.viewAs<QLineEdit>("intitle")->text(), QString("Parks"));
-  app.f("exob1").setText("3\r\n");
+  app.frmMain["exob1"].setText("3\r\n");
   QCOMPARE(w.viewAs<QTextEdit>("exob1")->toPlainText(), QString("3\n"));
-  app.f("sbStatusBar").setText("Hello");
+  app.frmMain["sbStatusBar"].setText("Hello");
   QCOMPARE(w.viewAs<QLabel>("sbStatusBar")->text(), QString("Hello"));
 
   // By the user: typing reaches the field, and the field's rules show in other widgets
   // (the output count follows, the presets of other counts are disabled).
-  app.f("fraData").setVisible(false);
-  app.f("fraInput").setVisible(true);
+  app.frmMain["fraData"].setVisible(false);
+  app.frmMain["fraInput"].setVisible(true);
   QApplication::processEvents();
   auto* inres = w.viewAs<QLineEdit>("inres");
   QTest::keyClicks(inres, "5");
-  QCOMPARE(app.f("inres").text(), std::string("5"));
+  QCOMPARE(app.frmMain["inres"].text(), std::string("5"));
   QCOMPARE(w.viewAs<QLineEdit>("outres")->text(), QString("5"));
   QVERIFY(w.viewAs<QPushButton>("in04")->isEnabled());
   QVERIFY(!w.viewAs<QPushButton>("in09")->isEnabled());
@@ -129,20 +129,20 @@ void MainWindowTest::fieldsShowInWidgetsAndEditsReachFields() {
   // The max length holds, and Enter in a multi-line box is a line break.
   auto* name = w.viewAs<QLineEdit>("con1name");
   QTest::keyClicks(name, "abcdefghijkl");
-  QCOMPARE(app.f("con1name").text(), std::string("abcdefghij"));
+  QCOMPARE(app.frmMain["con1name"].text(), std::string("abcdefghij"));
   auto* exob2 = w.viewAs<QTextEdit>("exob2");
   exob2->setFocus();
   QTest::keyClicks(exob2, "4");
   QTest::keyClick(exob2, Qt::Key_Return);
-  QCOMPARE(app.f("exob2").text(), std::string("4\r\n"));
+  QCOMPARE(app.frmMain["exob2"].text(), std::string("4\r\n"));
   // Visibility and the toolbar's own buttons follow their fields.
-  app.f("btnSample").setVisible(true);
+  app.frmMain["btnSample"].setVisible(true);
   QApplication::processEvents();
   QVERIFY(w.viewAs<QPushButton>("btnSample")->isVisible());
-  app.f("btnSample").setVisible(false);
+  app.frmMain["btnSample"].setVisible(false);
   QApplication::processEvents();
   QVERIFY(!w.viewAs<QPushButton>("btnSample")->isVisible());
-  app.f("mnuFile").setEnabled(true);
+  app.frmMain["mnuFile"].setEnabled(true);
   QVERIFY(w.viewAs<QMenu>("mnuFile")->menuAction()->isEnabled());
   // The toolbar's Help reaches the wizard: the overlay shows in front until Close.
   w.viewAs<QAction>("tbHelp")->trigger();
@@ -161,18 +161,18 @@ void MainWindowTest::checkBoxesMirrorAllThreeStates() {
   auto* sav14 = w.viewAs<QCheckBox>("outsav14");
   QCOMPARE(sav14->checkState(), Qt::PartiallyChecked);  // grayed from the start
   QVERIFY(!sav14->isEnabled());
-  app.f("outsav1").setCheck(2);
+  app.frmMain["outsav1"].setCheck(2);
   QCOMPARE(w.viewAs<QCheckBox>("outsav1")->checkState(), Qt::PartiallyChecked);
-  app.f("fraData").setVisible(false);
-  app.f("fraOutput").setVisible(true);
+  app.frmMain["fraData"].setVisible(false);
+  app.frmMain["fraOutput"].setVisible(true);
   QApplication::processEvents();
   // A user click on a grayed box checks it, and again unchecks it; never grayed by hand.
   auto* sav1 = w.viewAs<QCheckBox>("outsav1");
   sav1->click();
-  QCOMPARE(app.f("outsav1").checkState(), 1);
+  QCOMPARE(app.frmMain["outsav1"].checkState(), 1);
   QCOMPARE(sav1->checkState(), Qt::Checked);
   sav1->click();
-  QCOMPARE(app.f("outsav1").checkState(), 0);
+  QCOMPARE(app.frmMain["outsav1"].checkState(), 0);
   QCOMPARE(sav1->checkState(), Qt::Unchecked);
 }
 
@@ -284,8 +284,8 @@ void MainWindowTest::pcaDialogLifecycle() {
   TestWindow& w = fresh();
   MainLogic& app = w.logic();
   app.st.vComponents = "3";
-  app.f("fraData").setVisible(false);
-  app.f("fraOutput").setVisible(true);
+  app.frmMain["fraData"].setVisible(false);
+  app.frmMain["fraOutput"].setVisible(true);
   QTest::mouseClick(w.viewAs<QPushButton>("btnPCA"), Qt::LeftButton);
   QPointer<PcaDialog> dialog = w.pcaWindow();
   QVERIFY(dialog);
@@ -491,7 +491,7 @@ void MainWindowTest::dataFileOpensFromTheCommandLineADropAndRecentFiles() {
     QVERIFY(items[0]->isEnabled());
     QVERIFY(items[1]->text().endsWith(parks));
     QVERIFY(!items[1]->isEnabled());
-    w.logic().f("missingValue").type("-1");
+    w.logic().frmMain["missingValue"].type("-1");
     items[0]->trigger();
     QCOMPARE(w.logic().st.vDataFileName, photos.toStdString());
     QVERIFY(w.viewAs<QAction>("mnuFileOpen")->isEnabled());

@@ -42,10 +42,10 @@ void runStep(test::TestWindow& w, const QString& step) {
     return;
   }
   if (name == "missing") {
-    app.f("missingValue").type(bytes(value));
+    app.frmMain["missingValue"].type(bytes(value));
   } else if (name == "open") {
     w.answers().openAnswers.push_back(bytes(value));
-    app.f("btnOpenData").click();
+    app.frmMain["btnOpenData"].click();
   } else if (name == "file") {
     w.openFile(value);
   } else if (name == "forward" || name == "back" || name == "help") {
@@ -53,11 +53,11 @@ void runStep(test::TestWindow& w, const QString& step) {
                       : name == "back"  ? ToolbarButton::Back
                                         : ToolbarButton::Help);
   } else if (name == "example") {
-    app.f("btnSample").click();
+    app.frmMain["btnSample"].click();
   } else if (name == "click") {
-    app.f(bytes(value)).click();
+    app.frmMain[bytes(value)].click();
   } else if (name == "show" || name == "hide") {
-    app.f(bytes(value)).setVisible(name == "show");
+    app.frmMain[bytes(value)].setVisible(name == "show");
   } else if (name == "answer") {
     w.answers().boxAnswers.push_back(static_cast<Answer>(value.toInt()));
   } else if (name == "resize") {

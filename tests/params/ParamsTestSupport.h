@@ -12,8 +12,8 @@ struct ParamsPage {
   FakeHost h;
   MainLogic app{h.host()};
 
-  PageField& f(const std::string& name) { return app.f(name); }
-  const std::string& text(const std::string& name) { return app.f(name).text(); }
+  PageField& f(const std::string& name) { return app.frmMain[name]; }
+  const std::string& text(const std::string& name) { return app.frmMain[name].text(); }
 
   // Names of the twelve preset buttons that are enabled, input first.
   std::vector<std::string> enabledPresets() {
@@ -21,7 +21,7 @@ struct ParamsPage {
     for (const char* side : {"in", "out"}) {
       for (const char* key : {"04", "09", "110", "15", "33", "55"}) {
         std::string name = std::string(side) + key;
-        if (app.f(name).enabled()) on.push_back(name);
+        if (app.frmMain[name].enabled()) on.push_back(name);
       }
     }
     return on;
@@ -29,9 +29,9 @@ struct ParamsPage {
 
   // A page that passes every check: the example plus the missing value the import sets.
   void fillComplete() {
-    app.f("inmis").setText("9999");
-    app.f("btnSample").setVisible(true);
-    app.f("btnSample").click();
+    app.frmMain["inmis"].setText("9999");
+    app.frmMain["btnSample"].setVisible(true);
+    app.frmMain["btnSample"].click();
   }
 };
 

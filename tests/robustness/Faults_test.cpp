@@ -341,14 +341,14 @@ struct EngineFaults : ::testing::Test {
   void SetUp() override {
     fs::create_symlink(FAKE_ENGINE, programDir.path() + "scorva");
     dir.write("RATE.txt", "1\t5\t10\t-1\r\n2\t6\t9\t4\r\n3\t7\t8\t5\r\n");
-    app.f("missingValue").type("-1");
+    app.frmMain["missingValue"].type("-1");
     h.openAnswers.push_back(dir.path() + "RATE.txt");
-    app.f("btnOpenData").click();
-    app.f("tbForward").click();
-    for (int i = 1; i <= 10; ++i) app.f("out" + std::to_string(i)).setText(std::to_string(i));
-    app.f("outmis").setText("-1");
-    app.f("tbForward").click();
-    app.f("tbForward").click();
+    app.frmMain["btnOpenData"].click();
+    app.frmMain["tbForward"].click();
+    for (int i = 1; i <= 10; ++i) app.frmMain["out" + std::to_string(i)].setText(std::to_string(i));
+    app.frmMain["outmis"].setText("-1");
+    app.frmMain["tbForward"].click();
+    app.frmMain["tbForward"].click();
     ASSERT_EQ(app.st.vFormNum, 3);
     h.forgetBoxes();
   }
@@ -386,7 +386,7 @@ TEST_F(EngineFaults, ACrashOrAFailureIsReportedAndTheFilesStay) {
     EXPECT_EQ(readFile(path(".dat")), dat);
     EXPECT_EQ(readFile(path(".tbx")), tbx);
     EXPECT_FALSE(app.run.running);
-    EXPECT_TRUE(app.f("btnRun").enabled());
+    EXPECT_TRUE(app.frmMain["btnRun"].enabled());
   }
 }
 
@@ -397,7 +397,7 @@ TEST_F(EngineFaults, TheEnginesCheckRefusingStopsTheRun) {
   ASSERT_EQ(h.boxTexts().size(), 1u);
   EXPECT_EQ(h.boxTexts()[0].rfind("Observers to exclude: ", 0), 0u) << h.boxTexts()[0];
   EXPECT_FALSE(fs::exists(path(".out")));
-  EXPECT_TRUE(app.f("btnRun").enabled());
+  EXPECT_TRUE(app.frmMain["btnRun"].enabled());
 }
 
 // The user closes Tabrix while the engine hangs: the window's close stops the engine it

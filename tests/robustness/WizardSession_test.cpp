@@ -33,21 +33,21 @@ void WizardSession::wholeSessionEndsWithTheReportAndCloses() {
   w->show();
   QApplication::processEvents();
   MainLogic& app = w->logic();
-  app.f("missingValue").type("-1");
+  app.frmMain["missingValue"].type("-1");
   w->answers().openAnswers.push_back(work.filePath("PHOTOS.csv").toStdString());
-  app.f("btnOpenData").click();
+  app.frmMain["btnOpenData"].click();
   QCOMPARE(app.st.rowCount, std::int16_t(12));
-  app.f("tbForward").click();
+  app.frmMain["tbForward"].click();
   QCOMPARE(app.st.vFormNum, std::int16_t(1));
   w->answers().openAnswers.push_back(work.filePath("PHOTOS.tbx").toStdString());
-  app.f("mnuFileOpen").click();
-  app.f("tbForward").click();
-  app.f("tbForward").click();
+  app.frmMain["mnuFileOpen"].click();
+  app.frmMain["tbForward"].click();
+  app.frmMain["tbForward"].click();
   QCOMPARE(app.st.vFormNum, std::int16_t(3));
   QApplication::processEvents();
 
   // The engine beside this program is the real one.
-  app.f("btnRun").click();
+  app.frmMain["btnRun"].click();
   QVERIFY2(w->answers().shownBoxes.empty(),
            w->answers().shownBoxes.empty() ? "" : w->answers().shownBoxes[0].text.c_str());
   QCOMPARE(w->textWindows().size(), 1);

@@ -33,10 +33,10 @@ int countLines(const std::string& bytes) {
 TEST(FileCommands, MenuDisabledUntilTheFirstImport) {
   FakeHost h;
   MainLogic app(h.host());
-  EXPECT_FALSE(app.f("mnuFile").enabled());
-  app.f("mnuFileSaveAs").click();
-  app.f("mnuFileOpen").click();
-  app.f("mnuFileExit").click();
+  EXPECT_FALSE(app.frmMain["mnuFile"].enabled());
+  app.frmMain["mnuFileSaveAs"].click();
+  app.frmMain["mnuFileOpen"].click();
+  app.frmMain["mnuFileExit"].click();
   EXPECT_TRUE(h.saveRequests.empty());
   EXPECT_TRUE(h.openRequests.empty());
   EXPECT_EQ(h.closeMainCalls, 0);

@@ -32,7 +32,7 @@ struct SummaryPage {
     st.vRem2 = 3;
     st.vRem3 = ".35";
     st.vRem4 = 0;
-    app.f("intitle").setText("Photos, spring");
+    app.frmMain["intitle"].setText("Photos, spring");
   }
 
   std::string build() { return BuildSummary(app); }
@@ -53,9 +53,9 @@ TEST(BuildSummary, WholeTextLineByLine) {
   p.app.st.vTransposedSwitch = true;
   p.app.st.vExOb = {"4", "", "9", "", "", "", "", ""};
   p.app.st.vExStim = {"", "5", "", "", "", "", "", ""};
-  for (int k = 1; k <= 19; ++k) p.app.f("outdis" + std::to_string(k)).setCheck(0);
-  p.app.f("outdis3").setCheck(1);
-  p.app.f("outsav10").setCheck(1);
+  for (int k = 1; k <= 19; ++k) p.app.frmMain["outdis" + std::to_string(k)].setCheck(0);
+  p.app.frmMain["outdis3"].setCheck(1);
+  p.app.frmMain["outsav10"].setCheck(1);
   const std::string expected =
       "Photos, spring\n"
       "You have 35 observers and 12 stimuli\n"
@@ -137,8 +137,8 @@ TEST(BuildSummary, OutputLinesByDisplayAndSaveState) {
   for (const auto& c : cases) {
     SummaryPage p;
     std::string n = std::to_string(c.section);
-    p.app.f("outdis" + n).setCheck(c.dis);
-    p.app.f("outsav" + n).setCheck(c.sav);
+    p.app.frmMain["outdis" + n].setCheck(c.dis);
+    p.app.frmMain["outsav" + n].setCheck(c.sav);
     std::string s = p.build();
     std::string out = "\nDisplay " + n + " will be included in the output\n";
     std::string save =

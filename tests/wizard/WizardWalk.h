@@ -14,10 +14,10 @@ struct WizardWalk {
   FakeHost h;
   MainLogic app{h.host()};
 
-  PageField& f(const std::string& name) { return app.f(name); }
-  const std::string& text(const std::string& name) { return app.f(name).text(); }
-  bool visible(const std::string& name) { return app.f(name).visible(); }
-  bool enabled(const std::string& name) { return app.f(name).enabled(); }
+  PageField& f(const std::string& name) { return app.frmMain[name]; }
+  const std::string& text(const std::string& name) { return app.frmMain[name].text(); }
+  bool visible(const std::string& name) { return app.frmMain[name].visible(); }
+  bool enabled(const std::string& name) { return app.frmMain[name].enabled(); }
 
   // 3 observers (lines) x 4 stimuli, tab-delimited, ratings 1 to 10 with one missing.
   std::string dataPath() { return dir.path() + "RATE.txt"; }

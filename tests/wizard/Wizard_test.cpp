@@ -235,21 +235,21 @@ TEST(WizardPages, ShowPageSetsFrameAndStatusOnlyForKnownPages) {
   MainLogic app(h.host());
   app.st.vFormNum = 2;
   ShowPage(app);
-  EXPECT_TRUE(app.f("fraOutput").visible());
-  EXPECT_FALSE(app.f("fraData").visible());
+  EXPECT_TRUE(app.frmMain["fraOutput"].visible());
+  EXPECT_FALSE(app.frmMain["fraData"].visible());
   app.st.vFormNum = 7;
   ShowPage(app);
-  EXPECT_TRUE(app.f("fraOutput").visible());
-  EXPECT_EQ(app.f("sbStatusBar").text(),
+  EXPECT_TRUE(app.frmMain["fraOutput"].visible());
+  EXPECT_EQ(app.frmMain["sbStatusBar"].text(),
             "Select the display options you would like in your output file");
 }
 
 TEST(WizardPages, ToolbarNeedsALoadedDataFile) {
   FakeHost h;
   MainLogic app(h.host());
-  app.f("tbForward").click();
+  app.frmMain["tbForward"].click();
   EXPECT_EQ(app.st.vFormNum, 0);
-  EXPECT_TRUE(app.f("tbHelp").enabled());
+  EXPECT_TRUE(app.frmMain["tbHelp"].enabled());
 }
 
 struct PrintCase {
@@ -271,10 +271,10 @@ TEST(PrintSummary, PrintsWhatTheDialogChose) {
   for (const auto& c : cases) {
     FakeHost h;
     MainLogic app(h.host());
-    app.f("rtbSummary").setText("line one\nline two\n");
-    app.f("rtbSummary").select(c.selStart, c.selLength);
+    app.frmMain["rtbSummary"].setText("line one\nline two\n");
+    app.frmMain["rtbSummary"].select(c.selStart, c.selLength);
     h.printDialogAnswers.push_back(c.answer);
-    app.f("btnPrtSum").click();
+    app.frmMain["btnPrtSum"].click();
     EXPECT_EQ(h.printDialogOffers, std::vector<bool>{c.offered}) << c.name;
     EXPECT_EQ(h.printed, c.printed) << c.name;
   }

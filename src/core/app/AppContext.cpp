@@ -7,10 +7,7 @@
 
 namespace tabrix {
 
-AppContext::AppContext(Host& h) : host(h) {
-  buildMainFields(frmMain);
-  buildMissValFields(frmMissVal);
-}
+AppContext::AppContext(Host& h) : host(h) {}
 
 AppContext::~AppContext() = default;
 
@@ -31,8 +28,7 @@ void AppContext::paramError(const std::string& text) {
 }
 
 void AppContext::setToolbarEnabled(int position, bool on) {
-  std::string name = toolbarFieldName(position);
-  if (!name.empty()) f(name).setEnabled(on);
+  if (PageField* button = frmMain.toolbarButton(position)) button->setEnabled(on);
 }
 
 std::string AppContext::programFolder() {

@@ -10,8 +10,8 @@
 #include <type_traits>
 
 #include "app/AnalysisState.h"
-#include "app/FieldRegistry.h"
 #include "app/Host.h"
+#include "app/MainForm.h"
 #include "app/Outcome.h"
 
 namespace tabrix {
@@ -55,19 +55,19 @@ class AppContext {
   AnalysisState st;
   // The text that marks a missing rating in the data file (application-wide).
   std::string MissingValueText;
-  FieldRegistry frmMain{"frmMain", "Scorva for Windows"};
-  FieldRegistry frmMissVal{"frmMissVal", "Missing Value"};
+  // The windows' controls, by name as members (frmMain.intitle) and all of them in order
+  // through the registry each form is.
+  MainForm frmMain;
+  MissValForm frmMissVal;
   // The PCA options dialog exists only between its creation and OK or its close control.
-  std::unique_ptr<FieldRegistry> frmPCA;
+  std::unique_ptr<PcaForm> frmPCA;
   // A PCA dialog its own OK button closed: still alive while that button's Click returns,
   // freed when the dialog is next addressed or with the window.
-  std::unique_ptr<FieldRegistry> frmPCAClosed;
+  std::unique_ptr<PcaForm> frmPCAClosed;
   GridState grid;
   RunState run;
   // Set by the view: the main window's client area in twips, and whether it is minimized.
   bool minimized = false;
-
-  PageField& f(std::string_view name) { return frmMain[name]; }
 
   // Shows a box through the message members of the state and returns the answer, which is
   // also kept in msgResponse.
@@ -78,7 +78,7 @@ class AppContext {
 
   // Toolbar button at a position (1..7) enabled or not; separators ignore it.
   void setToolbarEnabled(int position, bool on);
-  void setStatus(const std::string& text) { f("sbStatusBar").setText(text); }
+  void setStatus(const std::string& text) { frmMain.sbStatusBar.setText(text); }
 
   // The program's own folder (ending with the separator).
   std::string programFolder();

@@ -50,21 +50,4 @@ class FieldRegistry {
   std::vector<std::function<void()>> close_;
 };
 
-// The three windows' registries in their initial states.
-void buildMainFields(FieldRegistry& frmMain);
-void buildPcaFields(FieldRegistry& frmPCA);
-void buildMissValFields(FieldRegistry& frmMissVal);
-
-// Section names of the nineteen output displays, as the page shows them.
-extern const char* const kDisplayNames[19];
-// Whether display k (1..19) has a save box the user can change.
-bool displaySaveEnabled(int k);
-// Default display state of display k (1..19).
-int displayDefault(int k);
-
-// The toolbar: seven positions, 3 and 6 separators. Key "" for a separator.
-extern const char* const kToolbarKeys[7];
-// Field name of the toolbar button at a position (1..7), "" for a separator.
-std::string toolbarFieldName(int position);
-
 }  // namespace tabrix

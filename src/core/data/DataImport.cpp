@@ -582,9 +582,9 @@ ImportResult LoadDataFile(AppContext& app, const std::string& path) {
 
     st.vTransposedSwitch = false;
     resetGrid(app, false);
-    app.f("inmis").setText("9999");
+    app.frmMain.in.mis.setText("9999");
     for (int pos = 1; pos <= 7; ++pos) app.setToolbarEnabled(pos, true);
-    app.f("mnuFile").setEnabled(true);
+    app.frmMain.mnuFile.setEnabled(true);
 
     const std::string base = st.vLastPath + st.vFileName;
     st.vDatFileName = base + ".dat";

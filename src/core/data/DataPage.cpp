@@ -96,37 +96,37 @@ void fileCell(const AppContext& app, int row, int col, int& fileRow, int& fileCo
 }  // namespace
 
 void attachDataPage(AppContext& app) {
-  PageField& missingValue = app.f("missingValue");
+  PageField& missingValue = app.frmMain.missingValue;
   missingValue.onChange([&app] {
-    app.f("btnOpenData").setEnabled(true);
+    app.frmMain.btnOpenData.setEnabled(true);
     app.setStatus("Open a Data File");
-    app.MissingValueText = app.f("missingValue").text();
+    app.MissingValueText = app.frmMain.missingValue.text();
   });
   missingValue.onKeyPress([&app](int& key) {
     // Enter opens the file even while btnOpenData is still disabled.
     if (key == 13) (void)OpenDataCommand(app);  // its boxes said how it went
   });
   // The outcomes of the commands below were shown in their boxes.
-  app.f("btnOpenData").onClick([&app] { (void)OpenDataCommand(app); });
-  app.f("btnMissVal").onClick([&app] {
+  app.frmMain.btnOpenData.onClick([&app] { (void)OpenDataCommand(app); });
+  app.frmMain.btnMissVal.onClick([&app] {
     (void)app.command("The missing value could not be changed.",
                       [&app] { ChangeMissingValueCommand(app); });
   });
-  app.f("btnTranspose").onClick([&app] { (void)TransposeCommand(app); });
-  app.f("MSFlexGrid1").onMouseDown([&app](int button, int x, int y) {
+  app.frmMain.btnTranspose.onClick([&app] { (void)TransposeCommand(app); });
+  app.frmMain.MSFlexGrid1.onMouseDown([&app](int button, int x, int y) {
     if (button == 2 && app.grid.popupRequested) app.grid.popupRequested(x, y);
   });
-  app.f("mnuCopySel").onClick([&app] {
+  app.frmMain.mnuCopySel.onClick([&app] {
     (void)app.command("The selection could not be copied.", [&app] { CopySelected(app); });
   });
-  app.f("mnuPrintSel").onClick([&app] {
+  app.frmMain.mnuPrintSel.onClick([&app] {
     (void)app.command("The selection could not be printed.", [&app] { PrintSelected(app); });
   });
-  app.f("mnuPrtSetup").onClick([&app] {
+  app.frmMain.mnuPrtSetup.onClick([&app] {
     (void)app.command("The printer could not be set up.", [&app] { PrintSetup(app); });
   });
-  app.frmMissVal["Command1"].onClick([&app] {
-    app.MissingValueText = app.frmMissVal["Text1"].text();
+  app.frmMissVal.Command1.onClick([&app] {
+    app.MissingValueText = app.frmMissVal.Text1.text();
     app.frmMissVal.requestClose();
   });
 }
@@ -224,12 +224,14 @@ Outcome openDataFile(AppContext& app, const std::string& path) {
     return result.refused ? Outcome::refused(st.msgText) : Outcome::failed(st.msgText);
   }
 
-  for (const char* name : {"fraInstructions", "missingValue", "lbl28", "lbl29", "lbl30"}) {
-    app.f(name).setVisible(false);
+  MainForm& form = app.frmMain;
+  for (PageField* field :
+       {&form.fraInstructions, &form.missingValue, &form.lbl28, &form.lbl29, &form.lbl30}) {
+    field->setVisible(false);
   }
-  for (const char* name :
-       {"lblStim", "lblStimNum", "lblOb", "lblObNum", "btnTranspose", "btnMissVal"}) {
-    app.f(name).setVisible(true);
+  for (PageField* field : {&form.lblStim, &form.lblStimNum, &form.lblOb, &form.lblObNum,
+                           &form.btnTranspose, &form.btnMissVal}) {
+    field->setVisible(true);
   }
   app.setToolbarEnabled(4, false);
   app.setStatus(kLoadedStatus);
@@ -252,7 +254,7 @@ Outcome TransposeCommand(AppContext& app) {
 }
 
 void ChangeMissingValueCommand(AppContext& app) {
-  PageField& text1 = app.frmMissVal["Text1"];
+  PageField& text1 = app.frmMissVal.Text1;
   text1.setText(app.MissingValueText);
   text1.select(0, static_cast<int>(text1.text().size()));
   text1.setFocus();
@@ -274,8 +276,8 @@ void ChangeMissingValueCommand(AppContext& app) {
 void resetGrid(AppContext& app, bool redrawn) {
   const AnalysisState& st = app.st;
   const bool t = st.vTransposedSwitch;
-  app.f("lblObNum").setText(decimalText(t ? st.colCount : st.rowCount));
-  app.f("lblStimNum").setText(decimalText(t ? st.rowCount : st.colCount));
+  app.frmMain.lblObNum.setText(decimalText(t ? st.colCount : st.rowCount));
+  app.frmMain.lblStimNum.setText(decimalText(t ? st.rowCount : st.colCount));
   GridState& g = app.grid;
   g.redrawn = redrawn;
   g.row1 = g.col1 = g.row2 = g.col2 = 0;
@@ -283,7 +285,7 @@ void resetGrid(AppContext& app, bool redrawn) {
   g.columnWidth = 450;
   g.headingWidth = 1000;
   ++g.generation;
-  app.f("MSFlexGrid1").setVisible(true);
+  app.frmMain.MSFlexGrid1.setVisible(true);
 }
 
 void FillGrid(AppContext& app) {

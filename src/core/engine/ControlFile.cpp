@@ -7,7 +7,7 @@
 
 #include "app/AppContext.h"
 #include "app/AtomicFile.h"
-#include "app/FieldRegistry.h"
+#include "app/MainForm.h"
 #include "app/NumericText.h"
 
 namespace tabrix {
@@ -40,11 +40,11 @@ std::string spaces(long long n) {
 
 // One exclusion line from the eight boxes: slot k in columns 10k-9 .. 10k-5, the seven
 // gaps always written, empty slots after the last filled one adding nothing.
-std::string exclusionLine(const FieldRegistry& page, const std::string& prefix) {
+std::string exclusionLine(const std::array<PageField*, 8>& boxes) {
   std::array<std::string, 8> slot;
   int last = 0;
   for (int k = 1; k <= 8; ++k) {
-    slot[k - 1] = oneLine(page[prefix + std::to_string(k)].text());
+    slot[k - 1] = oneLine(boxes[k - 1]->text());
     if (!slot[k - 1].empty()) last = k;
   }
   if (slot[0].empty()) return {};
@@ -60,11 +60,10 @@ std::string exclusionLine(const FieldRegistry& page, const std::string& prefix) 
 }
 
 // The flag character of display k: ' ', '1' shown, '2' also saved (then `saved` is set).
-char displayFlag(const FieldRegistry& page, int k, bool& saved) {
-  const std::string n = std::to_string(k);
-  const int dis = page["outdis" + n].checkState();
+char displayFlag(const MainForm& page, int k, bool& saved) {
+  const int dis = page.display[k - 1].dis.checkState();
   if (!displaySaveEnabled(k)) return dis == 0 ? ' ' : '1';
-  const int sav = page["outsav" + n].checkState();
+  const int sav = page.display[k - 1].sav.checkState();
   // A grayed box here comes only from a parameter file; it neither prints nor saves.
   if (dis == 2 || sav == 2) return ' ';
   if (sav == 1) {
@@ -112,7 +111,7 @@ std::string rightAligned(std::string_view text, std::size_t width) {
   return s;
 }
 
-ControlFileResult writeControlFile(const AnalysisState& st, const FieldRegistry& page,
+ControlFileResult writeControlFile(const AnalysisState& st, const MainForm& page,
                                    std::ostream& out) {
   ControlFileResult result;
   const int observers = st.vTransposedSwitch ? st.colCount : st.rowCount;
@@ -120,7 +119,7 @@ ControlFileResult writeControlFile(const AnalysisState& st, const FieldRegistry&
   auto line = [&](const std::string& text) { out << text << kEol; };
   auto member = [](const std::string& text) { return oneLine(text); };
 
-  line(oneLine(page["intitle"].text()));
+  line(oneLine(page.intitle.text()));
   line(zeroPadded(observers) + zeroPadded(stimuli));
   line("    1");
   line(member(st.vDatFileName));
@@ -140,7 +139,7 @@ ControlFileResult writeControlFile(const AnalysisState& st, const FieldRegistry&
 
   // Condition 1 always; then each further one while its name box is filled.
   for (int k = 1; k <= 5; ++k) {
-    const std::string name = oneLine(page["con" + std::to_string(k) + "name"].text());
+    const std::string name = oneLine(page.con[k - 1].name.text());
     if (k > 1 && name.empty()) break;
     const AnalysisState::Condition& c = st.vCon[std::size_t(k - 1)];
     line(name + spaces(10 - static_cast<long long>(member(c.name).size())) + "00000" +
@@ -161,9 +160,9 @@ ControlFileResult writeControlFile(const AnalysisState& st, const FieldRegistry&
 
   line(zeroPadded(st.vRem1) + zeroPadded(st.vRem2) + rightAligned(member(st.vRem3), 5) +
        zeroPadded(st.vRem4));
-  line(exclusionLine(page, "exob"));
-  line(exclusionLine(page, "exstim"));
-  if (page["outdis13"].checkState() == 0) {
+  line(exclusionLine(page.exob));
+  line(exclusionLine(page.exstim));
+  if (page.display[12].dis.checkState() == 0) {
     line("");
   } else {
     const std::string comp = member(st.vComponents), eig = member(st.vEigenvalue);
@@ -172,7 +171,7 @@ ControlFileResult writeControlFile(const AnalysisState& st, const FieldRegistry&
 
   std::string flags;
   for (int k = 1; k <= 19; ++k) flags += displayFlag(page, k, result.saved);
-  const std::string thresh = oneLine(page["scatterthresh"].text());
+  const std::string thresh = oneLine(page.scatterthresh.text());
   if (thresh.empty()) {
     result.emptyThreshold = true;
     return result;

@@ -6,7 +6,7 @@
 
 namespace tabrix {
 
-class FieldRegistry;
+struct MainForm;
 class AppContext;
 struct AnalysisState;
 
@@ -19,7 +19,7 @@ struct ControlFileResult {
 
 // The control file's bytes, from the page fields (title, condition names, exclusions,
 // display and save boxes, threshold) and the members of the state.
-ControlFileResult writeControlFile(const AnalysisState& st, const FieldRegistry& page,
+ControlFileResult writeControlFile(const AnalysisState& st, const MainForm& page,
                                    std::ostream& out);
 
 enum class RunFileOutcome { Written, EmptyThreshold, WriteFailed };

@@ -110,16 +110,16 @@ WriteResult CommitDataPage(AppContext& app) {
       writeFileAtomically(st.vDatFileName, [&](std::ostream& out) { writeEngineData(st, out); });
   if (!written.ok) return written;
   const int stimuli = st.vTransposedSwitch ? st.rowCount : st.colCount;
-  app.f("conditions").setText("1");
-  app.f("con1name").setText("baseline");
-  app.f("con1from").setText("1");
-  app.f("con1to").setText(decimalText(stimuli));
-  app.f("rem1").setText("5");
-  app.f("rem2").setText("5");
-  app.f("rem3").setText("-.7");
-  app.f("rem4").setText("2");
-  app.f("names").setText(st.vFileName);
-  app.f("path").setText(st.vLastPath);
+  app.frmMain.conditions.setText("1");
+  app.frmMain.con[0].name.setText("baseline");
+  app.frmMain.con[0].from.setText("1");
+  app.frmMain.con[0].to.setText(decimalText(stimuli));
+  app.frmMain.rem1.setText("5");
+  app.frmMain.rem2.setText("5");
+  app.frmMain.rem3.setText("-.7");
+  app.frmMain.rem4.setText("2");
+  app.frmMain.names.setText(st.vFileName);
+  app.frmMain.path.setText(st.vLastPath);
 
   int first = -1;  // the scale's lowest value when the data's range is recognised
   if (st.maxval == 10 && st.minval == 1)
@@ -129,10 +129,9 @@ WriteResult CommitDataPage(AppContext& app) {
   if (first >= 0) {
     // The count before its partner and before the values: the count's rules mirror it
     // and enable the presets that fit.
-    app.f("inres").setText("10");
-    app.f("outres").setText("10");
-    for (int k = 1; k <= 10; ++k)
-      app.f("in" + std::to_string(k)).setText(decimalText(first + k - 1));
+    app.frmMain.in.res.setText("10");
+    app.frmMain.out.res.setText("10");
+    for (int k = 1; k <= 10; ++k) app.frmMain.in.values[k - 1]->setText(decimalText(first + k - 1));
   }
 
   return written;

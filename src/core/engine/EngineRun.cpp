@@ -63,8 +63,8 @@ std::string folderOf(const std::string& path) {
 }
 
 void setRunButtons(AppContext& app, bool on) {
-  app.f("btnRun").setEnabled(on);
-  app.f("btnRunFile").setEnabled(on);
+  app.frmMain.btnRun.setEnabled(on);
+  app.frmMain.btnRunFile.setEnabled(on);
 }
 
 // The control file is read line by line, so it cannot name a data file whose path holds a
@@ -255,10 +255,10 @@ void RunFileCommand(AppContext& app, bool showEditor) {
 
 void attachEngineCommands(AppContext& app) {
   // The outcomes were shown in their boxes.
-  app.f("btnRun").onClick([&app] {
+  app.frmMain.btnRun.onClick([&app] {
     (void)app.command("The engine could not be run.", [&app] { (void)RunCommand(app); });
   });
-  app.f("btnRunFile").onClick([&app] {
+  app.frmMain.btnRunFile.onClick([&app] {
     (void)app.command("The control file could not be made.", [&app] { RunFileCommand(app); });
   });
 }

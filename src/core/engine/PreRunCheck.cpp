@@ -12,7 +12,7 @@
 #include "app/AnalysisState.h"
 #include "app/AppContext.h"
 #include "app/AtomicFile.h"
-#include "app/FieldRegistry.h"
+#include "app/MainForm.h"
 #include "app/NumericText.h"
 #include "engine/EngineRun.h"
 
@@ -92,12 +92,12 @@ std::optional<long long> wholeNumber(std::string_view t) {
   return t[0] == '-' ? -v : v;
 }
 
-Fault exclusionFault(const FieldRegistry& page, const std::string& prefix, const char* field,
-                     const char* who, int count) {
+Fault exclusionFault(const std::array<PageField*, 8>& boxes, const char* field, const char* who,
+                     int count) {
   // An empty first box gives an empty line: nothing is excluded and nothing else is read.
-  if (oneLine(page[prefix + "1"].text()).empty()) return std::nullopt;
-  for (int k = 1; k <= 8; ++k) {
-    const std::string& raw = page[prefix + std::to_string(k)].text();
+  if (oneLine(boxes[0]->text()).empty()) return std::nullopt;
+  for (const PageField* box : boxes) {
+    const std::string& raw = box->text();
     const std::string_view t = trimmed(raw);
     if (t.empty() && !hasLineBreak(raw)) continue;
     const auto n = hasLineBreak(raw) ? std::nullopt : wholeNumber(t);
@@ -115,14 +115,13 @@ Fault exclusionFault(const FieldRegistry& page, const std::string& prefix, const
 
 // The lines the control file writer gives the condition block: condition 1, then each
 // further one while its name box is filled.
-int conditionLinesWritten(const FieldRegistry& page) {
+int conditionLinesWritten(const MainForm& page) {
   int written = 1;
-  while (written < 5 && !oneLine(page["con" + std::to_string(written + 1) + "name"].text()).empty())
-    ++written;
+  while (written < 5 && !oneLine(page.con[written].name.text()).empty()) ++written;
   return written;
 }
 
-Fault conditionFaults(const AnalysisState& st, const FieldRegistry& page, int stimuli) {
+Fault conditionFaults(const AnalysisState& st, const MainForm& page, int stimuli) {
   const int written = conditionLinesWritten(page);
   const int used = std::max<int>(1, st.vNumConditions);
   if (used > written) {
@@ -133,7 +132,7 @@ Fault conditionFaults(const AnalysisState& st, const FieldRegistry& page, int st
   for (int k = 1; k <= written; ++k) {
     const std::string n = std::to_string(k);
     const AnalysisState::Condition& c = st.vCon[std::size_t(k - 1)];
-    const std::string name = oneLine(page["con" + n + "name"].text());
+    const std::string name = oneLine(page.con[k - 1].name.text());
     if (name.size() > 10)
       return "Condition " + n + ": the name " + name + " is longer than ten characters";
     for (const auto& [part, text] : {std::pair<const char*, const std::string&>{"From", c.from},
@@ -165,7 +164,7 @@ Fault numberFault(const std::string& field, const std::string& text) {
 
 }  // namespace
 
-std::optional<std::string> preRunFault(const AnalysisState& st, const FieldRegistry& page) {
+std::optional<std::string> preRunFault(const AnalysisState& st, const MainForm& page) {
   const int observers = st.vTransposedSwitch ? st.colCount : st.rowCount;
   const int stimuli = st.vTransposedSwitch ? st.rowCount : st.colCount;
 
@@ -184,12 +183,11 @@ std::optional<std::string> preRunFault(const AnalysisState& st, const FieldRegis
   if (trimmed(st.vRem3).size() > 0 || hasLineBreak(st.vRem3)) {
     if (Fault f = numberFault("Poor correlation with group", st.vRem3)) return f;
   }
-  if (Fault f = exclusionFault(page, "exob", "Observers to exclude", "an observer", observers))
+  if (Fault f = exclusionFault(page.exob, "Observers to exclude", "an observer", observers))
     return f;
-  if (Fault f = exclusionFault(page, "exstim", "Stimuli to exclude", "a stimulus", stimuli))
-    return f;
+  if (Fault f = exclusionFault(page.exstim, "Stimuli to exclude", "a stimulus", stimuli)) return f;
 
-  if (page["outdis13"].checkState() != 0) {
+  if (page.display[12].dis.checkState() != 0) {
     if (!st.vComponents.empty()) {
       const auto v = numericValue(st.vComponents);
       if (!v || *v < 1 || *v > kFiveDigits || *v != std::floor(*v)) {
@@ -201,7 +199,7 @@ std::optional<std::string> preRunFault(const AnalysisState& st, const FieldRegis
   }
 
   // An empty threshold is the control file writer's own message.
-  const std::string& thresh = page["scatterthresh"].text();
+  const std::string& thresh = page.scatterthresh.text();
   if (Fault f = numberFault("Threshold Correlation Coefficient", thresh)) return f;
   return std::nullopt;
 }
@@ -216,7 +214,7 @@ bool PreRunCheck(AppContext& app) {
 namespace {
 
 // The page's name for line `line` of the control file as the writer lays it out.
-std::string fieldOfControlLine(const AnalysisState& st, const FieldRegistry& page, int line) {
+std::string fieldOfControlLine(const AnalysisState& st, const MainForm& page, int line) {
   if (line == 1) return "Title / Description";
   if (line >= 2 && line <= 5) return "Data file";
   if (line == 6) return "# of Responces";
@@ -256,7 +254,7 @@ std::string tempPath(const char* what) {
 
 }  // namespace
 
-std::string engineFaultInPageTerms(const AnalysisState& st, const FieldRegistry& page,
+std::string engineFaultInPageTerms(const AnalysisState& st, const MainForm& page,
                                    const std::string& engineErrors) {
   std::string message = lastLine(engineErrors);
   if (message.rfind("scorva: ", 0) == 0) message.erase(0, 8);
@@ -302,11 +300,11 @@ EngineCheck EngineAcceptsControlFile(AppContext& app) {
     app.run.running = true;
     app.run.stopped = false;
     app.run.processId = started.id;
-    app.f("btnRun").setEnabled(false);
-    app.f("btnRunFile").setEnabled(false);
+    app.frmMain.btnRun.setEnabled(false);
+    app.frmMain.btnRunFile.setEnabled(false);
     code = WaitOnProgram(app, started.id);
-    app.f("btnRun").setEnabled(true);
-    app.f("btnRunFile").setEnabled(true);
+    app.frmMain.btnRun.setEnabled(true);
+    app.frmMain.btnRunFile.setEnabled(true);
     app.run.running = false;
   }
   app.host.windows.setBusy(false);
@@ -339,8 +337,8 @@ EngineCheck EngineAcceptsControlFile(AppContext& app) {
   return EngineCheck::Failed;
 }
 
-std::vector<std::string> componentArguments(const AnalysisState& st, const FieldRegistry& page) {
-  const bool on = page["outdis13"].checkState() != 0;
+std::vector<std::string> componentArguments(const AnalysisState& st, const MainForm& page) {
+  const bool on = page.display[12].dis.checkState() != 0;
   return {"--components", on ? st.vComponents : std::string(), "--min-eigenvalue",
           on ? st.vEigenvalue : std::string()};
 }

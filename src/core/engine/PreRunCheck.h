@@ -7,7 +7,7 @@
 
 namespace tabrix {
 
-class FieldRegistry;
+struct MainForm;
 class AppContext;
 struct AnalysisState;
 
@@ -15,7 +15,7 @@ struct AnalysisState;
 // would read as something else than the page says; nothing when the file will read. The
 // message starts with the page's name of the field. It reads the same sources as the
 // control file's writer (page fields and members).
-std::optional<std::string> preRunFault(const AnalysisState& st, const FieldRegistry& page);
+std::optional<std::string> preRunFault(const AnalysisState& st, const MainForm& page);
 
 // The check as the Run and "Just a run file" buttons make it: a refusal is shown in the
 // parameter pages' error box and false returned.
@@ -30,12 +30,12 @@ EngineCheck EngineAcceptsControlFile(AppContext& app);
 
 // The box text for a refusal on the engine's standard error: the page field the named line
 // or argument comes from, then the engine's own words.
-std::string engineFaultInPageTerms(const AnalysisState& st, const FieldRegistry& page,
+std::string engineFaultInPageTerms(const AnalysisState& st, const MainForm& page,
                                    const std::string& engineErrors);
 
 // The arguments that carry the principal-component options to the engine, which take
 // precedence over the control file's line: the texts as typed, empty when display 13 is off
 // (an empty text means absent, as an empty field on the line).
-std::vector<std::string> componentArguments(const AnalysisState& st, const FieldRegistry& page);
+std::vector<std::string> componentArguments(const AnalysisState& st, const MainForm& page);
 
 }  // namespace tabrix

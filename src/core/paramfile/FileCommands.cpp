@@ -65,9 +65,9 @@ Outcome writeAsking(AppContext& app, const std::string& path) {
 }
 
 // A menu item of a disabled menu cannot be chosen. The command shows its own boxes.
-void menuCommand(AppContext& app, const char* item, Outcome (*command)(AppContext&)) {
-  app.f(item).onClick([&app, command] {
-    if (!app.f("mnuFile").enabled()) return;
+void menuCommand(AppContext& app, PageField& item, Outcome (*command)(AppContext&)) {
+  item.onClick([&app, command] {
+    if (!app.frmMain.mnuFile.enabled()) return;
     (void)command(app);
   });
 }
@@ -76,21 +76,23 @@ void menuCommand(AppContext& app, const char* item, Outcome (*command)(AppContex
 // value first.
 void newAnalysis(AppContext& app) {
   ResetParameters(app);
-  app.f("fraData").setVisible(true);
-  for (const char* name : {"fraInput", "fraOutput", "fraSummary", "fraInstructions"}) {
-    app.f(name).setVisible(false);
+  MainForm& form = app.frmMain;
+  form.fraData.setVisible(true);
+  for (PageField* frame :
+       {&form.fraInput, &form.fraOutput, &form.fraSummary, &form.fraInstructions}) {
+    frame->setVisible(false);
   }
-  for (const char* name : {"missingValue", "lbl28", "lbl29", "lbl30"}) {
-    app.f(name).setVisible(true);
+  for (PageField* field : {&form.missingValue, &form.lbl28, &form.lbl29, &form.lbl30}) {
+    field->setVisible(true);
   }
-  for (const char* name : {"lblStim", "lblStimNum", "lblOb", "lblObNum", "btnTranspose",
-                           "btnMissVal", "MSFlexGrid1"}) {
-    app.f(name).setVisible(false);
+  for (PageField* field : {&form.lblStim, &form.lblStimNum, &form.lblOb, &form.lblObNum,
+                           &form.btnTranspose, &form.btnMissVal, &form.MSFlexGrid1}) {
+    field->setVisible(false);
   }
   // Clear and Example belong to the two parameter pages only.
-  app.f("btnReset").setVisible(false);
-  app.f("btnSample").setVisible(false);
-  app.f("btnOpenData").setEnabled(false);
+  app.frmMain.btnReset.setVisible(false);
+  app.frmMain.btnSample.setVisible(false);
+  app.frmMain.btnOpenData.setEnabled(false);
   app.setStatus("Enter the value that denotes a missing value");
   app.st.vFormNum = 0;
 }
@@ -155,11 +157,11 @@ Outcome FileExit(AppContext& app) {
 }
 
 void attachFileCommands(AppContext& app) {
-  menuCommand(app, "mnuFileNew", FileNew);
-  menuCommand(app, "mnuFileOpen", FileOpen);
-  menuCommand(app, "mnuFileSave", FileSave);
-  menuCommand(app, "mnuFileSaveAs", FileSaveAs);
-  menuCommand(app, "mnuFileExit", FileExit);
+  menuCommand(app, app.frmMain.mnuFileNew, FileNew);
+  menuCommand(app, app.frmMain.mnuFileOpen, FileOpen);
+  menuCommand(app, app.frmMain.mnuFileSave, FileSave);
+  menuCommand(app, app.frmMain.mnuFileSaveAs, FileSaveAs);
+  menuCommand(app, app.frmMain.mnuFileExit, FileExit);
 }
 
 }  // namespace tabrix

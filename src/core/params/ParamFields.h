@@ -1,19 +1,10 @@
 #pragma once
-// Names of the parameter fields, shared by the rules, the validation and the binding.
-#include <string>
+// The scale presets and the changeable save boxes, shared by the rules and the defaults.
 
 namespace tabrix::params {
 
-inline std::string numbered(const char* stem, int n) {
-  return stem + std::to_string(n);
-}
-
-// "con3from" and the like.
-inline std::string conField(int c, const char* part) {
-  return "con" + std::to_string(c) + part;
-}
-
-// The six presets of a scale, as the button's name ending ("04" for in04 / out04).
+// The six presets of a scale, in the order of a scale's preset buttons (the key is the
+// button's name ending: "04" for in04 / out04).
 struct Preset {
   const char* key;
   int count;  // the count for which the button is offered

@@ -36,20 +36,19 @@ void keepNumeric(PageField& field) {
 // The preset buttons of both scales offered for a count text; an empty text offers all.
 void setPresetButtons(AppContext& app, const std::string& countText) {
   auto value = numericValue(countText);
-  for (const char* side : {"in", "out"}) {
-    for (const auto& p : kPresets) {
+  for (ScaleFields* scale : {&app.frmMain.in, &app.frmMain.out}) {
+    for (int i = 0; i < 6; ++i) {
       // A count is compared as a double, so "5.0" offers the presets of 5.
-      bool on = countText.empty() || (value && *value == p.count);
-      app.f(std::string(side) + p.key).setEnabled(on);
+      bool on = countText.empty() || (value && *value == kPresets[i].count);
+      scale->presets[i]->setEnabled(on);
     }
   }
 }
 
 // Change of one count: the partner follows, then the presets; a non-numeric count is
 // emptied, whose own Change empties the partner and offers every preset.
-void countChanged(AppContext& app, const char* self, const char* partner) {
-  PageField& count = app.f(self);
-  app.f(partner).setText(count.text());
+void countChanged(AppContext& app, PageField& count, PageField& partner) {
+  partner.setText(count.text());
   // Read the text again: the partner's nested Change may have emptied this count.
   const std::string text = count.text();
   if (!text.empty() && !isNumeric(text)) {
@@ -59,14 +58,14 @@ void countChanged(AppContext& app, const char* self, const char* partner) {
   setPresetButtons(app, text);
 }
 
-void countLostFocus(AppContext& app, const char* self) {
-  const std::string text = app.f(self).text();
+void countLostFocus(AppContext& app, const PageField& count) {
+  const std::string text = count.text();
   if (text.empty()) return;
   auto value = numericValue(text);
   if (!value) {
     app.paramError("# of responses can only contain an integer value");
-    app.f("inres").setText("");
-    app.f("outres").setText("");
+    app.frmMain.in.res.setText("");
+    app.frmMain.out.res.setText("");
     return;
   }
   if (*value < 5 || *value > 10) {
@@ -74,39 +73,39 @@ void countLostFocus(AppContext& app, const char* self) {
   }
 }
 
-void applyPreset(AppContext& app, const char* side, const params::Preset& p) {
+void applyPreset(ScaleFields& scale, const params::Preset& p) {
   for (int i = 1; i <= 10; ++i) {
     std::string text = i <= p.filled ? decimalText(p.values[i - 1]) : std::string();
-    app.f(params::numbered(side, i)).setText(text);
+    scale.values[i - 1]->setText(text);
   }
 }
 
 void attachScaleRules(AppContext& app) {
-  app.f("inres").onChange([&app] { countChanged(app, "inres", "outres"); });
-  app.f("outres").onChange([&app] { countChanged(app, "outres", "inres"); });
-  app.f("inres").onLostFocus([&app] { countLostFocus(app, "inres"); });
-  app.f("outres").onLostFocus([&app] { countLostFocus(app, "outres"); });
-  for (const char* side : {"in", "out"}) {
-    for (int i = 1; i <= 10; ++i) {
-      PageField& value = app.f(params::numbered(side, i));
-      value.onChange([&value] { keepNumeric(value); });
-    }
-    for (const auto& p : kPresets) {
-      app.f(std::string(side) + p.key).onClick([&app, side, &p] { applyPreset(app, side, p); });
+  ScaleFields& in = app.frmMain.in;
+  ScaleFields& out = app.frmMain.out;
+  in.res.onChange([&app, &in, &out] { countChanged(app, in.res, out.res); });
+  out.res.onChange([&app, &in, &out] { countChanged(app, out.res, in.res); });
+  in.res.onLostFocus([&app, &in] { countLostFocus(app, in.res); });
+  out.res.onLostFocus([&app, &out] { countLostFocus(app, out.res); });
+  for (ScaleFields* scale : {&in, &out}) {
+    for (PageField* value : scale->values) value->onChange([value] { keepNumeric(*value); });
+    for (int i = 0; i < 6; ++i) {
+      const params::Preset& p = kPresets[i];
+      scale->presets[i]->onClick([scale, &p] { applyPreset(*scale, p); });
     }
   }
 }
 
 void attachConditionRules(AppContext& app) {
-  std::vector<PageField*> numericOnly = {&app.f("conditions"), &app.f("rem1"), &app.f("rem2"),
-                                         &app.f("rem4")};
-  for (int c = 1; c <= 5; ++c) {
-    numericOnly.push_back(&app.f(params::conField(c, "from")));
-    numericOnly.push_back(&app.f(params::conField(c, "to")));
+  MainForm& form = app.frmMain;
+  std::vector<PageField*> numericOnly = {&form.conditions, &form.rem1, &form.rem2, &form.rem4};
+  for (ConditionFields& c : form.con) {
+    numericOnly.push_back(&c.from);
+    numericOnly.push_back(&c.to);
   }
   for (PageField* field : numericOnly) field->onChange([field] { keepNumeric(*field); });
   // Texts of one or two characters stay, so "-.7" can be typed a character at a time.
-  PageField& rem3 = app.f("rem3");
+  PageField& rem3 = form.rem3;
   rem3.onChange([&rem3] {
     if (rem3.text().size() >= 3) keepNumeric(rem3);
   });
@@ -122,11 +121,11 @@ void attachParamRules(AppContext& app) {
   attachScaleRules(app);
   attachConditionRules(app);
   // The outcomes were shown in their boxes.
-  app.f("btnReset").onClick([&app] {
+  app.frmMain.btnReset.onClick([&app] {
     (void)app.command("The parameters could not be cleared.", [&app] { ResetParameters(app); });
   });
-  app.f("btnSample").onClick([&app] { (void)ExampleCommand(app); });
-  app.f("btnPCA").onClick([&app] {
+  app.frmMain.btnSample.onClick([&app] { (void)ExampleCommand(app); });
+  app.frmMain.btnPCA.onClick([&app] {
     (void)app.command("The PCA options could not be shown.", [&app] { showPcaDialog(app); });
   });
 }

@@ -9,12 +9,13 @@
 namespace tabrix {
 
 class AppContext;
-class FieldRegistry;
+struct MainForm;
+struct PcaForm;
 
 void attachParamRules(AppContext& app);
 
 // The first failing check's message, or nothing when the page is complete.
-std::optional<std::string> firstValidationFailure(const FieldRegistry& frmMain);
+std::optional<std::string> firstValidationFailure(const MainForm& form);
 // Shows the first failure in the error box; true when all checks pass.
 bool ValidateParameters(AppContext& app);
 
@@ -29,7 +30,7 @@ bool GetParameters(AppContext& app);
 bool PutParameters(AppContext& app);
 
 // The PCA options dialog's fields, creating the dialog hidden when it does not exist.
-FieldRegistry& pcaDialog(AppContext& app);
+PcaForm& pcaDialog(AppContext& app);
 // Click of btnPCA: create if needed, then show or raise.
 void showPcaDialog(AppContext& app);
 // The dialog's own close control: destroy without storing.

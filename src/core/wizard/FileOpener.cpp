@@ -34,7 +34,7 @@ std::string fileNameOf(const std::string& path) {
 FileOpener::FileOpener(AppContext& app)
     : app_(app), missingValueAccepted_(std::make_shared<bool>(false)) {
   std::weak_ptr<bool> accepted = missingValueAccepted_;
-  app_.frmMissVal["Command1"].onClick([accepted] {
+  app_.frmMissVal.Command1.onClick([accepted] {
     if (auto flag = accepted.lock()) *flag = true;
   });
 }
@@ -71,7 +71,7 @@ bool FileOpener::open(const std::string& path, const std::optional<std::string>&
 }
 
 bool FileOpener::useMissingValue(const std::string& text) {
-  PageField& box = app_.f("missingValue");
+  PageField& box = app_.frmMain.missingValue;
   if (box.maxLength() > 0 && text.size() > static_cast<std::size_t>(box.maxLength())) {
     app_.msgBox("The missing value \"" + text + "\" is longer than " +
                     std::to_string(box.maxLength()) + " characters.",
@@ -88,11 +88,11 @@ bool FileOpener::useMissingValue(const std::string& text) {
 
 bool FileOpener::haveMissingValue(const std::string& path,
                                   const std::optional<std::string>& missingValue) {
-  PageField& box = app_.f("missingValue");
+  PageField& box = app_.frmMain.missingValue;
   if (missingValue) return useMissingValue(*missingValue);
   // The Open button is enabled once a missing value has been typed.
-  if (app_.f("btnOpenData").enabled()) return true;
-  PageField& text1 = app_.frmMissVal["Text1"];
+  if (app_.frmMain.btnOpenData.enabled()) return true;
+  PageField& text1 = app_.frmMissVal.Text1;
   text1.setText(box.text());
   text1.select(0, static_cast<int>(text1.text().size()));
   text1.setFocus();
@@ -133,11 +133,11 @@ bool FileOpener::openParams(const std::string& path,
     if (!openData(*data, missingValue)) return false;
   }
   if (app_.st.vFormNum == 0) {
-    app_.f("tbForward").click();
+    app_.frmMain.tbForward.click();
     // Forward refused (its box said why): the parameters wait for the next try.
     if (app_.st.vFormNum == 0) return false;
   }
-  if (!app_.f("mnuFile").enabled()) return false;
+  if (!app_.frmMain.mnuFile.enabled()) return false;
   return OpenParamFile(app_, path).isDone();
 }
 

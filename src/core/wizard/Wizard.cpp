@@ -16,18 +16,13 @@ namespace tabrix {
 
 namespace {
 
-struct PageInfo {
-  const char* frame;
-  const char* status;
+// The status text of each page (Data, Input Parameters, Output Options, Summary).
+const std::array<const char*, 4> kPageStatus = {
+    "If the stimuli and observers are correct click the forward button otherwise transpose",
+    "Fill in the necessary parameters",
+    "Select the display options you would like in your output file",
+    "Review your selections.  Back up to change parameters.  Otherwise click RUN",
 };
-
-const std::array<PageInfo, 4> kPages = {{
-    {"fraData",
-     "If the stimuli and observers are correct click the forward button otherwise transpose"},
-    {"fraInput", "Fill in the necessary parameters"},
-    {"fraOutput", "Select the display options you would like in your output file"},
-    {"fraSummary", "Review your selections.  Back up to change parameters.  Otherwise click RUN"},
-}};
 
 // The box of an engine data file that could not be written: the folder, the reason and
 // the way out.
@@ -41,8 +36,8 @@ std::string dataFolderFailure(const std::string& datFile, const std::string& rea
 }
 
 void showParamButtons(AppContext& app, bool on) {
-  app.f("btnReset").setVisible(on);
-  app.f("btnSample").setVisible(on);
+  app.frmMain.btnReset.setVisible(on);
+  app.frmMain.btnSample.setVisible(on);
 }
 
 void back(AppContext& app) {
@@ -114,16 +109,17 @@ std::string exclusionLine(const std::array<std::string, 8>& items, const char* l
 // The message for the first whole-number field of the page that does not fit 16 bits.
 std::string integerFieldFailure(AppContext& app) {
   struct Field {
-    const char* name;
+    const PageField& field;
     const char* caption;
   };
-  const Field fields[] = {{"outres", "# of responses"},
-                          {"conditions", "# of Conditions"},
-                          {"rem1", "# missing to remove observer"},
-                          {"rem2", "# missing to remove stimulus"},
-                          {"rem4", "Poor range of ratings"}};
+  const MainForm& form = app.frmMain;
+  const Field fields[] = {{form.out.res, "# of responses"},
+                          {form.conditions, "# of Conditions"},
+                          {form.rem1, "# missing to remove observer"},
+                          {form.rem2, "# missing to remove stimulus"},
+                          {form.rem4, "Poor range of ratings"}};
   for (const Field& f : fields) {
-    if (!textToInt16(app.f(f.name).text())) {
+    if (!textToInt16(f.field.text())) {
       return std::string(f.caption) + " must be a whole number between -32768 and 32767";
     }
   }
@@ -135,9 +131,10 @@ std::string integerFieldFailure(AppContext& app) {
 void ShowPage(AppContext& app) {
   int page = app.st.vFormNum;
   if (page < 0 || page > 3) return;
-  for (int i = 0; i < 4; ++i)
-    app.f(kPages[static_cast<std::size_t>(i)].frame).setVisible(i == page);
-  app.setStatus(kPages[static_cast<std::size_t>(page)].status);
+  MainForm& form = app.frmMain;
+  PageField* const frames[4] = {&form.fraData, &form.fraInput, &form.fraOutput, &form.fraSummary};
+  for (int i = 0; i < 4; ++i) frames[i]->setVisible(i == page);
+  app.setStatus(kPageStatus[static_cast<std::size_t>(page)]);
 }
 
 Outcome ToolbarClick(AppContext& app, ToolbarButton button) {
@@ -157,7 +154,7 @@ Outcome ToolbarClick(AppContext& app, ToolbarButton button) {
 }
 
 void ShowInstructions(AppContext& app) {
-  PageField& overlay = app.f("fraInstructions");
+  PageField& overlay = app.frmMain.fraInstructions;
   overlay.setVisible(true);
   overlay.bringToFront();
 }
@@ -171,7 +168,7 @@ Outcome SummaryArrivalCheck(AppContext& app) {
     app.paramError(integerFieldFailure(app));
     return Outcome::refused(app.st.msgText);
   }
-  PageField& box = app.f("rtbSummary");
+  PageField& box = app.frmMain.rtbSummary;
   box.setText(BuildSummary(app));
   box.select(0, 0);  // a selection of the previous text means nothing in the new one
   const std::string& path = app.st.vTbxFileName;
@@ -202,7 +199,7 @@ std::string BuildSummary(AppContext& app) {
   int observers = st.vTransposedSwitch ? st.colCount : st.rowCount;
   int stimuli = st.vTransposedSwitch ? st.rowCount : st.colCount;
 
-  line(app.f("intitle").text());
+  line(app.frmMain.intitle.text());
   line("You have " + num(observers) + " observers and " + num(stimuli) + " stimuli");
   line("All saved files will begin with \"" + st.vFileName + "\"");
   line("All files will saved in " + st.vSavePath);
@@ -236,13 +233,13 @@ std::string BuildSummary(AppContext& app) {
   line("");
   for (int k = 1; k <= 19; ++k) {
     std::string n = num(k);
-    int dis = app.f("outdis" + n).checkState();
+    int dis = app.frmMain.display[k - 1].dis.checkState();
     std::string output = "Display " + n + " will be included in the output";
     if (!displaySaveEnabled(k)) {
       if (dis != 0) line(output);
       continue;
     }
-    int sav = app.f("outsav" + n).checkState();
+    int sav = app.frmMain.display[k - 1].sav.checkState();
     if (sav == 1 && (dis == 0 || dis == 1)) {
       line(output + " as well as the save file");
     } else if (dis == 1 && sav == 0) {
@@ -253,7 +250,7 @@ std::string BuildSummary(AppContext& app) {
 }
 
 void PrintSummary(AppContext& app) {
-  PageField& box = app.f("rtbSummary");
+  PageField& box = app.frmMain.rtbSummary;
   const std::string& text = box.text();
   std::size_t start = static_cast<std::size_t>(std::max(0, box.selectionStart()));
   std::size_t length = static_cast<std::size_t>(std::max(0, box.selectionLength()));
@@ -270,23 +267,23 @@ void PrintSummary(AppContext& app) {
 }
 
 void attachWizard(AppContext& app) {
-  const std::pair<const char*, ToolbarButton> buttons[] = {{"tbOpen", ToolbarButton::Open},
-                                                           {"tbSave", ToolbarButton::Save},
-                                                           {"tbBack", ToolbarButton::Back},
-                                                           {"tbForward", ToolbarButton::Forward},
-                                                           {"tbHelp", ToolbarButton::Help}};
-  for (const auto& [name, button] : buttons) {
+  MainForm& form = app.frmMain;
+  const std::pair<PageField*, ToolbarButton> buttons[] = {{&form.tbOpen, ToolbarButton::Open},
+                                                          {&form.tbSave, ToolbarButton::Save},
+                                                          {&form.tbBack, ToolbarButton::Back},
+                                                          {&form.tbForward, ToolbarButton::Forward},
+                                                          {&form.tbHelp, ToolbarButton::Help}};
+  for (const auto& [field, button] : buttons) {
     // The outcome was shown in its boxes.
-    app.f(name).onClick([&app, b = button] { (void)ToolbarClick(app, b); });
+    field->onClick([&app, b = button] { (void)ToolbarClick(app, b); });
   }
-  app.f("mnuHelpInstructions").onClick([&app] {
-    (void)app.command("Help could not be shown.", [&] { ShowInstructions(app); });
-  });
-  app.f("btnCloseInst").onClick([&app] { app.f("fraInstructions").setVisible(false); });
-  app.f("mnuHelpAbout").onClick([&app] {
+  app.frmMain.mnuHelpInstructions.onClick(
+      [&app] { (void)app.command("Help could not be shown.", [&] { ShowInstructions(app); }); });
+  app.frmMain.btnCloseInst.onClick([&app] { app.frmMain.fraInstructions.setVisible(false); });
+  app.frmMain.mnuHelpAbout.onClick([&app] {
     (void)app.command("About could not be shown.", [&] { app.host.windows.showAbout(); });
   });
-  app.f("btnPrtSum").onClick([&app] {
+  app.frmMain.btnPrtSum.onClick([&app] {
     (void)app.command("The summary could not be printed.", [&] { PrintSummary(app); });
   });
 }
