@@ -20,17 +20,6 @@ std::string shortNumber(double v) {
   return s;
 }
 
-double meanOfFinite(const double* v, Eigen::Index n, Eigen::Index stride = 1) {
-  double s = 0;
-  int m = 0;
-  for (Eigen::Index i = 0; i < n; ++i)
-    if (std::isfinite(v[i * stride])) {
-      s += v[i * stride];
-      ++m;
-    }
-  return m ? s / m : NAN;
-}
-
 }  // namespace
 
 double median(std::vector<double> v) {
@@ -47,20 +36,41 @@ Eigen::MatrixXd mapScale(const RawData& raw, const Control& c, int* unmatched) {
   Eigen::MatrixXd r(raw.stimuli, raw.observers);
   int bad = 0;
   const int k = c.responses;
-  for (int o = 0; o < raw.observers; ++o)
+  // The output value of every input value between the scale's least and greatest (the
+  // first match wins); values outside that range, or without a match, are unmatched.
+  int lo = 0, hi = -1;
+  for (int i = 0; i < k; ++i) {
+    const int v = c.inScale[static_cast<std::size_t>(i)];
+    lo = i == 0 ? v : std::min(lo, v);
+    hi = i == 0 ? v : std::max(hi, v);
+  }
+  std::vector<double> out(static_cast<std::size_t>(hi - lo + 1), NAN);
+  std::vector<char> matched(out.size(), 0);
+  for (int i = k - 1; i >= 0; --i) {
+    const std::size_t at = static_cast<std::size_t>(c.inScale[static_cast<std::size_t>(i)] - lo);
+    out[at] = c.outScale[static_cast<std::size_t>(i)];
+    matched[at] = 1;
+  }
+  // Blocks of observers, so that both the data file's rows and the matrix's columns are
+  // walked in order.
+  constexpr int kBlock = 256;
+  for (int o0 = 0; o0 < raw.observers; o0 += kBlock) {
+    const int o1 = std::min(raw.observers, o0 + kBlock);
     for (int s = 0; s < raw.stimuli; ++s) {
-      const int v = raw.at(s, o);
-      double out = NAN;
-      if (v != 9999) {
-        int i = 0;
-        while (i < k && c.inScale[static_cast<std::size_t>(i)] != v) ++i;
-        if (i < k)
-          out = c.outScale[static_cast<std::size_t>(i)];
-        else
-          ++bad;
+      const int* row = raw.values.data() + static_cast<std::size_t>(s) * raw.observers;
+      for (int o = o0; o < o1; ++o) {
+        const int v = row[o];
+        double value = NAN;
+        if (v != 9999) {
+          if (v >= lo && v <= hi && matched[static_cast<std::size_t>(v - lo)])
+            value = out[static_cast<std::size_t>(v - lo)];
+          else
+            ++bad;
+        }
+        r(s, o) = value;
       }
-      r(s, o) = out;
     }
+  }
   if (unmatched) *unmatched = bad;
   return r;
 }
@@ -199,23 +209,12 @@ Eigen::MatrixXd measureMatrix(const Analysis& a) {
   return m;
 }
 
-Analysis analyse(RawData raw, const Control& c, Progress* progress) {
-  Progress silent;
-  Progress& said = progress ? *progress : silent;
-  said(0.05, "ratings");
-  Analysis a;
-  a.ratings = mapScale(raw, c, &a.unmatched);
-  std::vector<int>().swap(raw.values);  // the file's integers are not needed any more
-  said(0.10, "removals");
-  RemovalRules rules{c.excludedObservers, c.excludedStimuli, c.rem1, c.rem2, c.rem3, c.rem4};
-  a.removals = applyRemovals(a.ratings, rules);
+namespace {
+
+// Every observer, kept or not, described over the kept stimuli.
+void describeObservers(Analysis& a) {
   const auto& ko = a.removals.keptObservers;
   const auto& ks = a.removals.keptStimuli;
-  const Eigen::Index ns = static_cast<Eigen::Index>(ks.size());
-  const Eigen::Index no = static_cast<Eigen::Index>(ko.size());
-
-  said(0.15, "measures");
-  // Every observer, kept or not, described over the kept stimuli.
   const auto rg = correlationWithGroup(a.ratings, ko, ks);
   a.observers.resize(static_cast<std::size_t>(a.ratings.cols()));
   for (Eigen::Index o = 0; o < a.ratings.cols(); ++o) {
@@ -248,14 +247,32 @@ Analysis analyse(RawData raw, const Control& c, Progress* progress) {
     }
     st.rGroup = rg[static_cast<std::size_t>(o)];
   }
+}
 
-  a.kept = a.ratings(ks, ko);
-  const Eigen::MatrixXd& k = a.kept;
-
-  // Group mean of each kept stimulus.
+// The group mean of each kept stimulus over the kept observers: each stimulus's ratings
+// added in the observers' order, walked a column at a time.
+Eigen::VectorXd stimulusGroupMeans(const Eigen::MatrixXd& k) {
+  const Eigen::Index ns = k.rows();
+  Eigen::VectorXd sum = Eigen::VectorXd::Zero(ns);
+  std::vector<int> count(static_cast<std::size_t>(ns), 0);
+  for (Eigen::Index j = 0; j < k.cols(); ++j)
+    for (Eigen::Index i = 0; i < ns; ++i)
+      if (std::isfinite(k(i, j))) {
+        sum(i) += k(i, j);
+        ++count[static_cast<std::size_t>(i)];
+      }
   Eigen::VectorXd g(ns);
-  for (Eigen::Index i = 0; i < ns; ++i) g(i) = meanOfFinite(k.data() + i, no, ns);
+  for (Eigen::Index i = 0; i < ns; ++i)
+    g(i) = count[static_cast<std::size_t>(i)] ? sum(i) / count[static_cast<std::size_t>(i)] : NAN;
+  return g;
+}
 
+// Each kept observer's z-score mean and SD, and the least squares fit of its ratings on
+// the group means g.
+void fitObservers(Analysis& a, const Eigen::VectorXd& g) {
+  const Eigen::MatrixXd& k = a.kept;
+  const auto& ko = a.removals.keptObservers;
+  const Eigen::Index ns = k.rows(), no = k.cols();
   a.zMean.assign(static_cast<std::size_t>(no), NAN);
   a.zSd.assign(static_cast<std::size_t>(no), NAN);
   a.lsrIntercept.assign(static_cast<std::size_t>(no), NAN);
@@ -290,8 +307,13 @@ Analysis analyse(RawData raw, const Control& c, Progress* progress) {
     a.lsrIntercept[static_cast<std::size_t>(j)] = intercept;
     a.lsrSlope[static_cast<std::size_t>(j)] = b;
   }
+}
 
-  // Baseline: the kept stimuli of condition 1.
+// The baseline: the kept stimuli of condition 1, and each kept observer's mean z and LSR
+// over them.
+void baselineMeans(Analysis& a, const Control& c) {
+  const auto& ks = a.removals.keptStimuli;
+  const Eigen::Index ns = a.kept.rows(), no = a.kept.cols();
   const Condition& base = c.conditions.front();
   for (Eigen::Index i = 0; i < ns; ++i) {
     int number = ks[static_cast<std::size_t>(i)] + 1;
@@ -315,9 +337,30 @@ Analysis analyse(RawData raw, const Control& c, Progress* progress) {
     if (nz) a.baselineZ[static_cast<std::size_t>(j)] = sz / nz;
     if (nl) a.baselineLsr[static_cast<std::size_t>(j)] = sl / nl;
   }
+}
 
+// A sum and a count of the finite values added to it.
+struct FiniteSum {
+  double sum = 0;
+  int n = 0;
+  void add(double v) {
+    if (std::isfinite(v)) {
+      sum += v;
+      ++n;
+    }
+  }
+  double mean() const { return n ? sum / n : NAN; }
+};
+
+// Each kept stimulus: its condition, n, mean, median and SD of its ratings, and the means of
+// its z-scores and least squares ratings, plain and baseline-adjusted. Every sum takes the
+// observers in order; the matrix is walked a column at a time, and the ratings of a few
+// stimuli at once are gathered for the median.
+void describeStimuli(Analysis& a, const Control& c) {
+  const Eigen::MatrixXd& k = a.kept;
+  const auto& ks = a.removals.keptStimuli;
+  const Eigen::Index ns = k.rows(), no = k.cols();
   a.stimuli.resize(static_cast<std::size_t>(ns));
-  std::vector<double> vals;
   for (Eigen::Index i = 0; i < ns; ++i) {
     StimulusStats& st = a.stimuli[static_cast<std::size_t>(i)];
     const int number = ks[static_cast<std::size_t>(i)] + 1;
@@ -326,49 +369,58 @@ Analysis analyse(RawData raw, const Control& c, Progress* progress) {
         st.condition = static_cast<int>(cnd);
         break;
       }
-    vals.clear();
-    double sbz = 0, sbl = 0, sz = 0, sl = 0;
-    int nbz = 0, nbl = 0, nz = 0, nl = 0;
-    for (Eigen::Index j = 0; j < no; ++j) {
-      if (std::isfinite(k(i, j))) vals.push_back(k(i, j));
+  }
+  std::vector<FiniteSum> z(static_cast<std::size_t>(ns)), lsr = z, baseZ = z, baseLsr = z;
+  for (Eigen::Index j = 0; j < no; ++j) {
+    const double offsetZ = a.baselineZ[static_cast<std::size_t>(j)];
+    const double offsetLsr = a.baselineLsr[static_cast<std::size_t>(j)];
+    for (Eigen::Index i = 0; i < ns; ++i) {
+      const std::size_t at = static_cast<std::size_t>(i);
       const double zij = a.z(i, j), lij = a.lsr(i, j);
-      if (std::isfinite(zij)) {
-        sz += zij;
-        ++nz;
-      }
-      if (std::isfinite(lij)) {
-        sl += lij;
-        ++nl;
-      }
-      double bz = zij - a.baselineZ[static_cast<std::size_t>(j)];
-      double bl = lij - a.baselineLsr[static_cast<std::size_t>(j)];
-      if (std::isfinite(bz)) {
-        sbz += bz;
-        ++nbz;
-      }
-      if (std::isfinite(bl)) {
-        sbl += bl;
-        ++nbl;
-      }
+      z[at].add(zij);
+      lsr[at].add(lij);
+      baseZ[at].add(zij - offsetZ);
+      baseLsr[at].add(lij - offsetLsr);
     }
-    st.n = static_cast<int>(vals.size());
-    if (st.n > 0) {
-      double s = 0;
-      for (double x : vals) s += x;
-      st.mean = s / st.n;
+  }
+  constexpr Eigen::Index kGather = 16;
+  std::vector<std::vector<double>> vals(static_cast<std::size_t>(kGather));
+  for (Eigen::Index i0 = 0; i0 < ns; i0 += kGather) {
+    const Eigen::Index i1 = std::min(ns, i0 + kGather);
+    for (auto& v : vals) v.clear();
+    for (Eigen::Index j = 0; j < no; ++j)
+      for (Eigen::Index i = i0; i < i1; ++i)
+        if (std::isfinite(k(i, j))) vals[static_cast<std::size_t>(i - i0)].push_back(k(i, j));
+    for (Eigen::Index i = i0; i < i1; ++i) {
+      StimulusStats& st = a.stimuli[static_cast<std::size_t>(i)];
+      const std::vector<double>& v = vals[static_cast<std::size_t>(i - i0)];
+      st.n = static_cast<int>(v.size());
+      if (st.n == 0) continue;
+      double sum = 0;
+      for (double x : v) sum += x;
+      st.mean = sum / st.n;
       if (st.n > 1) {
         double ss = 0;
-        for (double x : vals) ss += (x - st.mean) * (x - st.mean);
+        for (double x : v) ss += (x - st.mean) * (x - st.mean);
         st.sd = std::sqrt(ss / (st.n - 1));
       }
-      st.median = median(vals);
+      st.median = median(v);
     }
-    st.meanZ = nz ? sz / nz : NAN;
-    st.meanLsr = nl ? sl / nl : NAN;
-    st.baselineZ = nbz ? sbz / nbz : NAN;
-    st.baselineLsr = nbl ? sbl / nbl : NAN;
   }
+  for (Eigen::Index i = 0; i < ns; ++i) {
+    StimulusStats& st = a.stimuli[static_cast<std::size_t>(i)];
+    const std::size_t at = static_cast<std::size_t>(i);
+    st.meanZ = z[at].mean();
+    st.meanLsr = lsr[at].mean();
+    st.baselineZ = baseZ[at].mean();
+    st.baselineLsr = baseLsr[at].mean();
+  }
+}
 
+// The six measures averaged over the kept stimuli of each condition.
+void conditionMeans(Analysis& a, const Control& c) {
+  const auto& ks = a.removals.keptStimuli;
+  const Eigen::Index ns = static_cast<Eigen::Index>(ks.size());
   const Eigen::MatrixXd measures = measureMatrix(a);
   a.conditionMeans =
       Eigen::MatrixXd::Constant(static_cast<Eigen::Index>(c.conditions.size()), MeasureCount, NAN);
@@ -386,18 +438,25 @@ Analysis analyse(RawData raw, const Control& c, Progress* progress) {
       }
       if (n) a.conditionMeans(static_cast<Eigen::Index>(cnd), m) = s / n;
     }
+}
 
+// Display 3's agreement and the components (displays 13-18), when any of them is shown:
+// the figures over every pairable rating, then those over the kept stimuli every kept
+// observer rated, standardized once for the correlations and the components.
+void agreementAndComponents(Analysis& a, const Control& c, Progress& said) {
+  const Eigen::MatrixXd& k = a.kept;
+  const Eigen::Index no = k.cols();
   bool wantPca = false;
   for (int d = 13; d <= 18; ++d) wantPca = wantPca || c.shown(d);
-  if (!c.shown(3) && !wantPca) return a;
+  if (!c.shown(3) && !wantPca) return;
   if (c.shown(3)) {
     a.pairwise = pairwiseMeanCorrelation(k);
     a.krippendorff = krippendorffInterval(k);
   }
 
-  for (Eigen::Index i = 0; i < ns; ++i)
+  for (Eigen::Index i = 0; i < k.rows(); ++i)
     if (no > 0 && k.row(i).allFinite()) a.completeRows.push_back(static_cast<int>(i));
-  if (a.completeRows.size() < 2 || no < 2) return a;
+  if (a.completeRows.size() < 2 || no < 2) return;
   // The complete rows become their standardized columns once the agreement has its sums:
   // display 3's correlation rows and the components both start from them.
   said(0.30, "correlations");
@@ -406,13 +465,35 @@ Analysis analyse(RawData raw, const Control& c, Progress* progress) {
   a.iccTests = iccIntervals(a.agreement);
   a.alphaInterval = feldtInterval(a.agreement.alpha, a.agreement.stimuli, a.agreement.observers);
   standardizeColumns(a.standardized, a.agreement);
-  if (!wantPca) return a;
+  if (!wantPca) return;
   for (Eigen::Index j = 0; j < no; ++j)
     if (a.agreement.hasSpread(j)) a.pcaObservers.push_back(static_cast<int>(j));
-  if (a.pcaObservers.size() < 2) return a;
+  if (a.pcaObservers.size() < 2) return;
   said(0.40, "components");
   a.pca = principalComponentsOf(a.standardized, a.pcaObservers, c.minEigenvalue, c.components);
   a.scores = standardizedScores(a.standardized, a.pcaObservers, a.pca);
+}
+
+}  // namespace
+
+Analysis analyse(RawData raw, const Control& c, Progress* progress) {
+  Progress silent;
+  Progress& said = progress ? *progress : silent;
+  said(0.05, "ratings");
+  Analysis a;
+  a.ratings = mapScale(raw, c, &a.unmatched);
+  std::vector<int>().swap(raw.values);  // the file's integers are not needed any more
+  said(0.10, "removals");
+  RemovalRules rules{c.excludedObservers, c.excludedStimuli, c.rem1, c.rem2, c.rem3, c.rem4};
+  a.removals = applyRemovals(a.ratings, rules);
+  said(0.15, "measures");
+  describeObservers(a);
+  a.kept = a.ratings(a.removals.keptStimuli, a.removals.keptObservers);
+  fitObservers(a, stimulusGroupMeans(a.kept));
+  baselineMeans(a, c);
+  describeStimuli(a, c);
+  conditionMeans(a, c);
+  agreementAndComponents(a, c, said);
   return a;
 }
 
