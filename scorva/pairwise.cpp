@@ -119,36 +119,60 @@ void denseMissing(const Centred& c, int minCommon, Eigen::Index from, PairTotal&
 
 // Few missing ratings: each observer's totals less what the other's missing stimuli take
 // away, so that the cross products are the only product over all stimuli. The pairs as
-// denseMissing takes them.
-void fewMissing(const Centred& c, int minCommon, Eigen::Index from, PairTotal& total) {
+// denseMissing takes them. `pattern` numbers the observers (in c's order) by the stimuli
+// they left out, so that what a left-out set takes away is summed once for all its
+// observers.
+void fewMissing(const Centred& c, const std::vector<int>& pattern, int minCommon, Eigen::Index from,
+                PairTotal& total) {
   const Eigen::MatrixXd& v = c.v;
   const Eigen::Index n = v.rows(), k = v.cols();
   using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
-  // The corrections walk single stimuli across observers: rows laid out one after another.
-  const RowMajor rows = v, rated = c.m;
+  // The corrections walk single stimuli across observers: the stimuli someone left out,
+  // laid out row after row.
+  std::vector<Eigen::Index> gapAt(static_cast<std::size_t>(n), -1);
+  Eigen::Index gaps = 0;
   std::vector<std::vector<Eigen::Index>> missingRows(static_cast<std::size_t>(k));
   for (Eigen::Index j = 0; j < k; ++j)
     for (Eigen::Index i = 0; i < n; ++i)
-      if (c.m(i, j) == 0) missingRows[static_cast<std::size_t>(j)].push_back(i);
+      if (c.m(i, j) == 0) {
+        Eigen::Index& at = gapAt[static_cast<std::size_t>(i)];
+        if (at < 0) at = gaps++;
+        missingRows[static_cast<std::size_t>(j)].push_back(at);
+      }
+  RowMajor rows(gaps, k), rated(gaps, k);
+  for (Eigen::Index i = 0; i < n; ++i)
+    if (gapAt[static_cast<std::size_t>(i)] >= 0) {
+      rows.row(gapAt[static_cast<std::size_t>(i)]) = v.row(i);
+      rated.row(gapAt[static_cast<std::size_t>(i)]) = c.m.row(i);
+    }
+  // One observer of each left-out set.
+  const int patterns = pattern.empty() ? 0 : *std::max_element(pattern.begin(), pattern.end()) + 1;
+  std::vector<Eigen::Index> first(static_cast<std::size_t>(patterns), -1);
+  for (Eigen::Index l = k - 1; l >= 0; --l)
+    first[static_cast<std::size_t>(pattern[static_cast<std::size_t>(l)])] = l;
   const Eigen::VectorXd given = c.m.colwise().sum().transpose();
   const Eigen::VectorXd t1 = v.colwise().sum().transpose();
   const Eigen::VectorXd t2 = v.colwise().squaredNorm().transpose();
   for (Eigen::Index j0 = from; j0 < k; j0 += kBlock) {
     const Eigen::Index b = std::min(kBlock, k - j0), upto = j0 + b;
     const Eigen::MatrixXd cross = v.middleCols(j0, b).transpose() * v.leftCols(upto);
-    // For j in the block and l before it: what l's missing stimuli take from j's count,
-    // sum and squares (lost*), and what j's missing stimuli take from l's (taken*).
-    Eigen::MatrixXd lostCount = Eigen::MatrixXd::Zero(b, upto), lostSum = lostCount,
+    // For j in the block and a left-out set: what the set's stimuli take from j's count,
+    // sum and squares (lost*); and for l before j what j's missing stimuli take from l's
+    // (taken*).
+    Eigen::MatrixXd lostCount = Eigen::MatrixXd::Zero(b, patterns), lostSum = lostCount,
                     lostSq = lostCount;
-    RowMajor takenSum = RowMajor::Zero(b, upto), takenSq = takenSum;
-    for (Eigen::Index l = 0; l < upto; ++l)
+    for (int q = 0; q < patterns; ++q) {
+      const Eigen::Index l = first[static_cast<std::size_t>(q)];
+      if (l >= upto) continue;
       for (Eigen::Index i : missingRows[static_cast<std::size_t>(l)])
         for (Eigen::Index jj = 0; jj < b; ++jj) {
           const double x = rows(i, j0 + jj);
-          lostCount(jj, l) += rated(i, j0 + jj);
-          lostSum(jj, l) += x;
-          lostSq(jj, l) += x * x;
+          lostCount(jj, q) += rated(i, j0 + jj);
+          lostSum(jj, q) += x;
+          lostSq(jj, q) += x * x;
         }
+    }
+    RowMajor takenSum = RowMajor::Zero(b, upto), takenSq = takenSum;
     for (Eigen::Index jj = 0; jj < b; ++jj)
       for (Eigen::Index i : missingRows[static_cast<std::size_t>(j0 + jj)])
         for (Eigen::Index l = 0; l < upto; ++l) {
@@ -158,10 +182,12 @@ void fewMissing(const Centred& c, int minCommon, Eigen::Index from, PairTotal& t
         }
     for (Eigen::Index jj = 0; jj < b; ++jj) {
       const Eigen::Index j = j0 + jj;
-      for (Eigen::Index l = 0; l < j; ++l)
-        addPair({given(j) - lostCount(jj, l), t1(j) - lostSum(jj, l), t2(j) - lostSq(jj, l),
+      for (Eigen::Index l = 0; l < j; ++l) {
+        const Eigen::Index q = pattern[static_cast<std::size_t>(l)];
+        addPair({given(j) - lostCount(jj, q), t1(j) - lostSum(jj, q), t2(j) - lostSq(jj, q),
                  t1(l) - takenSum(jj, l), t2(l) - takenSq(jj, l), cross(jj, l)},
                 c.tiny(j), c.tiny(l), minCommon, total.sum, total.pairs);
+      }
     }
   }
 }
@@ -174,6 +200,7 @@ constexpr std::size_t kGroupSize = 8, kGroups = 64;
 struct MissingGroups {
   std::vector<std::vector<Eigen::Index>> groups;
   std::vector<Eigen::Index> order;
+  std::vector<int> pattern;  // for each entry of order: its left-out set, numbered from 0
   Eigen::Index grouped = 0;  // observers in groups: the first entries of order
 };
 
@@ -208,18 +235,21 @@ MissingGroups groupByMissing(const Eigen::MatrixXd& x) {
   std::stable_sort(bySize.begin(), bySize.end(),
                    [&all](std::size_t a, std::size_t b) { return all[a].size() > all[b].size(); });
   MissingGroups m;
-  std::vector<char> inGroup(static_cast<std::size_t>(k), 0);
-  for (std::size_t g : bySize) {
-    if (all[g].size() < kGroupSize || m.groups.size() == kGroups) break;
-    for (Eigen::Index j : all[g]) {
-      m.order.push_back(j);
-      inGroup[static_cast<std::size_t>(j)] = 1;
-    }
-    m.groups.push_back(std::move(all[g]));
+  std::size_t g = 0;
+  for (; g < bySize.size(); ++g) {
+    std::vector<Eigen::Index>& members = all[bySize[g]];
+    if (members.size() < kGroupSize || m.groups.size() == kGroups) break;
+    m.order.insert(m.order.end(), members.begin(), members.end());
+    m.pattern.insert(m.pattern.end(), members.size(), static_cast<int>(g));
+    m.groups.push_back(std::move(members));
   }
   m.grouped = static_cast<Eigen::Index>(m.order.size());
-  for (Eigen::Index j = 0; j < k; ++j)
-    if (!inGroup[static_cast<std::size_t>(j)]) m.order.push_back(j);
+  // The others in the order of the sets they share (fewer than kGroupSize observers each).
+  for (; g < bySize.size(); ++g)
+    for (Eigen::Index j : all[bySize[g]]) {
+      m.order.push_back(j);
+      m.pattern.push_back(static_cast<int>(g));
+    }
   return m;
 }
 
@@ -292,10 +322,12 @@ PairwiseMeanR pairwiseMeanCorrelation(const Eigen::MatrixXd& x, int minCommon) {
     // The pairs with an observer outside the groups: products over blocks of those
     // observers against every observer before them.
     const Centred c = centre(x, groups.order);
-    // Below a tenth missing, the corrections for the missing stimuli cost less than the
-    // products over all of them.
-    if (c.missing * 10 < x.size())
-      fewMissing(c, minCommon, groups.grouped, total);
+    // Below a tenth missing among those observers, the corrections for the missing stimuli
+    // cost less than the products over all of them.
+    const Eigen::Index others = x.cols() - groups.grouped;
+    const double missing = c.m.rightCols(others).size() - c.m.rightCols(others).sum();
+    if (missing * 10 < double(c.m.rightCols(others).size()))
+      fewMissing(c, groups.pattern, minCommon, groups.grouped, total);
     else
       denseMissing(c, minCommon, groups.grouped, total);
   }

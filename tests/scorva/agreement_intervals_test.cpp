@@ -228,37 +228,41 @@ TEST(PairwiseMeanCorrelation, AgreesWithThePairByPairDefinition) {
 // Observers who left out the same stimuli, as versions of a questionnaire give them: whole
 // groups sharing their stimuli (one of them complete, one without spread in one member, two
 // that share fewer than three stimuli), beside observers with missing ratings of their own.
+// Own gaps in a fifth or a fiftieth of the stimuli: the two routes for the observers outside
+// the groups.
 TEST(PairwiseMeanCorrelation, GroupsWithTheSameMissingStimuliAgreeWithThePairByPairDefinition) {
-  Eigen::MatrixXd x = sparseRatings(40, 150, 0, 17);
-  std::mt19937 g(3);
-  std::uniform_real_distribution<double> u(0, 1);
-  for (int o = 0; o < 150; ++o) {
-    const int version = o % 5;  // 0: complete; 1..3: a stimulus range left out; 4: random gaps
-    for (int s = 0; s < 40; ++s) {
-      const bool out = (version == 1 && s < 10) || (version == 2 && s >= 25) ||
-                       (version == 3 && s >= 2) || (version == 4 && u(g) < 0.2);
-      if (out) x(s, o) = NAN;
+  for (const double gapRate : {0.2, 0.02}) {
+    Eigen::MatrixXd x = sparseRatings(40, 150, 0, 17);
+    std::mt19937 g(3);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int o = 0; o < 150; ++o) {
+      const int version = o % 5;  // 0: complete; 1..3: a stimulus range left out; 4: random gaps
+      for (int s = 0; s < 40; ++s) {
+        const bool out = (version == 1 && s < 10) || (version == 2 && s >= 25) ||
+                         (version == 3 && s >= 2) || (version == 4 && u(g) < gapRate);
+        if (out) x(s, o) = NAN;
+      }
     }
-  }
-  for (int s = 0; s < 25; ++s) x(s, 12) = 4;   // a member of version 2 without spread
-  for (int s = 0; s < 5; ++s) x(s, 20) = NAN;  // version 0 but for this: a gap of its own
-  long pairs = 0;
-  const double want = meanPairwiseTheLongWay(x, pairs);
-  const PairwiseMeanR got = pairwiseMeanCorrelation(x);
-  EXPECT_EQ(got.pairs, pairs);
-  EXPECT_NEAR(got.meanR, want, 1e-10);
-  // Only groups, and only observers with gaps of their own: each route alone.
-  std::vector<int> grouped, own;
-  for (int o = 0; o < 150; ++o) {
-    if (o % 5 == 1 || o % 5 == 2) grouped.push_back(o);
-    if (o % 5 == 4) own.push_back(o);
-  }
-  for (const auto& columns : {grouped, own}) {
-    const Eigen::MatrixXd part = x(Eigen::all, columns);
-    const double alone = meanPairwiseTheLongWay(part, pairs);
-    const PairwiseMeanR r = pairwiseMeanCorrelation(part);
-    EXPECT_EQ(r.pairs, pairs);
-    EXPECT_NEAR(r.meanR, alone, 1e-10);
+    for (int s = 0; s < 25; ++s) x(s, 12) = 4;   // a member of version 2 without spread
+    for (int s = 0; s < 5; ++s) x(s, 20) = NAN;  // version 0 but for this: a gap of its own
+    long pairs = 0;
+    const double want = meanPairwiseTheLongWay(x, pairs);
+    const PairwiseMeanR got = pairwiseMeanCorrelation(x);
+    EXPECT_EQ(got.pairs, pairs) << gapRate;
+    EXPECT_NEAR(got.meanR, want, 1e-10) << gapRate;
+    // Only groups, and only observers with gaps of their own: each route alone.
+    std::vector<int> grouped, own;
+    for (int o = 0; o < 150; ++o) {
+      if (o % 5 == 1 || o % 5 == 2) grouped.push_back(o);
+      if (o % 5 == 4) own.push_back(o);
+    }
+    for (const auto& columns : {grouped, own}) {
+      const Eigen::MatrixXd part = x(Eigen::all, columns);
+      const double alone = meanPairwiseTheLongWay(part, pairs);
+      const PairwiseMeanR r = pairwiseMeanCorrelation(part);
+      EXPECT_EQ(r.pairs, pairs) << gapRate;
+      EXPECT_NEAR(r.meanR, alone, 1e-10) << gapRate;
+    }
   }
 }
 
