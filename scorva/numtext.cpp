@@ -64,26 +64,26 @@ namespace {
 // away from one half rounds as the exact decimal value does. Returns false for the rest.
 bool appendFixedFast(std::string& out, double v, int decimals) {
   static constexpr double kPower[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
-  static constexpr std::uint64_t kWhole[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
   if (decimals < 0 || decimals > 6) return false;
   const double scaled = std::abs(v) * kPower[decimals];
   if (!(scaled < 1099511627776.0)) return false;
-  const double floor = std::floor(scaled), fraction = scaled - floor;
+  const std::uint64_t whole = static_cast<std::uint64_t>(scaled);  // its floor; exact
+  const double fraction = scaled - static_cast<double>(whole);
   if (std::abs(fraction - 0.5) <= 1e-3) return false;
-  const std::uint64_t q = static_cast<std::uint64_t>(floor) + (fraction > 0.5 ? 1 : 0);
+  const std::uint64_t q = whole + (fraction > 0.5 ? 1 : 0);
   char buf[32];
   char* end = buf + sizeof buf;
   char* p = end;
-  std::uint64_t whole = q / kWhole[decimals], part = q % kWhole[decimals];
+  std::uint64_t rest = q;
   for (int d = 0; d < decimals; ++d) {
-    *--p = static_cast<char>('0' + part % 10);
-    part /= 10;
+    *--p = static_cast<char>('0' + rest % 10);
+    rest /= 10;
   }
   if (decimals > 0) *--p = '.';
   do {
-    *--p = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole);
+    *--p = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest);
   if (v < 0 && q != 0) *--p = '-';
   out.append(p, static_cast<std::size_t>(end - p));
   return true;
