@@ -344,28 +344,28 @@ std::optional<double> minEigenvalueArgument(std::string_view text) {
   return v;
 }
 
-Control readControl(std::istream& in, const ComponentArguments& args) {
-  LineSource src(in);
-  Control c;
-  c.title = src.next("the title (line 1)");
+namespace {
 
-  std::string line = src.next("the numbers of observers and stimuli");
-  {
-    std::size_t w1 = 0, w2 = 0;
-    auto obs = zeroPadded(line, 0, w1);
-    auto stim = obs ? zeroPadded(line, w1, w2) : std::nullopt;
-    if (!obs || !stim || w1 + w2 != line.size())
-      src.fail(
-          "expected the numbers of observers and stimuli as two five-digit numbers "
-          "(columns 1-5 and 6-10), found " +
-          quoted(line));
-    if (*obs < 1 || *stim < 1)
-      src.fail("expected at least one observer and one stimulus, found " + quoted(line));
-    c.observers = *obs;
-    c.stimuli = *stim;
-  }
+// Line 2: the numbers of observers and stimuli, five digits each.
+void readCounts(LineSource& src, Control& c) {
+  const std::string line = src.next("the numbers of observers and stimuli");
+  std::size_t w1 = 0, w2 = 0;
+  auto obs = zeroPadded(line, 0, w1);
+  auto stim = obs ? zeroPadded(line, w1, w2) : std::nullopt;
+  if (!obs || !stim || w1 + w2 != line.size())
+    src.fail(
+        "expected the numbers of observers and stimuli as two five-digit numbers "
+        "(columns 1-5 and 6-10), found " +
+        quoted(line));
+  if (*obs < 1 || *stim < 1)
+    src.fail("expected at least one observer and one stimulus, found " + quoted(line));
+  c.observers = *obs;
+  c.stimuli = *stim;
+}
 
-  line = src.next("the constant 1");
+// Lines 3-5: the constant 1, the data file's path and its record format.
+void readDataFileLines(LineSource& src, Control& c) {
+  std::string line = src.next("the constant 1");
   if (trim(line) != "1")
     src.fail("expected the constant 1 (four blanks and the digit 1), found " + quoted(line));
 
@@ -373,14 +373,15 @@ Control readControl(std::istream& in, const ComponentArguments& args) {
   if (c.dataPath.empty()) src.fail("expected the path of the data file, found an empty line");
 
   line = src.next("the record format of the data file");
-  {
-    std::string want = "(" + std::to_string(c.observers) + "I5)";
-    if (std::string(trim(line)) != want)
-      src.fail("expected the record format " + want + " for " + std::to_string(c.observers) +
-               " observers, found " + quoted(line));
-  }
+  std::string want = "(" + std::to_string(c.observers) + "I5)";
+  if (std::string(trim(line)) != want)
+    src.fail("expected the record format " + want + " for " + std::to_string(c.observers) +
+             " observers, found " + quoted(line));
+}
 
-  line = src.next("the number of responses");
+// The number of responses, the output scale (with its missing value) and the input scale.
+void readScales(LineSource& src, Control& c) {
+  std::string line = src.next("the number of responses");
   c.responses = singleCount(src, line, "the number of responses");
   if (c.responses < 1)
     src.fail("expected a number of responses of at least 1, found " + quoted(line));
@@ -409,8 +410,12 @@ Control readControl(std::istream& in, const ComponentArguments& args) {
   if (static_cast<int>(c.inScale.size()) < c.responses)
     src.fail("expected " + std::to_string(c.responses) + " input scale values, found " +
              std::to_string(c.inScale.size()));
+}
 
-  line = src.next("the number of conditions");
+// The number of conditions and the block of condition lines (up to five), of which that
+// many are used; each must lie within the stimuli.
+void readConditions(LineSource& src, Control& c) {
+  std::string line = src.next("the number of conditions");
   c.conditionCount = singleCount(src, line, "the number of conditions");
 
   std::vector<Condition> block;
@@ -448,23 +453,22 @@ Control readControl(std::istream& in, const ComponentArguments& args) {
                            "; expected 1 <= from <= to <= " + std::to_string(c.stimuli));
   }
   c.conditions = std::move(block);
+}
 
-  line = src.next("the stimulus names or NO NAMES");
-  if (std::string(trim(line)) != "NO NAMES") {
-    c.names.push_back(line);
-    for (int s = 2; s <= c.stimuli; ++s)
-      c.names.push_back(src.next("the name of stimulus " + std::to_string(s) + " of " +
-                                 std::to_string(c.stimuli)));
-  }
+// NO NAMES, or one name line per stimulus.
+void readNames(LineSource& src, Control& c) {
+  const std::string line = src.next("the stimulus names or NO NAMES");
+  if (std::string(trim(line)) == "NO NAMES") return;
+  c.names.push_back(line);
+  for (int s = 2; s <= c.stimuli; ++s)
+    c.names.push_back(
+        src.next("the name of stimulus " + std::to_string(s) + " of " + std::to_string(c.stimuli)));
+}
 
-  readRemovals(src, src.next("the removal line"), c);
-  c.excludedObservers =
-      readExclusions(src, src.next("the observers to exclude"), c.observers, "observer");
-  c.excludedStimuli =
-      readExclusions(src, src.next("the stimuli to exclude"), c.stimuli, "stimulus");
-  applyComponents(src, src.next("the principal-component line"), args, c);
-
-  line = src.next(
+// The nineteen display flags (a 2 on a display that cannot be saved becomes a 1, with a
+// note) and the scattergram threshold after them.
+void readDisplayFlags(LineSource& src, Control& c) {
+  const std::string line = src.next(
       "the line of nineteen display flags and the scattergram threshold (the "
       "threshold may have been left empty, which ends the file early)");
   if (line.size() < 20)
@@ -489,13 +493,37 @@ Control readControl(std::istream& in, const ComponentArguments& args) {
     src.fail("expected the scattergram threshold after the display flags, found " +
              quoted(line.substr(19)));
   c.threshold = *thr;
+}
 
-  line = std::string(trim(src.next("the saved-output file name or none")));
+// The saved-output file's name, or none.
+void readSavedName(LineSource& src, Control& c) {
+  const std::string line = std::string(trim(src.next("the saved-output file name or none")));
   if (line.empty()) src.fail("expected the saved-output file name or none, found an empty line");
   if (line != "none") {
     c.savedName = line;
     c.savedNameLine = src.number();
   }
+}
+
+}  // namespace
+
+Control readControl(std::istream& in, const ComponentArguments& args) {
+  LineSource src(in);
+  Control c;
+  c.title = src.next("the title (line 1)");
+  readCounts(src, c);
+  readDataFileLines(src, c);
+  readScales(src, c);
+  readConditions(src, c);
+  readNames(src, c);
+  readRemovals(src, src.next("the removal line"), c);
+  c.excludedObservers =
+      readExclusions(src, src.next("the observers to exclude"), c.observers, "observer");
+  c.excludedStimuli =
+      readExclusions(src, src.next("the stimuli to exclude"), c.stimuli, "stimulus");
+  applyComponents(src, src.next("the principal-component line"), args, c);
+  readDisplayFlags(src, c);
+  readSavedName(src, c);
   return c;
 }
 
