@@ -358,19 +358,29 @@ Json display(int d, const Control& c, const Analysis& a) {
 }  // namespace
 
 void writeResultsJson(std::ostream& out, const Control& c, const Analysis& a) {
-  Json root;
-  root["schema"] = kResultsSchema;
-  root["run"] = titleBlock(c, a);
-  Json displays = Json::object();
+  // The document is written a display at a time, each made, written and dropped before the
+  // next is made, in the layout of a whole document's dump (one blank a level), so that
+  // only the largest display is ever held.
+  nlohmann::detail::serializer<Json> serializer(nlohmann::detail::output_adapter<char>(out), ' ',
+                                                Json::error_handler_t::replace);
+  auto put = [&serializer](const Json& value, unsigned indent) {
+    serializer.dump(value, true, false, 1, indent);
+  };
+  out << "{\n \"schema\": ";
+  put(Json(kResultsSchema), 1);
+  out << ",\n \"run\": ";
+  put(titleBlock(c, a), 1);
+  out << ",\n \"displays\": ";
+  bool any = false;
   for (int d = 1; d <= 19; ++d) {
     if (!c.shown(d)) continue;
-    Json j = display(d, c, a);
     Json entry = {{"display", d}, {"name", kDisplayNames[d - 1]}};
-    entry.update(j);
-    displays[std::to_string(d)] = entry;
+    entry.update(display(d, c, a));
+    out << (any ? ",\n" : "{\n") << "  \"" << d << "\": ";
+    put(entry, 2);
+    any = true;
   }
-  root["displays"] = displays;
-  out << root.dump(1, ' ', false, Json::error_handler_t::replace) << '\n';
+  out << (any ? "\n }" : "{}") << "\n}\n";
 }
 
 }  // namespace scorva
