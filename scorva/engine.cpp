@@ -129,7 +129,7 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
 
   // Limits said before the work: a run that needs more memory than the machine has left
   // is refused; a very large report is announced.
-  const WorkEstimate need = estimateWork(c);
+  const WorkEstimate need = estimateWork(c, !options.jsonPath.empty());
   const std::optional<double> memory =
       options.availableMemory ? options.availableMemory() : availableMemory();
   if (memory && need.memoryBytes > *memory) {

@@ -20,7 +20,7 @@ double tableBytes(double rows, double cols, double cellWidth) {
 
 }  // namespace
 
-WorkEstimate estimateWork(const Control& c) {
+WorkEstimate estimateWork(const Control& c, bool resultsFile) {
   WorkEstimate w;
   const double s = c.stimuli, o = c.observers, cells = s * o;
   const double rank = std::min(s, o);
@@ -91,7 +91,22 @@ WorkEstimate estimateWork(const Control& c) {
   double analysing = cells * 24 + 3 * 8 * rank * rank + 8 * kept * (2 * o + s);
   // Display 3's pairwise correlations over incomplete ratings: three more copies.
   if (c.shown(3)) analysing += cells * 24;
-  w.memoryBytes = std::max(mapping, analysing) + 30e6;
+  // The results file is written a display at a time: the largest display's values as a
+  // document tree (about 32 bytes a value), beside the ratings the analysis keeps; display
+  // 3's observer matrix is also made whole for it.
+  double results = 0;
+  if (resultsFile)
+    for (int d = 1; d <= 19; ++d) {
+      if (!c.shown(d)) continue;
+      double values = 0;
+      if (d == 1 || d == 2) values = cells;
+      if (d == 3) values = o * o * (32.0 + 8.0) / 32.0;
+      if (d >= 9 && d <= 12) values = cells;
+      if (d == 14) values = o * kept;
+      if (d == 15) values = s * kept;
+      results = std::max(results, cells * 24 + 32 * values);
+    }
+  w.memoryBytes = std::max({mapping, analysing, results}) + 30e6;
   return w;
 }
 

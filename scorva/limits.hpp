@@ -19,7 +19,8 @@ struct WorkEstimate {
   double memoryBytes = 0;
 };
 
-WorkEstimate estimateWork(const Control& c);
+// resultsFile: the run also writes the results file (--json).
+WorkEstimate estimateWork(const Control& c, bool resultsFile = false);
 
 // Memory the machine can still give a process: MemAvailable from /proc/meminfo, else the
 // free physical pages; nothing when neither can be read.
