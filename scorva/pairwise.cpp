@@ -322,11 +322,12 @@ PairwiseMeanR pairwiseMeanCorrelation(const Eigen::MatrixXd& x, int minCommon) {
     // The pairs with an observer outside the groups: products over blocks of those
     // observers against every observer before them.
     const Centred c = centre(x, groups.order);
-    // Below a tenth missing among those observers, the corrections for the missing stimuli
-    // cost less than the products over all of them.
+    // Below a quarter missing among those observers, the corrections for the missing
+    // stimuli (scalar work, in proportion to what is missing) cost less than the five
+    // further products over all stimuli (measured on OpenBLAS).
     const Eigen::Index others = x.cols() - groups.grouped;
     const double missing = c.m.rightCols(others).size() - c.m.rightCols(others).sum();
-    if (missing * 10 < double(c.m.rightCols(others).size()))
+    if (missing * 4 < double(c.m.rightCols(others).size()))
       fewMissing(c, groups.pattern, minCommon, groups.grouped, total);
     else
       denseMissing(c, minCommon, groups.grouped, total);
