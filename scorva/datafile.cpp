@@ -2,6 +2,8 @@
 
 #include "control.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -19,7 +21,14 @@ std::string readWhole(const std::string& path, const std::string& fileLabel) {
     throw InputError(fileLabel, std::string("cannot be opened (") + std::strerror(errno) +
                                     "); expected the data file named on line 4 of the control "
                                     "file");
+  // Room for the whole file at once when its size is known (a regular file), so the text
+  // is read straight into place; else, and for anything beyond that size, in pieces.
   std::string text;
+  struct stat info {};
+  if (::fstat(::fileno(f.get()), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    text.resize(static_cast<std::size_t>(info.st_size));
+    text.resize(std::fread(text.data(), 1, text.size(), f.get()));
+  }
   char buf[1 << 16];
   std::size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) text.append(buf, n);

@@ -16,14 +16,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 load() { cut -d' ' -f1 /proc/loadavg; }
 seconds=0
-measure() {  # label, then the command; prints seconds and peak MiB, keeps the seconds
+measure() {  # label, then the command; prints seconds (wall and processor) and peak MiB,
+  # keeps the wall seconds
   label=$1
   shift
   before=$(load)
-  /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@"
+  /usr/bin/time -f '%e %M %U %S' -o "$work/time.txt" "$@"
   set -- $(tail -1 "$work/time.txt")
   seconds=$1
-  printf '%-44s %8.1f s %8.0f MiB   (load %s)\n' "$label" "$1" "$(($2 / 1024))" "$before"
+  printf '%-40s %6.1f s (cpu %5.1f s) %6.0f MiB  (load %s)\n' "$label" "$1" \
+    "$(echo "$3 $4" | awk '{print $1 + $2}')" "$(($2 / 1024))" "$before"
 }
 run_case() {  # observers stimuli flags label
   dir="$work/$1x$2"
@@ -42,9 +44,20 @@ for c in $cases; do
       if command -v Rscript > /dev/null; then
         cd "$work/2000x2000"
         measure "base R z + cor + eigen + 5 components" \
-          Rscript "$here/compare/anchor_base.R" bench.dat > /dev/null
+          sh -c "Rscript '$here/compare/anchor_base.R' bench.dat > /dev/null"
         cd "$work"
         echo "    scorva / base R: $(echo "$ours $seconds" | awk '{printf "%.2f", $1 / $2}') (target: at most 0.25)"
+        echo "    R's BLAS: $(Rscript -e 'cat(extSoftVersion()[["BLAS"]])')"
+        # The same with R on OpenBLAS, when it is installed beside the reference BLAS.
+        openblas=/usr/lib/x86_64-linux-gnu/openblas-pthread
+        # (R's start-up sets its library path from R_LD_LIBRARY_PATH.)
+        if [ -e "$openblas/libblas.so.3" ] && [ "$(Rscript -e 'cat(extSoftVersion()[["BLAS"]])')" != "$openblas/libblas.so.3" ]; then
+          cd "$work/2000x2000"
+          measure "base R on OpenBLAS, the same" env R_LD_LIBRARY_PATH="$openblas:/usr/lib/R/lib" \
+            sh -c "Rscript '$here/compare/anchor_base.R' bench.dat > /dev/null"
+          cd "$work"
+          echo "    scorva / base R on OpenBLAS: $(echo "$ours $seconds" | awk '{printf "%.2f", $1 / $2}')"
+        fi
       fi
       ;;
     20000x200) run_case 20000 200 "22 2111122221111111" "20000x200, all displays but 3" ;;
