@@ -133,6 +133,7 @@ TextWindow::TextWindow(const QString& path, bool editable, Printing& printing, Q
 TextWindow::~TextWindow() {
   // The threads that read the report or the results end before what they read goes.
   if (search_) search_->stop();
+  closing_ = true;
   if (loader_.joinable()) loader_.join();
 }
 
@@ -222,7 +223,7 @@ void TextWindow::startLoadingResults() {
     tabs_->addTab(chartsWaiting_, tr("C&harts"));
   }
   loader_ = std::thread([this, resultsPath, reportPath] {
-    ResultsLoad load = loadResults(resultsPath, reportPath, &resultsProgress_);
+    ResultsLoad load = loadResults(resultsPath, reportPath, &resultsProgress_, &closing_);
     if (load.results) builtCharts_ = buildCharts(*load.results);
     results_ = std::move(load.results);
     resultsProblem_ = load.problem;

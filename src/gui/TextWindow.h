@@ -127,7 +127,8 @@ class TextWindow : public QWidget {
   std::thread loader_;
   std::atomic<bool> loaded_{false};
   std::atomic<double> resultsProgress_{0};
-  QLabel* chartsWaiting_ = nullptr;  // the Charts tab while the results file is read
+  std::atomic<bool> closing_{false};  // ends the reading of the results file
+  QLabel* chartsWaiting_ = nullptr;   // the Charts tab while the results file is read
   bool resultsTaken_ = false;
   std::optional<QJsonObject> results_;
   std::vector<Chart> builtCharts_;

@@ -119,7 +119,9 @@ bool skipped(const std::vector<std::string>& path) {
 // left is parsed as JSON as usual (and any fault in the file found there).
 class Skim {
  public:
-  explicit Skim(std::atomic<double>* progress) : progress_(progress) {}
+  Skim(std::atomic<double>* progress, const std::atomic<bool>* stop)
+      : progress_(progress), stop_(stop) {}
+  bool stopped() const { return stop_ && stop_->load(); }
 
   bool run(std::FILE* in, qint64 size, std::string& out) {
     std::vector<char> buffer(4 << 20);
@@ -127,6 +129,7 @@ class Skim {
     for (;;) {
       const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
       if (n == 0) return !std::ferror(in);
+      if (stopped()) return true;
       for (std::size_t i = 0; i < n; ++i) {
         // Within a skipped value only brackets, commas and strings count: the numbers
         // between them are passed over without a look.
@@ -251,6 +254,7 @@ class Skim {
   }
 
   std::atomic<double>* progress_;
+  const std::atomic<bool>* stop_;
   std::vector<char> stack_;
   std::vector<std::string> keys_;
   std::string text_;
@@ -261,7 +265,7 @@ class Skim {
 }  // namespace
 
 ResultsLoad loadResults(const QString& path, const QString& reportPath,
-                        std::atomic<double>* progress) {
+                        std::atomic<double>* progress, const std::atomic<bool>* stop) {
   ResultsLoad out;
   if (!QFile::exists(path)) return out;
   std::FILE* in = std::fopen(path.toLocal8Bit().constData(), "rb");
@@ -271,9 +275,11 @@ ResultsLoad loadResults(const QString& path, const QString& reportPath,
     return out;
   }
   std::string kept;
-  const bool read = Skim(progress).run(in, QFileInfo(path).size(), kept);
+  Skim skim(progress, stop);
+  const bool read = skim.run(in, QFileInfo(path).size(), kept);
   const int readErrno = errno;
   std::fclose(in);
+  if (skim.stopped()) return out;
   if (!read) {
     out.problem = "The results file " + path +
                   " cannot be read: " + QString::fromLocal8Bit(std::strerror(readErrno)) + ".";

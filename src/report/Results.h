@@ -25,8 +25,10 @@ QString resultsPathFor(const QString& reportPath);
 // results that grow with the ratings and that no chart or table reads (the matrices of
 // displays 1, 2 and 9 to 12, display 3's correlations) are left out (their displays stay
 // listed), so a run of thousands of observers takes little memory.
+// STOP, when given and set, ends the reading early (neither results nor a problem).
 ResultsLoad loadResults(const QString& path, const QString& reportPath,
-                        std::atomic<double>* progress = nullptr);
+                        std::atomic<double>* progress = nullptr,
+                        const std::atomic<bool>* stop = nullptr);
 
 // The same check against the text of a title block (the report's first lines).
 QString mismatchWithReport(const QJsonObject& results, const QString& titleBlock);
