@@ -61,18 +61,18 @@ namespace {
 
 // The fixed text of v when a product with a power of ten decides it: |v| x 10^decimals
 // below 2^40 is then within 2^-13 of the exact product, so a fraction more than 1/1000
-// away from one half rounds as the exact decimal value does. Returns false for the rest.
-bool appendFixedFast(std::string& out, double v, int decimals) {
+// away from one half rounds as the exact decimal value does. The text is written to end
+// at `end` (room for 32 characters before it); returns its first character, or nullptr
+// for the rest.
+char* fixedFast(char* end, double v, int decimals) {
   static constexpr double kPower[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
-  if (decimals < 0 || decimals > 6) return false;
+  if (decimals < 0 || decimals > 6) return nullptr;
   const double scaled = std::abs(v) * kPower[decimals];
-  if (!(scaled < 1099511627776.0)) return false;
+  if (!(scaled < 1099511627776.0)) return nullptr;
   const std::uint64_t whole = static_cast<std::uint64_t>(scaled);  // its floor; exact
   const double fraction = scaled - static_cast<double>(whole);
-  if (std::abs(fraction - 0.5) <= 1e-3) return false;
+  if (std::abs(fraction - 0.5) <= 1e-3) return nullptr;
   const std::uint64_t q = whole + (fraction > 0.5 ? 1 : 0);
-  char buf[32];
-  char* end = buf + sizeof buf;
   char* p = end;
   std::uint64_t rest = q;
   for (int d = 0; d < decimals; ++d) {
@@ -85,8 +85,7 @@ bool appendFixedFast(std::string& out, double v, int decimals) {
     rest /= 10;
   } while (rest);
   if (v < 0 && q != 0) *--p = '-';
-  out.append(p, static_cast<std::size_t>(end - p));
-  return true;
+  return p;
 }
 
 }  // namespace
@@ -96,7 +95,11 @@ void appendFixed(std::string& out, double v, int decimals) {
     out += '.';
     return;
   }
-  if (appendFixedFast(out, v, decimals)) return;
+  char fast[32];
+  if (const char* p = fixedFast(fast + sizeof fast, v, decimals)) {
+    out.append(p, static_cast<std::size_t>(fast + sizeof fast - p));
+    return;
+  }
   char buf[64];
   auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
   if (ec != std::errc()) {
@@ -116,17 +119,25 @@ std::string fixed(double v, int decimals) {
 
 void appendCell(std::string& out, std::string_view text, int width) {
   out += ' ';
-  for (int i = static_cast<int>(text.size()); i < width; ++i) out += ' ';
+  if (static_cast<int>(text.size()) < width)
+    out.append(static_cast<std::size_t>(width) - text.size(), ' ');
   out += text;
 }
 
 void appendFixedCell(std::string& out, double v, int decimals, int width) {
-  out += ' ';
-  const std::size_t start = out.size();
-  appendFixed(out, v, decimals);
-  const std::size_t length = out.size() - start;
-  if (length < static_cast<std::size_t>(width))
-    out.insert(start, static_cast<std::size_t>(width) - length, ' ');
+  // The blank, the padding and the number made in one piece when they fit.
+  char buf[64];
+  char* const end = buf + sizeof buf;
+  char* p = std::isfinite(v) && width < 24 ? fixedFast(end, v, decimals) : nullptr;
+  if (!p) {
+    std::string text;
+    appendFixed(text, v, decimals);
+    appendCell(out, text, width);
+    return;
+  }
+  while (end - p < width) *--p = ' ';
+  *--p = ' ';
+  out.append(p, static_cast<std::size_t>(end - p));
 }
 
 }  // namespace scorva

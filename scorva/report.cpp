@@ -113,7 +113,6 @@ void writeTable(Sink& out, const Table& t) {
     out.line("(nothing to show)");
     return;
   }
-  std::string cell;
   for (int first = 0; first < t.cols; first += kPanelColumns) {
     const int last = std::min(t.cols, first + kPanelColumns);
     if (t.cols > kPanelColumns) {
@@ -129,13 +128,10 @@ void writeTable(Sink& out, const Table& t) {
       t.label(r, i);
       for (int j = first; j < last; ++j) {
         double v = t.value(i, j);
-        if (std::isfinite(v)) {
-          cell.clear();
-          appendFixed(cell, v, t.decimals);
-          appendCell(r, cell, t.width);
-        } else {
+        if (std::isfinite(v))
+          appendFixedCell(r, v, t.decimals, t.width);
+        else
           appendCell(r, t.missing, t.width);
-        }
       }
       out.endLine();
     }
@@ -460,23 +456,27 @@ void display5(Sink& out, const Control& c, const Analysis& a) {
   for (int v : values) appendCell(h, std::to_string(v), 6);
   appendCell(h, "Missing", 7);
   out.endLine();
-  std::vector<long> total(values.size() + 1, 0);
-  std::vector<long> counts(values.size() + 1);
-  for (int s : ks) {
-    std::fill(counts.begin(), counts.end(), 0);
-    for (int o : ko) {
-      double x = a.ratings(s, o);
+  // Every stimulus's counts, made walking the ratings a column at a time.
+  const std::size_t width = values.size() + 1;
+  std::vector<long> all(ks.size() * width, 0);
+  for (int o : ko)
+    for (std::size_t i = 0; i < ks.size(); ++i) {
+      long* counts = all.data() + i * width;
+      double x = a.ratings(ks[i], o);
       if (!std::isfinite(x)) {
-        ++counts.back();
+        ++counts[width - 1];
         continue;
       }
       auto it = std::lower_bound(values.begin(), values.end(), static_cast<int>(x));
       ++counts[static_cast<std::size_t>(it - values.begin())];
     }
+  std::vector<long> total(width, 0);
+  for (std::size_t i = 0; i < ks.size(); ++i) {
+    const long* counts = all.data() + i * width;
     std::string& b = out.buf();
-    appendStimulusLabel(b, c, s);
-    for (std::size_t k = 0; k < counts.size(); ++k) {
-      appendCell(b, std::to_string(counts[k]), k + 1 < counts.size() ? 6 : 7);
+    appendStimulusLabel(b, c, ks[i]);
+    for (std::size_t k = 0; k < width; ++k) {
+      appendCell(b, std::to_string(counts[k]), k + 1 < width ? 6 : 7);
       total[k] += counts[k];
     }
     out.endLine();
@@ -743,13 +743,27 @@ void savedMatrix(Sink& out, const Control& c, const std::vector<int>& stim,
   if (withMean) h += ",Mean";
   out.endLine();
   const int cols = static_cast<int>(obs.size()) + (withMean ? 1 : 0);
-  for (std::size_t i = 0; i < stim.size(); ++i) {
-    std::string& b = out.buf();
-    b += std::to_string(stim[i] + 1);
-    b += ',';
-    csvField(b, stimulusName(c, stim[i]));
-    for (int j = 0; j < cols; ++j) csvNumber(b, value(static_cast<int>(i), j), decimals, missing);
-    out.endLine();
+  // A line runs across the observers, the matrices behind the values down the stimuli: the
+  // values of a few lines are gathered a column at a time, then written line by line.
+  constexpr int kLines = 16;
+  const int rows = static_cast<int>(stim.size());
+  std::vector<double> block(static_cast<std::size_t>(kLines) * static_cast<std::size_t>(cols));
+  for (int i0 = 0; i0 < rows; i0 += kLines) {
+    const int i1 = std::min(rows, i0 + kLines);
+    for (int j = 0; j < cols; ++j)
+      for (int i = i0; i < i1; ++i)
+        block[static_cast<std::size_t>(i - i0) * static_cast<std::size_t>(cols) +
+              static_cast<std::size_t>(j)] = value(i, j);
+    for (int i = i0; i < i1; ++i) {
+      std::string& b = out.buf();
+      b += std::to_string(stim[static_cast<std::size_t>(i)] + 1);
+      b += ',';
+      csvField(b, stimulusName(c, stim[static_cast<std::size_t>(i)]));
+      const double* line =
+          block.data() + static_cast<std::size_t>(i - i0) * static_cast<std::size_t>(cols);
+      for (int j = 0; j < cols; ++j) csvNumber(b, line[j], decimals, missing);
+      out.endLine();
+    }
   }
 }
 
