@@ -271,6 +271,28 @@ TEST_F(EngineRun, PanelLinesAndMissingValuesInTheSavedOutput) {
   }
 }
 
+// More stimuli than the saved output gathers at once: every line holds its own stimulus's
+// ratings, in the observers' order.
+TEST_F(EngineRun, SavedLinesFollowTheirStimuliPastTheFirstFew) {
+  const int stimuli = 37, observers = 3;
+  std::string data, want = "[display 1] Raw ratings\nStimulus,Name,O1,O2,O3\n";
+  for (int s = 0; s < stimuli; ++s) {
+    want += std::to_string(s + 1) + ",";
+    for (int o = 0; o < observers; ++o) {
+      const int v = 1 + (s * 3 + o * 2) % 5;
+      char f[8];
+      std::snprintf(f, sizeof f, "%5d", v);
+      data += f;
+      want += "," + std::to_string(v);
+    }
+    data += "\n";
+    want += "\n";
+  }
+  spit(dir_ / "grid.dat", data);
+  ASSERT_EQ(runWith(gridControl(observers, stimuli, "2                  ")), 0) << err_.str();
+  EXPECT_EQ(slurp(dir_ / "GRID.sav"), want + "\n");
+}
+
 // Each observer rates a different half of the stimuli, so no stimulus was rated by everyone:
 // the complete-stimuli measures are '.' with a note, while Krippendorff's alpha and the
 // pairwise mean correlation use every pairable rating.
