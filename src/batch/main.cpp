@@ -166,10 +166,15 @@ int statusOf(const Outcome& outcome) {
   return outcome.isRefused() ? kRefused : kUsageOrInput;
 }
 
-int walk(const Options& o, ConsoleHost& console) {
-  MainLogic app(console.host());
+// Each step of the road gives the exit status it stopped with, or nothing to go on.
+using Step = std::optional<int>;
 
-  // 1. The missing value, then the data file through the Open command.
+Step stopped(const Outcome& outcome) {
+  return outcome.isDone() ? Step() : Step(statusOf(outcome));
+}
+
+// 1. The missing value, then the data file through the Open command.
+Step openData(const Options& o, ConsoleHost& console, MainLogic& app) {
   std::string dataPath = fullPath(o.dataFile);
   if (!canRead(dataPath)) {
     err("cannot read the data file " + dataPath);
@@ -196,21 +201,21 @@ int walk(const Options& o, ConsoleHost& console) {
   console.openAnswers.push_back(dataPath);
   Outcome opened = OpenDataCommand(app);
   if (opened.isFailed()) err("the data file " + dataPath + " could not be loaded");
-  if (!opened.isDone()) return statusOf(opened);
+  return stopped(opened);
+}
 
-  // 2. Transpose. 3. Forward from the Data page, writing the engine data file.
+// 2. Transpose. 3. Forward from the Data page, writing the engine data file. 4. The
+// built-in example. 5. A parameter file.
+Step fillParameters(const Options& o, ConsoleHost& console, MainLogic& app) {
   if (o.transpose) {
-    Outcome transposed = TransposeCommand(app);
-    if (!transposed.isDone()) return statusOf(transposed);
+    if (Step s = stopped(TransposeCommand(app))) return s;
   }
   Outcome left = ToolbarClick(app, ToolbarButton::Forward);
   if (left.isFailed()) err("could not leave the Data page");
-  if (!left.isDone()) return statusOf(left);
+  if (Step s = stopped(left)) return s;
 
-  // 4. The built-in example. 5. A parameter file.
   if (o.example) {
-    Outcome example = ExampleCommand(app);
-    if (!example.isDone()) return statusOf(example);
+    if (Step s = stopped(ExampleCommand(app))) return s;
   }
   if (o.params) {
     std::string paramPath = fullPath(*o.params);
@@ -219,21 +224,30 @@ int walk(const Options& o, ConsoleHost& console) {
       return kUsageOrInput;
     }
     console.openAnswers.push_back(paramPath);
-    Outcome read = FileOpen(app);
-    if (!read.isDone()) return statusOf(read);
+    if (Step s = stopped(FileOpen(app))) return s;
   }
+  return std::nullopt;
+}
 
-  // 6. Forward to Output Options and on to the Summary page, writing the default parameter
-  // file. The summary is printed once the page accepted the parameters, even when that
-  // file could not be written.
-  Outcome output = ToolbarClick(app, ToolbarButton::Forward);
-  if (!output.isDone()) return statusOf(output);
+// 6. Forward to Output Options and on to the Summary page, writing the default parameter
+// file. The summary is printed once the page accepted the parameters, even when that file
+// could not be written.
+Step reachSummary(MainLogic& app) {
+  if (Step s = stopped(ToolbarClick(app, ToolbarButton::Forward))) return s;
   Outcome arrived = ToolbarClick(app, ToolbarButton::Forward);
   if (arrived.isRefused()) return kRefused;
   const std::string& summary = app.frmMain.rtbSummary.text();
   std::fwrite(summary.data(), 1, summary.size(), stdout);
   std::fflush(stdout);
   if (arrived.isFailed()) return kUsageOrInput;
+  return std::nullopt;
+}
+
+int walk(const Options& o, ConsoleHost& console) {
+  MainLogic app(console.host());
+  if (Step s = openData(o, console, app)) return *s;
+  if (Step s = fillParameters(o, console, app)) return *s;
+  if (Step s = reachSummary(app)) return *s;
 
   // 7. The control file, or the whole run.
   if (o.run) {

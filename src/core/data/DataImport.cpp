@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "app/AppContext.h"
@@ -284,33 +285,29 @@ std::string withoutDataExtension(std::string name) {
   return name;
 }
 
-ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
-                           const std::string& missingValueText, const std::string& displayName,
-                           ParsedData& out) {
-  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    bytes.remove_prefix(kByteOrderMark.size());
-  }
-  const char delim = commaDelimited ? ',' : '\t';
-  const char* const begin = bytes.data();
-  const char* const end = begin + bytes.size();
+namespace {
 
-  // First pass: the header line, the number of lines and the widest line, so the matrix is
-  // allocated once at its final size.
-  out = ParsedData{};
+// "line N has more than ... fields".
+std::string tooManyFields(long long line) {
+  return "line " + decimalText(line) + " has more than " + decimalText(kMaxFields) +
+         " fields (field " + decimalText(kMaxFields + 1) + " is one too many).";
+}
+
+// The first pass: the header line, the number of lines and the widest line, so the matrix
+// is allocated once at its final size. dataStart is left at the first data line.
+std::optional<std::string> measureLines(const char* const begin, const char* const end, char delim,
+                                        ParsedData& out, const char*& dataStart, long long& lines,
+                                        long long& widest) {
   const char* p = begin;
-  const char* dataStart = begin;
+  dataStart = begin;
   LineEnds ends(begin, end);
-  long long lines = 0;
-  long long widest = 0;
+  lines = 0;
+  widest = 0;
   if (p < end) {
     std::vector<std::string_view> first = splitLine(p, end, delim, ends);
     lines = 1;
     widest = static_cast<long long>(first.size());
-    if (widest > kMaxFields) {
-      return failure(displayName, "line 1 has more than " + decimalText(kMaxFields) +
-                                      " fields (field " + decimalText(kMaxFields + 1) +
-                                      " is one too many).");
-    }
+    if (widest > kMaxFields) return tooManyFields(1);
     out.labels = std::none_of(first.begin(), first.end(), [](std::string_view f) {
       return numericValueOrLimit(f).has_value();
     });
@@ -324,18 +321,267 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
     const char* q = ends.from(p);
     const long long fields = q == p ? 0 : 1 + static_cast<long long>(countByte(p, q, delim));
     ++lines;
-    if (fields > kMaxFields) {
-      return failure(displayName, "line " + decimalText(lines) + " has more than " +
-                                      decimalText(kMaxFields) + " fields (field " +
-                                      decimalText(kMaxFields + 1) + " is one too many).");
-    }
+    if (fields > kMaxFields) return tooManyFields(lines);
     widest = std::max(widest, fields);
     if (lines - (out.labels ? 1 : 0) > kMaxDataLines) {
-      return failure(displayName, "it holds more than " + decimalText(kMaxDataLines) +
-                                      " data lines (line " + decimalText(lines) +
-                                      " is one too many).");
+      return "it holds more than " + decimalText(kMaxDataLines) + " data lines (line " +
+             decimalText(lines) + " is one too many).";
     }
     p = skipLineEnd(q, end);
+  }
+  return std::nullopt;
+}
+
+// The missing-value text as the second pass compares it.
+struct MissingText {
+  const char* text;
+  std::size_t size;
+  // Fields of one or two digits followed by a delimiter or a line end are taken whole,
+  // unless the missing-value text itself is such a field.
+  bool shortFields;
+
+  explicit MissingText(const std::string& missingValueText)
+      : text(missingValueText.data()),
+        size(missingValueText.size()),
+        shortFields(!(size >= 1 && size <= 2 &&
+                      std::all_of(missingValueText.begin(), missingValueText.end(), [](char c) {
+                        return static_cast<unsigned char>(c - '0') < 10;
+                      }))) {}
+};
+
+// What the second pass learns besides the cells.
+struct ValueTally {
+  int maxval = 0;
+  int minval = 10;
+  bool seen[100] = {};  // the short fields' values, folded into the range at the end
+  // Counted only off the short fields' path, so the common case costs nothing more: fields
+  // that hold something other than a number (not empty, not the missing-value text), and
+  // the numbers read there (with those that are a literal 9999).
+  long long notNumbers = 0;
+  long long slowNumbers = 0;
+  long long literalMissing = 0;
+};
+
+// Fields of one or two digits, and empty ones, as long as a delimiter follows them; the
+// value of one or two digits without a branch between the two. Eight bytes are loaded at
+// once and their fields taken from the register, so the next field's place does not wait
+// for a load. Stops at the first other field, leaving `at` on it.
+void readShortFields(const char*& at, const char* const end, const char delim, std::int16_t*& cell,
+                     bool (&seen)[100]) {
+  if constexpr (std::endian::native == std::endian::little) {
+    bool more = true;
+    while (more && end - at >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, at, 8);
+      unsigned used = 0;
+      while (used <= 5) {
+        const unsigned b0 = static_cast<unsigned>(w & 0xFF);
+        const unsigned d0 = b0 - '0';
+        if (d0 < 10) {
+          const unsigned d1 = static_cast<unsigned>((w >> 8) & 0xFF) - '0';
+          const unsigned two = d1 < 10;
+          if (static_cast<char>((w >> (8 + 8 * two)) & 0xFF) != delim) {
+            more = false;
+            break;
+          }
+          const unsigned value = d0 + two * (d0 * 9 + d1);
+          *cell++ = static_cast<std::int16_t>(value);
+          seen[value] = 1;
+          w >>= 16 + 8 * two;
+          used += 2 + two;
+        } else if (static_cast<char>(b0) == delim) {
+          *cell++ = kMissingRating;
+          w >>= 8;
+          used += 1;
+        } else {
+          more = false;
+          break;
+        }
+      }
+      at += used;
+    }
+  }
+  while (end - at >= 3) {
+    const unsigned d0 = static_cast<unsigned char>(at[0] - '0');
+    if (d0 < 10) {
+      const unsigned d1 = static_cast<unsigned char>(at[1] - '0');
+      const bool two = d1 < 10;
+      const char* const q = at + 1 + two;
+      if (*q != delim) break;
+      const unsigned value = d0 + static_cast<unsigned>(two) * (d0 * 9 + d1);
+      *cell++ = static_cast<std::int16_t>(value);
+      seen[value] = 1;
+      at = q + 1;
+    } else if (at[0] == delim) {
+      // Missing, whether or not it is the missing-value text; never in the range.
+      *cell++ = kMissingRating;
+      ++at;
+    } else {
+      break;
+    }
+  }
+}
+
+// Any one field at `at` into cell, leaving `at` on the delimiter or line end after it:
+// the exact missing-value text is missing whatever it reads as and does not count for the
+// range; a literal 9999 that is not that text does. A number that does not round into the
+// ratings' range stops the import (false, and why).
+bool readField(const char*& at, const char* const end, const char delim, const MissingText& missing,
+               long long lineNo, int fieldNo, std::int16_t& cell, ValueTally& tally,
+               std::string& why) {
+  const char* const f = at;
+  const char* q = at;
+  bool negative = false;
+  if (q < end && (*q == '-' || *q == '+')) {
+    negative = *q == '-';
+    ++q;
+  }
+  const char* const digits = q;
+  std::uint32_t v = 0;
+  while (q < end && static_cast<unsigned char>(*q - '0') < 10) {
+    v = v * 10 + static_cast<std::uint32_t>(*q - '0');
+    ++q;
+  }
+  const std::size_t nDigits = std::size_t(q - digits);
+  const bool atFieldEnd = q == end || *q == delim || isLineEnd(*q);
+  const bool integer = atFieldEnd && nDigits > 0 && nDigits <= 9;
+  if (!atFieldEnd) {
+    while (q < end && *q != delim && !isLineEnd(*q)) ++q;
+  }
+  at = q;
+  const std::size_t len = std::size_t(q - f);
+  const bool missingText =
+      len == missing.size &&
+      (len == 0 || (*f == *missing.text && std::memcmp(f, missing.text, len) == 0));
+  int value = kMissingRating;
+  bool numeric = true;
+  if (missingText) {
+    // stays missing
+  } else if (integer) {
+    const long long s = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
+    if (nDigits > 4 && (s < kLowestRating || s > kHighestRating)) {
+      why = outOfRange(lineNo, fieldNo, {f, len}, static_cast<double>(s));
+      return false;
+    }
+    value = static_cast<int>(s);
+  } else if (auto num = numericValueOrLimit({f, len})) {
+    const double r = roundHalfEven(*num);
+    if (!(r >= kLowestRating && r <= kHighestRating)) {
+      why = outOfRange(lineNo, fieldNo, {f, len}, r);
+      return false;
+    }
+    value = static_cast<int>(r);
+  } else {
+    numeric = false;
+    tally.notNumbers += len > 0;
+  }
+  if (!missingText && numeric) {
+    ++tally.slowNumbers;
+    tally.literalMissing += value == kMissingRating;
+    tally.maxval = std::max(tally.maxval, value);
+    tally.minval = std::min(tally.minval, value);
+  }
+  cell = static_cast<std::int16_t>(value);
+  return true;
+}
+
+// The second pass: the values, line by line from dataStart. Most fields are short integers;
+// they are read in the same scan that finds the field's end, and everything else goes to
+// the one numeric reader. A cell its line never filled (a short, empty or cut line) is a
+// missing rating.
+bool readValues(const char* const dataStart, const char* const end, const char delim,
+                const MissingText& missing, ParsedData& out, ValueTally& tally, std::string& why) {
+  const char* at = dataStart;  // a cursor of this pass alone, so it can live in a register
+  const long long firstLine = out.labels ? 2 : 1;
+  for (int row = 1; row <= out.rowCount; ++row) {
+    const long long lineNo = firstLine + row - 1;
+    std::int16_t* const cells = out.ratings.row(row);
+    std::int16_t* cell = cells;
+    if (at < end && !isLineEnd(*at)) {
+      while (true) {
+        if (missing.shortFields) readShortFields(at, end, delim, cell, tally.seen);
+        const int fieldNo = static_cast<int>(cell - cells) + 1;
+        if (!readField(at, end, delim, missing, lineNo, fieldNo, *cell++, tally, why)) {
+          return false;
+        }
+        if (at < end && *at == delim) {
+          ++at;
+          continue;
+        }
+        break;
+      }
+    }
+    std::fill(cell, cells + out.colCount, kMissingRating);
+    out.ratings.setFieldsRead(row, static_cast<int>(cell - cells));
+    at = skipLineEnd(at, end);
+  }
+  for (int v = 0; v < 100; ++v) {
+    if (tally.seen[v]) {
+      tally.maxval = std::max(tally.maxval, v);
+      tally.minval = std::min(tally.minval, v);
+    }
+  }
+  out.maxval = static_cast<std::int16_t>(tally.maxval);
+  out.minval = static_cast<std::int16_t>(tally.minval);
+  return true;
+}
+
+// A file read whole: refused when not one data field is a number, with a warning when
+// most fields that hold something are not numbers.
+ImportResult judgeValues(std::string_view bytes, std::string_view data, char delim,
+                         const std::string& displayName, const ValueTally& tally, ParsedData& out) {
+  const bool anyNumber =
+      tally.slowNumbers > 0 ||
+      std::any_of(std::begin(tally.seen), std::end(tally.seen), [](bool b) { return b; });
+  if (!anyNumber) {
+    // Analysed, such a file would be all missing: some other format was read as this one.
+    ImportResult refused =
+        failure(displayName, "none of its data fields is a number." +
+                                 likelyCause(bytes, data, delim) + " Nothing was changed.");
+    refused.refused = true;
+    return refused;
+  }
+  ImportResult result;
+  result.ok = true;
+  if (tally.notNumbers > 0) {
+    // Every number read is a cell other than 9999, or a literal 9999.
+    long long numbers = tally.literalMissing;
+    for (int row = 1; row <= out.rowCount; ++row) {
+      const std::int16_t* cells = out.ratings.row(row);
+      numbers += std::count_if(cells, cells + out.colCount,
+                               [](std::int16_t v) { return v != kMissingRating; });
+    }
+    out.notNumbers = tally.notNumbers;
+    out.numbers = numbers;
+    if (tally.notNumbers > numbers) {
+      result.warning = decimalText(tally.notNumbers) + " of the " +
+                       decimalText(tally.notNumbers + numbers) + " data fields of " + displayName +
+                       " that are neither empty nor the missing value are not numbers; they "
+                       "were read as missing ratings." +
+                       likelyCause(bytes, data, delim);
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
+                           const std::string& missingValueText, const std::string& displayName,
+                           ParsedData& out) {
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    bytes.remove_prefix(kByteOrderMark.size());
+  }
+  const char delim = commaDelimited ? ',' : '\t';
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+
+  out = ParsedData{};
+  const char* dataStart = begin;
+  long long lines = 0;
+  long long widest = 0;
+  if (auto why = measureLines(begin, end, delim, out, dataStart, lines, widest)) {
+    return failure(displayName, *why);
   }
   const long long dataLines = lines - (out.labels ? 1 : 0);
   if (lines == 0) return failure(displayName, "the file is empty.");
@@ -350,199 +596,13 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
                                     " x " + decimalText(widest) + " ratings.");
   }
 
-  // Second pass: the values. Most fields are short integers; they are read in the same
-  // scan that finds the field's end, and everything else goes to the one numeric reader.
-  const std::size_t missingSize = missingValueText.size();
-  const char* const missing = missingValueText.data();
-  // Fields of one or two digits followed by a delimiter or a line end are taken whole,
-  // unless the missing-value text itself is such a field.
-  const bool shortFields =
-      !(missingSize >= 1 && missingSize <= 2 &&
-        std::all_of(missingValueText.begin(), missingValueText.end(),
-                    [](char c) { return static_cast<unsigned char>(c - '0') < 10; }));
-  int maxval = 0;
-  int minval = 10;
-  bool seen[100] = {};  // the short fields' values, folded into the range at the end
-  // Counted only off the short fields' path, so the common case costs nothing more: fields
-  // that hold something other than a number (not empty, not the missing-value text), and
-  // the numbers read there (with those that are a literal 9999).
-  long long notNumbers = 0;
-  long long slowNumbers = 0;
-  long long literalMissing = 0;
-  const char* at = dataStart;  // a cursor of this pass alone, so it can live in a register
-  const long long firstLine = out.labels ? 2 : 1;
-  for (int row = 1; row <= out.rowCount; ++row) {
-    const long long lineNo = firstLine + row - 1;
-    std::int16_t* const cells = out.ratings.row(row);
-    std::int16_t* cell = cells;
-    if (at < end && !isLineEnd(*at)) {
-      while (true) {
-        if (shortFields) {
-          // Fields of one or two digits, and empty ones, as long as a delimiter follows
-          // them; the value of one or two digits without a branch between the two. Eight
-          // bytes are loaded at once and their fields taken from the register, so the next
-          // field's place does not wait for a load.
-          if constexpr (std::endian::native == std::endian::little) {
-            bool more = true;
-            while (more && end - at >= 8) {
-              std::uint64_t w;
-              std::memcpy(&w, at, 8);
-              unsigned used = 0;
-              while (used <= 5) {
-                const unsigned b0 = static_cast<unsigned>(w & 0xFF);
-                const unsigned d0 = b0 - '0';
-                if (d0 < 10) {
-                  const unsigned d1 = static_cast<unsigned>((w >> 8) & 0xFF) - '0';
-                  const unsigned two = d1 < 10;
-                  if (static_cast<char>((w >> (8 + 8 * two)) & 0xFF) != delim) {
-                    more = false;
-                    break;
-                  }
-                  const unsigned value = d0 + two * (d0 * 9 + d1);
-                  *cell++ = static_cast<std::int16_t>(value);
-                  seen[value] = 1;
-                  w >>= 16 + 8 * two;
-                  used += 2 + two;
-                } else if (static_cast<char>(b0) == delim) {
-                  *cell++ = kMissingRating;
-                  w >>= 8;
-                  used += 1;
-                } else {
-                  more = false;
-                  break;
-                }
-              }
-              at += used;
-            }
-          }
-          while (end - at >= 3) {
-            const unsigned d0 = static_cast<unsigned char>(at[0] - '0');
-            if (d0 < 10) {
-              const unsigned d1 = static_cast<unsigned char>(at[1] - '0');
-              const bool two = d1 < 10;
-              const char* const q = at + 1 + two;
-              if (*q != delim) break;
-              const unsigned value = d0 + static_cast<unsigned>(two) * (d0 * 9 + d1);
-              *cell++ = static_cast<std::int16_t>(value);
-              seen[value] = 1;
-              at = q + 1;
-            } else if (at[0] == delim) {
-              // Missing, whether or not it is the missing-value text; never in the range.
-              *cell++ = kMissingRating;
-              ++at;
-            } else {
-              break;
-            }
-          }
-        }
-        const int fieldNo = static_cast<int>(cell - cells) + 1;
-        const char* const f = at;
-        const char* q = at;
-        bool negative = false;
-        if (q < end && (*q == '-' || *q == '+')) {
-          negative = *q == '-';
-          ++q;
-        }
-        const char* const digits = q;
-        std::uint32_t v = 0;
-        while (q < end && static_cast<unsigned char>(*q - '0') < 10) {
-          v = v * 10 + static_cast<std::uint32_t>(*q - '0');
-          ++q;
-        }
-        const std::size_t nDigits = std::size_t(q - digits);
-        const bool atFieldEnd = q == end || *q == delim || isLineEnd(*q);
-        const bool integer = atFieldEnd && nDigits > 0 && nDigits <= 9;
-        if (!atFieldEnd) {
-          while (q < end && *q != delim && !isLineEnd(*q)) ++q;
-        }
-        const std::size_t len = std::size_t(q - f);
-        // The exact missing-value text is missing whatever it reads as, and does not count
-        // for the range; a literal 9999 that is not that text does.
-        const bool missingText =
-            len == missingSize &&
-            (len == 0 || (*f == *missing && std::memcmp(f, missing, len) == 0));
-        int value = kMissingRating;
-        bool numeric = true;
-        if (missingText) {
-          // stays missing
-        } else if (integer) {
-          const long long s = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
-          if (nDigits > 4 && (s < kLowestRating || s > kHighestRating)) {
-            return failure(displayName,
-                           outOfRange(lineNo, fieldNo, {f, len}, static_cast<double>(s)));
-          }
-          value = static_cast<int>(s);
-        } else if (auto num = numericValueOrLimit({f, len})) {
-          const double r = roundHalfEven(*num);
-          if (!(r >= kLowestRating && r <= kHighestRating)) {
-            return failure(displayName, outOfRange(lineNo, fieldNo, {f, len}, r));
-          }
-          value = static_cast<int>(r);
-        } else {
-          numeric = false;
-          notNumbers += len > 0;
-        }
-        if (!missingText && numeric) {
-          ++slowNumbers;
-          literalMissing += value == kMissingRating;
-          maxval = std::max(maxval, value);
-          minval = std::min(minval, value);
-        }
-        *cell++ = static_cast<std::int16_t>(value);
-        if (q < end && *q == delim) {
-          at = q + 1;
-          continue;
-        }
-        at = q;
-        break;
-      }
-    }
-    // A cell its line never filled (a short, empty or cut line) is a missing rating.
-    std::fill(cell, cells + out.colCount, kMissingRating);
-    out.ratings.setFieldsRead(row, static_cast<int>(cell - cells));
-    at = skipLineEnd(at, end);
+  ValueTally tally;
+  std::string why;
+  if (!readValues(dataStart, end, delim, MissingText(missingValueText), out, tally, why)) {
+    return failure(displayName, why);
   }
-  for (int v = 0; v < 100; ++v) {
-    if (seen[v]) {
-      maxval = std::max(maxval, v);
-      minval = std::min(minval, v);
-    }
-  }
-  out.maxval = static_cast<std::int16_t>(maxval);
-  out.minval = static_cast<std::int16_t>(minval);
-
   const std::string_view data(dataStart, std::size_t(end - dataStart));
-  const bool anyNumber =
-      slowNumbers > 0 || std::any_of(std::begin(seen), std::end(seen), [](bool b) { return b; });
-  if (!anyNumber) {
-    // Analysed, such a file would be all missing: some other format was read as this one.
-    ImportResult refused =
-        failure(displayName, "none of its data fields is a number." +
-                                 likelyCause(bytes, data, delim) + " Nothing was changed.");
-    refused.refused = true;
-    return refused;
-  }
-  ImportResult result;
-  result.ok = true;
-  if (notNumbers > 0) {
-    // Every number read is a cell other than 9999, or a literal 9999.
-    long long numbers = literalMissing;
-    for (int row = 1; row <= out.rowCount; ++row) {
-      const std::int16_t* cells = out.ratings.row(row);
-      numbers += std::count_if(cells, cells + out.colCount,
-                               [](std::int16_t v) { return v != kMissingRating; });
-    }
-    out.notNumbers = notNumbers;
-    out.numbers = numbers;
-    if (notNumbers > numbers) {
-      result.warning = decimalText(notNumbers) + " of the " + decimalText(notNumbers + numbers) +
-                       " data fields of " + displayName +
-                       " that are neither empty nor the missing value are not numbers; they "
-                       "were read as missing ratings." +
-                       likelyCause(bytes, data, delim);
-    }
-  }
-  return result;
+  return judgeValues(bytes, data, delim, displayName, tally, out);
 }
 
 ImportResult LoadDataFile(AppContext& app, const std::string& path) {

@@ -146,84 +146,100 @@ Outcome OpenDataCommand(AppContext& app) {
 
 namespace {
 
-Outcome openDataFile(AppContext& app, const std::string& path) {
-  AnalysisState& st = app.st;
-  if (path.find(' ') != std::string::npos) {
-    app.msgBox(std::string("Scorva does not allow spaces in paths or filenames ") + kCR +
-                   "due to DOS limitations when it was originally written.  " + kCR +
-                   "Please rename or move your file accordingly.",
-               BoxStyle::OkCancel | BoxStyle::Information, "Spaces Not Allowed Error");
-    return Outcome::refused(st.msgText);
-  }
+// Where the data file is and what it is called: the folder (ending with the separator), the
+// file name, and the names it is opened under (changed when it is shortened).
+struct DataFileNames {
+  std::string folder;
+  std::string fileName;
+  std::string dataFileName;  // the full path
+  std::string baseName;      // the file name the derived files are named after
+  std::string sheetName;     // a workbook's sheet; empty: the first one
+};
 
-  // The file's names are committed only once it has been imported, so a refused, failed
-  // rename or a failed import leaves the analysis naming the file it holds.
+DataFileNames namesOf(const std::string& path) {
   const std::size_t cut = path.find_last_of(kSeparators);
-  const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-  const std::string fileName = cut == std::string::npos ? path : path.substr(cut + 1);
-  std::string dataFileName = path;
-  std::string baseName = fileName;
+  DataFileNames names;
+  names.folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  names.fileName = cut == std::string::npos ? path : path.substr(cut + 1);
+  names.dataFileName = path;
+  names.baseName = names.fileName;
+  return names;
+}
 
-  // A workbook of several sheets asks which one holds the ratings; Cancel changes nothing.
-  const bool workbook = isSpreadsheetPath(fileName);
-  std::string sheetName;
-  if (workbook) {
-    const SheetList sheets = listSheets(path);
-    if (!sheets.ok) {
-      showFailure(app, "The data file " + path + " cannot be imported: " + sheets.error);
-      return Outcome::failed(st.msgText);
-    }
-    if (sheets.names.size() > 1) {
-      const std::optional<int> pick = app.host.windows.chooseItem(
-          "Choose a Sheet",
-          "The workbook " + fileName + " holds several sheets. Which one holds the ratings?",
-          sheets.names);
-      if (!pick || *pick < 0 || *pick >= static_cast<int>(sheets.names.size())) {
-        return Outcome::cancelled();
-      }
-      sheetName = sheets.names[static_cast<std::size_t>(*pick)];
-    }
+// A workbook of several sheets asks which one holds the ratings; Cancel changes nothing.
+// Done with names.sheetName set (empty for a text file or a workbook of one sheet).
+Outcome chooseSheet(AppContext& app, const std::string& path, DataFileNames& names) {
+  if (!isSpreadsheetPath(names.fileName)) return Outcome::done();
+  const SheetList sheets = listSheets(path);
+  if (!sheets.ok) {
+    showFailure(app, "The data file " + path + " cannot be imported: " + sheets.error);
+    return Outcome::failed(app.st.msgText);
   }
-
-  if (fileName.size() > 12) {
-    Answer answer = app.msgBox(
-        std::string("Scorva limits file names to the 8.3 file naming convention.  ") + kCR +
-            "Would you like me to truncate your file name for you? ",
-        BoxStyle::YesNo | BoxStyle::Question | BoxStyle::DefaultButton2, "File Name Error");
-    if (answer != Answer::Yes) return Outcome::refused(st.msgText);
-    const std::string stem = fileName.substr(0, 6);
-    // The short name keeps the file's kind: a workbook its own extension, a text file the
-    // ending that gives it the same delimiter.
-    const std::string newName = stem + (workbook ? "~1" + fileName.substr(fileName.rfind('.'))
-                                        : isCommaDelimited(fileName) ? "~1.csv"
-                                                                     : "~1.txt");
-    if (!renameTo83(app, folder, fileName, newName)) return Outcome::failed(st.msgText);
-    dataFileName = folder + newName;
-    baseName = stem + "~1";
-    app.msgBox("Your file was renamed " + baseName, BoxStyle::OkOnly, "To Do");
+  if (sheets.names.size() > 1) {
+    const std::optional<int> pick = app.host.windows.chooseItem(
+        "Choose a Sheet",
+        "The workbook " + names.fileName + " holds several sheets. Which one holds the ratings?",
+        sheets.names);
+    if (!pick || *pick < 0 || *pick >= static_cast<int>(sheets.names.size())) {
+      return Outcome::cancelled();
+    }
+    names.sheetName = sheets.names[static_cast<std::size_t>(*pick)];
   }
+  return Outcome::done();
+}
 
+// A file name longer than the engine takes is shortened in its folder when the user lets
+// Tabrix do it; Done with the new names, or at once when the name is short enough.
+Outcome shortenLongName(AppContext& app, DataFileNames& names) {
+  const std::string& fileName = names.fileName;
+  if (fileName.size() <= 12) return Outcome::done();
+  Answer answer = app.msgBox(
+      std::string("Scorva limits file names to the 8.3 file naming convention.  ") + kCR +
+          "Would you like me to truncate your file name for you? ",
+      BoxStyle::YesNo | BoxStyle::Question | BoxStyle::DefaultButton2, "File Name Error");
+  if (answer != Answer::Yes) return Outcome::refused(app.st.msgText);
+  const std::string stem = fileName.substr(0, 6);
+  // The short name keeps the file's kind: a workbook its own extension, a text file the
+  // ending that gives it the same delimiter.
+  const std::string newName =
+      stem + (isSpreadsheetPath(fileName)  ? "~1" + fileName.substr(fileName.rfind('.'))
+              : isCommaDelimited(fileName) ? "~1.csv"
+                                           : "~1.txt");
+  if (!renameTo83(app, names.folder, fileName, newName)) return Outcome::failed(app.st.msgText);
+  names.dataFileName = names.folder + newName;
+  names.baseName = stem + "~1";
+  app.msgBox("Your file was renamed " + names.baseName, BoxStyle::OkOnly, "To Do");
+  return Outcome::done();
+}
+
+// Imports the file under its names. The names are committed only once it has been
+// imported, so a failed import leaves the analysis naming the file it holds.
+Outcome importUnder(AppContext& app, const DataFileNames& names, ImportResult& result) {
+  AnalysisState& st = app.st;
   const std::string oldDataFileName = st.vDataFileName;
   const std::string oldFileName = st.vFileName;
   const std::string oldSavePath = st.vSavePath;
   const std::string oldLastPath = st.vLastPath;
   const std::string oldSheetName = st.vDataSheetName;
-  st.vDataFileName = dataFileName;
-  st.vFileName = baseName;
-  st.vSavePath = folder;
-  st.vLastPath = folder;
-  st.vDataSheetName = sheetName;
-  ImportResult result = LoadDataFile(app, st.vDataFileName);
-  if (!result.ok) {
-    st.vDataSheetName = oldSheetName;
-    st.vDataFileName = oldDataFileName;
-    st.vFileName = oldFileName;
-    st.vSavePath = oldSavePath;
-    st.vLastPath = oldLastPath;
-    showFailure(app, result.error);
-    return result.refused ? Outcome::refused(st.msgText) : Outcome::failed(st.msgText);
-  }
+  st.vDataFileName = names.dataFileName;
+  st.vFileName = names.baseName;
+  st.vSavePath = names.folder;
+  st.vLastPath = names.folder;
+  st.vDataSheetName = names.sheetName;
+  result = LoadDataFile(app, st.vDataFileName);
+  if (result.ok) return Outcome::done();
+  st.vDataSheetName = oldSheetName;
+  st.vDataFileName = oldDataFileName;
+  st.vFileName = oldFileName;
+  st.vSavePath = oldSavePath;
+  st.vLastPath = oldLastPath;
+  showFailure(app, result.error);
+  return result.refused ? Outcome::refused(st.msgText) : Outcome::failed(st.msgText);
+}
 
+// The Data page once a file is loaded: the counts, Transpose and Change Missing Value
+// instead of the missing value's instructions.
+void showLoadedPage(AppContext& app) {
   MainForm& form = app.frmMain;
   for (PageField* field :
        {&form.fraInstructions, &form.missingValue, &form.lbl28, &form.lbl29, &form.lbl30}) {
@@ -235,7 +251,23 @@ Outcome openDataFile(AppContext& app, const std::string& path) {
   }
   app.setToolbarEnabled(4, false);
   app.setStatus(kLoadedStatus);
-  rememberRecentFile(app.host.settings, st.vDataFileName);
+}
+
+Outcome openDataFile(AppContext& app, const std::string& path) {
+  if (path.find(' ') != std::string::npos) {
+    app.msgBox(std::string("Scorva does not allow spaces in paths or filenames ") + kCR +
+                   "due to DOS limitations when it was originally written.  " + kCR +
+                   "Please rename or move your file accordingly.",
+               BoxStyle::OkCancel | BoxStyle::Information, "Spaces Not Allowed Error");
+    return Outcome::refused(app.st.msgText);
+  }
+  DataFileNames names = namesOf(path);
+  if (Outcome chosen = chooseSheet(app, path, names); !chosen.isDone()) return chosen;
+  if (Outcome shortened = shortenLongName(app, names); !shortened.isDone()) return shortened;
+  ImportResult result;
+  if (Outcome imported = importUnder(app, names, result); !imported.isDone()) return imported;
+  showLoadedPage(app);
+  rememberRecentFile(app.host.settings, app.st.vDataFileName);
   showWarning(app, result);
   return Outcome::done();
 }
