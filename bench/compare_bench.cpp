@@ -1,5 +1,5 @@
 // Our side of bench/compare.sh, timed in-process like the anchors:
-//   compare_bench import REPS FILE...    LoadDataFile on each FILE (already cached)
+//   compare_bench import REPS FILE...    loadDataFile on each FILE (already cached)
 //   compare_bench write REPS FILE OUT    the engine data file of FILE's ratings, written to
 //                                        OUT as the Data page's Forward writes it
 // Prints "NAME SECONDS" lines, SECONDS the median of REPS runs.
@@ -34,7 +34,7 @@ double medianSeconds(int reps, const std::function<void()>& action) {
 }
 
 void load(MainLogic& app, const std::string& path) {
-  ImportResult r = LoadDataFile(app, path);
+  ImportResult r = loadDataFile(app, path);
   if (!r.ok) {
     std::fprintf(stderr, "%s\n", r.error.c_str());
     std::exit(1);

@@ -1,8 +1,8 @@
 // The grid on a big file, through the real widgets (run it with QT_QPA_PLATFORM=offscreen):
 //   grid_bench REPS FILE
 // Types the missing value, opens FILE with the Open button and paints the window at once,
-// and compares that with LoadDataFile alone in the same process. Prints:
-//   import SECONDS            LoadDataFile alone (median)
+// and compares that with loadDataFile alone in the same process. Prints:
+//   import SECONDS            loadDataFile alone (median)
 //   window SECONDS            open through the window and paint the first screen (median)
 //   matrix BYTES              the rating matrix's size
 //   added BYTES               resident memory added by the first open and paint
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   app.MissingValueText = "-1";
   std::vector<double> import;
   for (int i = 0; i < reps; ++i) import.push_back(seconds([&] {
-    if (!LoadDataFile(app, path).ok) std::exit(1);
+    if (!loadDataFile(app, path).ok) std::exit(1);
 }));
 std::printf("import %.6f\nwindow %.6f\nmatrix %lld\nadded %lld\n", median(import), median(window),
             matrix, added);

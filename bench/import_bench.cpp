@@ -60,7 +60,7 @@ void load(benchmark::State& state, const std::string& bytes, const std::string& 
   MainLogic app(host.host());
   app.MissingValueText = "-1";
   for (auto _ : state) {
-    ImportResult r = LoadDataFile(app, path);
+    ImportResult r = loadDataFile(app, path);
     if (!r.ok) state.SkipWithError(r.error.c_str());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

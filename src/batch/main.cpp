@@ -199,7 +199,7 @@ Step openData(const Options& o, ConsoleHost& console, MainLogic& app) {
   app.frmMain.missingValue.setText(o.missing);
   app.MissingValueText = o.missing;
   console.openAnswers.push_back(dataPath);
-  Outcome opened = OpenDataCommand(app);
+  Outcome opened = openDataCommand(app);
   if (opened.isFailed()) err("the data file " + dataPath + " could not be loaded");
   return stopped(opened);
 }
@@ -208,14 +208,14 @@ Step openData(const Options& o, ConsoleHost& console, MainLogic& app) {
 // built-in example. 5. A parameter file.
 Step fillParameters(const Options& o, ConsoleHost& console, MainLogic& app) {
   if (o.transpose) {
-    if (Step s = stopped(TransposeCommand(app))) return s;
+    if (Step s = stopped(transposeCommand(app))) return s;
   }
-  Outcome left = ToolbarClick(app, ToolbarButton::Forward);
+  Outcome left = toolbarClick(app, ToolbarButton::Forward);
   if (left.isFailed()) err("could not leave the Data page");
   if (Step s = stopped(left)) return s;
 
   if (o.example) {
-    if (Step s = stopped(ExampleCommand(app))) return s;
+    if (Step s = stopped(exampleCommand(app))) return s;
   }
   if (o.params) {
     std::string paramPath = fullPath(*o.params);
@@ -224,7 +224,7 @@ Step fillParameters(const Options& o, ConsoleHost& console, MainLogic& app) {
       return kUsageOrInput;
     }
     console.openAnswers.push_back(paramPath);
-    if (Step s = stopped(FileOpen(app))) return s;
+    if (Step s = stopped(fileOpen(app))) return s;
   }
   return std::nullopt;
 }
@@ -233,8 +233,8 @@ Step fillParameters(const Options& o, ConsoleHost& console, MainLogic& app) {
 // file. The summary is printed once the page accepted the parameters, even when that file
 // could not be written.
 Step reachSummary(MainLogic& app) {
-  if (Step s = stopped(ToolbarClick(app, ToolbarButton::Forward))) return s;
-  Outcome arrived = ToolbarClick(app, ToolbarButton::Forward);
+  if (Step s = stopped(toolbarClick(app, ToolbarButton::Forward))) return s;
+  Outcome arrived = toolbarClick(app, ToolbarButton::Forward);
   if (arrived.isRefused()) return kRefused;
   const std::string& summary = app.frmMain.rtbSummary.text();
   std::fwrite(summary.data(), 1, summary.size(), stdout);
@@ -253,7 +253,7 @@ int walk(const Options& o, ConsoleHost& console) {
   if (o.run) {
     RunOutcome run = RunOutcome::EngineFailed;
     Outcome guarded =
-        app.command("The engine could not be run.", [&] { run = RunCommand(app, false); });
+        app.command("The engine could not be run.", [&] { run = runCommand(app, false); });
     if (guarded.isFailed()) return kUsageOrInput;
     switch (run) {
       case RunOutcome::Done:
@@ -267,7 +267,7 @@ int walk(const Options& o, ConsoleHost& console) {
   }
   RunFileOutcome written = RunFileOutcome::WriteFailed;
   Outcome guarded =
-      app.command("The control file could not be written.", [&] { written = WriteRunFile(app); });
+      app.command("The control file could not be written.", [&] { written = writeRunFile(app); });
   if (guarded.isFailed()) return kUsageOrInput;
   switch (written) {
     case RunFileOutcome::Written:

@@ -119,7 +119,7 @@ TEST(PreRunProperty, WhatTheSummaryAcceptsRunsOrIsStoppedWithAFieldNamed) {
     for (const std::string& l : file) text += l + "\r\n";
     s.dir.write("CASE.tbx", text);
     // A file the reader refuses never reaches the page, like one the Summary refuses.
-    if (!ReadInFile(s.app.st, params.string()).ok || !PutParameters(s.app)) {
+    if (!readInFile(s.app.st, params.string()).ok || !putParameters(s.app)) {
       ++summaryRefused;
       continue;
     }
@@ -128,7 +128,7 @@ TEST(PreRunProperty, WhatTheSummaryAcceptsRunsOrIsStoppedWithAFieldNamed) {
     s.h.forgetBoxes();
 
     const std::string trace = "case " + std::to_string(n) + ":\n" + text;
-    if (SummaryArrivalCheck(s.app).isRefused()) {
+    if (summaryArrivalCheck(s.app).isRefused()) {
       ++summaryRefused;
       continue;
     }

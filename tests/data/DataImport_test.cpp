@@ -353,7 +353,7 @@ TEST(DataFileNames, TheFileNamesOwnExtensionDecidesInAnyCase) {
   }
 }
 
-// LoadDataFile against a logic object, as the Data page calls it.
+// loadDataFile against a logic object, as the Data page calls it.
 class LoadDataFileTest : public ::testing::Test {
  protected:
   test::FakeHost h;
@@ -364,7 +364,7 @@ class LoadDataFileTest : public ::testing::Test {
     app.st.vDataFileName = path;
     app.st.vFileName = fileName;
     app.st.vLastPath = dir.path();
-    return LoadDataFile(app, path);
+    return loadDataFile(app, path);
   }
 };
 

@@ -90,7 +90,7 @@ TEST_F(DataPageTest, EnterInTheEmptyFieldOpensTheDialogAndLoads) {
   EXPECT_EQ(f("sbStatusBar").text(), kLoadedStatus);
 
   // The next dialog starts in the data file's folder.
-  OpenDataCommand(app);
+  openDataCommand(app);
   EXPECT_EQ(h.openRequests.back().startFolder, dir.path());
 }
 

@@ -316,7 +316,7 @@ TEST(ControlFile, NamesAreCutBetweenLetters) {
   EXPECT_EQ(ex.line(13), "ABCDEFGH\xC3\xA9");
 }
 
-// WriteRunFile on the running program: the file on disk, Saved, the boxes.
+// writeRunFile on the running program: the file on disk, Saved, the boxes.
 struct RunFileTest : testing::Test {
   test::FakeHost fake;
   MainLogic app{fake.host()};
@@ -330,13 +330,13 @@ struct RunFileTest : testing::Test {
 
 TEST_F(RunFileTest, WritesTheFileAndSetsSaved) {
   app.st.Saved = true;
-  EXPECT_EQ(WriteRunFile(app), RunFileOutcome::Written);
+  EXPECT_EQ(writeRunFile(app), RunFileOutcome::Written);
   EXPECT_EQ(readFile(app.st.vRunFileName), readFile(fixturePath("engine/example20.run")));
   EXPECT_FALSE(app.st.Saved);
   EXPECT_TRUE(fake.boxes.empty());
 
   app.frmMain["outsav1"].setCheck(1);
-  EXPECT_EQ(WriteRunFile(app), RunFileOutcome::Written);
+  EXPECT_EQ(writeRunFile(app), RunFileOutcome::Written);
   EXPECT_TRUE(app.st.Saved);
   const std::string bytes = readFile(app.st.vRunFileName);
   EXPECT_EQ(bytes.substr(bytes.size() - 10), "TEST.sav\r\n");
@@ -345,7 +345,7 @@ TEST_F(RunFileTest, WritesTheFileAndSetsSaved) {
 TEST_F(RunFileTest, EmptyThresholdShowsItsBoxOnceAndEndsAfterThePcaLine) {
   app.frmMain["scatterthresh"].setText("");
   app.frmMain["outsav4"].setCheck(1);
-  EXPECT_EQ(WriteRunFile(app), RunFileOutcome::EmptyThreshold);
+  EXPECT_EQ(writeRunFile(app), RunFileOutcome::EmptyThreshold);
   ASSERT_EQ(fake.boxes.size(), 1u);
   EXPECT_EQ(fake.boxes[0].text, "Theshold Correlation Coefficient must be specified");
   EXPECT_EQ(fake.boxes[0].style, 16);
@@ -360,7 +360,7 @@ TEST_F(RunFileTest, AFailedWriteNamesThePathAndTheReason) {
   // A folder whose parent is a regular file cannot exist, whoever runs the test.
   const std::string blocker = dir.write("blocker", "x");
   app.st.vRunFileName = blocker + "/TEST.run";
-  EXPECT_EQ(WriteRunFile(app), RunFileOutcome::WriteFailed);
+  EXPECT_EQ(writeRunFile(app), RunFileOutcome::WriteFailed);
   ASSERT_EQ(fake.boxes.size(), 1u);
   EXPECT_EQ(fake.boxes[0].text.rfind(
                 "The control file " + app.st.vRunFileName + " could not be written: ", 0),
@@ -380,7 +380,7 @@ TEST_F(RunFileTest, AFailedWriteKeepsTheEarlierFile) {
   app.st.vRunFileName = dir.write("full/TEST.run", "earlier\r\n");
   {
     test::FileSizeLimit full(16);
-    EXPECT_EQ(WriteRunFile(app), RunFileOutcome::WriteFailed);
+    EXPECT_EQ(writeRunFile(app), RunFileOutcome::WriteFailed);
   }
   EXPECT_EQ(fake.boxes.size(), 1u);
   EXPECT_EQ(readFile(app.st.vRunFileName), "earlier\r\n");

@@ -105,7 +105,7 @@ TEST_F(CommitTest, PutsTheDefaultsAndWritesTheFile) {
   app.frmMain["conditions"].setText("3");
   app.frmMain["rem3"].setText("0.5");
   app.frmMain["con2name"].setText("late");
-  const WriteResult r = CommitDataPage(app);
+  const WriteResult r = commitDataPage(app);
   EXPECT_TRUE(r.ok) << r.error;
   const std::pair<const char*, std::string> expected[] = {
       {"conditions", "1"}, {"con1name", "baseline"},
@@ -121,7 +121,7 @@ TEST_F(CommitTest, PutsTheDefaultsAndWritesTheFile) {
 
 TEST_F(CommitTest, TransposedCountsStimuliAlongTheRows) {
   app.st.vTransposedSwitch = true;
-  EXPECT_TRUE(CommitDataPage(app).ok);
+  EXPECT_TRUE(commitDataPage(app).ok);
   EXPECT_EQ(text("con1to"), "3");
   EXPECT_EQ(readFile(app.st.vDatFileName),
             readFile(fixturePath("engine/three_by_two_transposed.dat")));
@@ -137,7 +137,7 @@ TEST_F(CommitTest, ScalePresets) {
     app.frmMain["inres"].setText("");
     app.st.maxval = static_cast<std::int16_t>(c.maxval);
     app.st.minval = static_cast<std::int16_t>(c.minval);
-    CommitDataPage(app);
+    commitDataPage(app);
     EXPECT_EQ(text("inres"), c.first < 0 ? "" : "10") << c.maxval << "/" << c.minval;
     EXPECT_EQ(text("outres"), text("inres"));
     for (int k = 1; k <= 10; ++k)
@@ -147,10 +147,10 @@ TEST_F(CommitTest, ScalePresets) {
 }
 
 TEST_F(CommitTest, AgainAfterAChangeRewritesTheFileAndTheDefaults) {
-  ASSERT_TRUE(CommitDataPage(app).ok);
+  ASSERT_TRUE(commitDataPage(app).ok);
   app.frmMain["conditions"].setText("2");
   app.st.Ratings.at(1, 2) = 4;  // a new missing value read the file again
-  ASSERT_TRUE(CommitDataPage(app).ok);
+  ASSERT_TRUE(commitDataPage(app).ok);
   EXPECT_EQ(text("conditions"), "1");
   EXPECT_EQ(readFile(app.st.vDatFileName), "   10    3-1000\r\n    4    0 9998\r\n");
 }
@@ -158,7 +158,7 @@ TEST_F(CommitTest, AgainAfterAChangeRewritesTheFileAndTheDefaults) {
 TEST_F(CommitTest, AFailedWriteIsReportedToTheCallerOnly) {
   const std::string blocker = dir.write("blocker", "x");
   app.st.vDatFileName = blocker + "/SITE1.dat";
-  const WriteResult r = CommitDataPage(app);
+  const WriteResult r = commitDataPage(app);
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.error.empty());
   EXPECT_TRUE(fake.boxes.empty());

@@ -82,7 +82,7 @@ TEST_F(RunFixture, RunStartsTheEngineDirectlyInTheDataFolderAndShowsTheReport) {
   EXPECT_NE(r.stdoutFile, path(".out"));
   EXPECT_EQ(readFile(path(".out")), "report of " + path(".run") + "\n");
   EXPECT_TRUE(r.hidden);
-  EXPECT_TRUE(FileExists(path(".run")));
+  EXPECT_TRUE(fileExists(path(".run")));
   // The wait polls every 100 ms and lets the window work in between.
   EXPECT_EQ(w.h.sleptMs, 200);
   EXPECT_GE(w.h.pumps, 3);
@@ -120,7 +120,7 @@ TEST_F(RunFixture, ASavedOutputFileInTheWayIsDeletedOnlyWhenTheUserSaysYes) {
 
 TEST_F(RunFixture, AMissingEngineIsNamedAndNoReportIsOpened) {
   w.h.onStart = [](const StartRequest&) { return StartResult{false, 0, "No such file"}; };
-  EXPECT_EQ(RunCommand(w.app), RunOutcome::EngineFailed);
+  EXPECT_EQ(runCommand(w.app), RunOutcome::EngineFailed);
   ASSERT_EQ(w.h.boxes.size(), 1u);
   EXPECT_NE(w.h.boxes[0].text.find(w.h.programFolder + "scorva"), std::string::npos);
   EXPECT_TRUE(w.h.textWindows.empty());
@@ -132,7 +132,7 @@ TEST_F(RunFixture, AFailingEngineIsReportedWithItsLastErrorLinesThenTheReportSho
   engineErrors =
       "a\nb\nc\nd\ne\nf\nprogress 0.00 reading\nscorva: RATE.run line 4: expected the data file "
       "path\nprogress 1.00 done\n";
-  EXPECT_EQ(RunCommand(w.app), RunOutcome::EngineFailed);
+  EXPECT_EQ(runCommand(w.app), RunOutcome::EngineFailed);
   ASSERT_EQ(w.h.boxes.size(), 1u);
   const std::string& text = w.h.boxes[0].text;
   EXPECT_NE(text.find("status 2"), std::string::npos);
@@ -162,7 +162,7 @@ TEST_F(RunFixture, TheReportReplacesThePreviousOneOnlyWhenTheEngineEnded) {
     polls = 0;
     statuses = {kRunning,
                 c.code < 0 ? ProcessStatus{ProcessState::Crashed, c.code} : exited(c.code)};
-    RunCommand(w.app);
+    runCommand(w.app);
     EXPECT_EQ(readFile(path(".out")).rfind(c.report, 0), 0u) << readFile(path(".out"));
     EXPECT_EQ(std::distance(fs::directory_iterator(w.dir.path()), fs::directory_iterator()),
               static_cast<std::ptrdiff_t>(files))
@@ -176,7 +176,7 @@ TEST_F(RunFixture, ASecondRunCannotStartWhileTheEngineWorks) {
     if (polls++ == 0) {
       EXPECT_FALSE(w.f("btnRun").enabled());
       EXPECT_FALSE(w.f("btnRunFile").enabled());
-      EXPECT_EQ(RunCommand(w.app), RunOutcome::Refused);
+      EXPECT_EQ(runCommand(w.app), RunOutcome::Refused);
       return kRunning;
     }
     return exited(0);
@@ -202,14 +202,14 @@ TEST_F(RunFixture, WhatTheEngineWouldRefuseStopsBothCommandsBeforeAnythingIsWrit
   EXPECT_EQ(w.h.boxes[0].title, "Tabrix Error");
   EXPECT_TRUE(w.h.started.empty());
   EXPECT_TRUE(w.h.textWindows.empty());
-  EXPECT_FALSE(FileExists(path(".run")));
+  EXPECT_FALSE(fileExists(path(".run")));
 }
 
 TEST_F(RunFixture, TheEnginesOwnRefusalStopsTheRunWithThePageField) {
   checkCode = 2;
   checkErrors = "scorva: control file (standard input), line 7: expected 10 values, found 9\n";
   w.dir.write("RATE.out", "old report");
-  EXPECT_EQ(RunCommand(w.app), RunOutcome::Refused);
+  EXPECT_EQ(runCommand(w.app), RunOutcome::Refused);
   ASSERT_EQ(w.h.boxes.size(), 1u);
   EXPECT_EQ(w.h.boxes[0].text.rfind("Output scale: ", 0), 0u) << w.h.boxes[0].text;
   EXPECT_NE(w.h.boxes[0].text.find("line 7: expected 10 values"), std::string::npos);
@@ -220,7 +220,7 @@ TEST_F(RunFixture, TheEnginesOwnRefusalStopsTheRunWithThePageField) {
   // An engine that cannot check at all is a failure of the engine, named as such.
   w.h.forgetBoxes();
   checkCode = 139;
-  EXPECT_EQ(RunCommand(w.app), RunOutcome::EngineFailed);
+  EXPECT_EQ(runCommand(w.app), RunOutcome::EngineFailed);
   ASSERT_EQ(w.h.boxes.size(), 1u);
   EXPECT_NE(w.h.boxes[0].text.find("could not check the control file"), std::string::npos);
   EXPECT_TRUE(runs.empty());
@@ -239,10 +239,10 @@ TEST_F(RunFixture, AnEmptyThresholdStopsBothCommandsAfterTheWritersBox) {
 
 TEST(FileExists, MeansCanBeOpenedForReadingNow) {
   TempDir dir;
-  EXPECT_FALSE(FileExists(""));
-  EXPECT_FALSE(FileExists(dir.path()));
-  EXPECT_FALSE(FileExists(dir.path() + "absent"));
-  EXPECT_TRUE(FileExists(dir.write("x.sav", "")));
+  EXPECT_FALSE(fileExists(""));
+  EXPECT_FALSE(fileExists(dir.path()));
+  EXPECT_FALSE(fileExists(dir.path() + "absent"));
+  EXPECT_TRUE(fileExists(dir.write("x.sav", "")));
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ void runStep(test::TestWindow& w, const QString& step) {
   } else if (name == "file") {
     w.openFile(value);
   } else if (name == "forward" || name == "back" || name == "help") {
-    ToolbarClick(app, name == "forward" ? ToolbarButton::Forward
+    toolbarClick(app, name == "forward" ? ToolbarButton::Forward
                       : name == "back"  ? ToolbarButton::Back
                                         : ToolbarButton::Help);
   } else if (name == "example") {

@@ -210,24 +210,24 @@ struct ParamFileOnDisk : testing::Test {
 TEST_F(ParamFileOnDisk, WriteTwiceThenRead) {
   const std::string path = dir.path() + "SITE1.tbx";
   AnalysisState s = otherState();
-  ASSERT_TRUE(WriteOutFile(s, path).ok);
-  ASSERT_TRUE(WriteOutFile(fullState(), path).ok);
+  ASSERT_TRUE(writeOutFile(s, path).ok);
+  ASSERT_TRUE(writeOutFile(fullState(), path).ok);
   EXPECT_EQ(readFile(path), readFile(fixturePath("paramfile/full.tbx")));
-  EXPECT_TRUE(ReadInFile(s, path).ok);
+  EXPECT_TRUE(readInFile(s, path).ok);
   EXPECT_EQ(params(s), params(fullState()));
 }
 
 TEST_F(ParamFileOnDisk, AFileThatCannotBeOpenedChangesNothing) {
   AnalysisState s = otherState();
-  EXPECT_FALSE(ReadInFile(s, dir.path() + "missing.tbx").ok);
-  EXPECT_FALSE(ReadInFile(s, dir.path()).ok);
-  EXPECT_FALSE(ReadInFile(s, "").ok);
+  EXPECT_FALSE(readInFile(s, dir.path() + "missing.tbx").ok);
+  EXPECT_FALSE(readInFile(s, dir.path()).ok);
+  EXPECT_FALSE(readInFile(s, "").ok);
   EXPECT_EQ(params(s), params(otherState()));
 }
 
 TEST_F(ParamFileOnDisk, AFailedWriteIsReported) {
   const std::string blocker = dir.write("blocker", "x");
-  const WriteResult r = WriteOutFile(fullState(), blocker + "/SITE1.tbx");
+  const WriteResult r = writeOutFile(fullState(), blocker + "/SITE1.tbx");
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.error.empty());
   EXPECT_EQ(readFile(blocker), "x");
@@ -240,7 +240,7 @@ TEST_F(ParamFileOnDisk, AFailedWriteKeepsThePreviousFile) {
   const std::string path = dir.write("full/SITE1.tbx", "earlier\r\n");
   {
     test::FileSizeLimit full(64);
-    EXPECT_FALSE(WriteOutFile(fullState(), path).ok);
+    EXPECT_FALSE(writeOutFile(fullState(), path).ok);
   }
   EXPECT_EQ(readFile(path), "earlier\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() + "full"), fs::directory_iterator()),

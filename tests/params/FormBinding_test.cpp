@@ -1,4 +1,4 @@
-// GetParameters and PutParameters: the pairs, the 16-bit conversions, where each stops
+// getParameters and putParameters: the pairs, the 16-bit conversions, where each stops
 // on failure, and the round trip through the analysis state.
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ TEST(GetParameters, IntegerFieldsRoundHalfToEven) {
     p.fillComplete();
     p.f(c.field).setText(c.text);
     ASSERT_EQ(p.text(c.field), c.text);
-    EXPECT_TRUE(GetParameters(p.app));
+    EXPECT_TRUE(getParameters(p.app));
     const std::map<std::string, int> members = {{"outres", p.app.st.vNumValues},
                                                 {"conditions", p.app.st.vNumConditions},
                                                 {"rem1", p.app.st.vRem1},
@@ -73,7 +73,7 @@ TEST(GetParameters, StopsAtTheFirstFailingConversion) {
     p.f("exob1").setText("12");
     markState(p.app.st);
     p.f(c.field).setText(c.text);
-    EXPECT_FALSE(GetParameters(p.app));
+    EXPECT_FALSE(getParameters(p.app));
     const AnalysisState& st = p.app.st;
     // One flag per pair: was the member overwritten from the page?
     const std::vector<bool> copied = {
@@ -100,7 +100,7 @@ TEST(PutParameters, TextsPassTheFieldsRules) {
   st.vCon[1].from = "ab";
   st.vOutSav[12] = 1;
   st.vOutDis[7] = 2;
-  EXPECT_TRUE(PutParameters(p.app));
+  EXPECT_TRUE(putParameters(p.app));
   EXPECT_EQ(p.text("outres"), "0");
   EXPECT_EQ(p.text("inres"), "0");
   EXPECT_TRUE(p.enabledPresets().empty());
@@ -114,24 +114,24 @@ TEST(PutParameters, TextsPassTheFieldsRules) {
   EXPECT_EQ(p.f("outdis8").checkState(), 2);
 
   st.vRem3 = "ab";  // two characters: rem3 keeps it
-  PutParameters(p.app);
+  putParameters(p.app);
   EXPECT_EQ(p.text("rem3"), "ab");
 
   // Clear and the example leave a disabled save box as the file gave it.
-  ResetParameters(p.app);
-  LoadExample(p.app);
+  resetParameters(p.app);
+  loadExample(p.app);
   EXPECT_EQ(p.f("outsav13").checkState(), 1);
 }
 
 TEST(PutParameters, StopsAtACheckValueABoxCannotHold) {
   test::ParamsPage p;
-  LoadExample(p.app);
+  loadExample(p.app);
   AnalysisState& st = p.app.st;
   markState(st);
   st.vOutDis.fill(0);
   st.vOutSav.fill(0);
   st.vOutDis[4] = 3;  // vOutDis5
-  EXPECT_FALSE(PutParameters(p.app));
+  EXPECT_FALSE(putParameters(p.app));
   EXPECT_EQ(p.text("exstim8"), "old");        // pair 13 done
   EXPECT_EQ(p.f("outsav4").checkState(), 0);  // display 4 done
   EXPECT_EQ(p.f("outdis5").checkState(), 1);  // the failing box and all after: as they were
@@ -141,7 +141,7 @@ TEST(PutParameters, StopsAtACheckValueABoxCannotHold) {
 
   st.vOutDis[4] = 0;
   st.vOutSav[18] = -1;
-  EXPECT_FALSE(PutParameters(p.app));
+  EXPECT_FALSE(putParameters(p.app));
   EXPECT_EQ(p.f("outdis19").checkState(), 0);
   EXPECT_EQ(p.text("scatterthresh"), ".9");
 }
@@ -152,7 +152,7 @@ TEST(PutParameters, FillsTheOpenPcaDialog) {
   (*p.app.frmPCA)["Text1"].type("8");
   p.app.st.vComponents = "3";
   p.app.st.vEigenvalue = "1.5";
-  PutParameters(p.app);
+  putParameters(p.app);
   EXPECT_EQ((*p.app.frmPCA)["Text1"].text(), "3");
   EXPECT_EQ((*p.app.frmPCA)["Text2"].text(), "1.5");
 }
@@ -221,12 +221,12 @@ TEST(FormBinding, GetThenPutRestoresEveryBoundField) {
   (*p.app.frmPCA)["Text2"].type("0.8");
 
   auto before = boundFields(p);
-  ASSERT_TRUE(GetParameters(p.app));
+  ASSERT_TRUE(getParameters(p.app));
   // Wipe the page, close the dialog, then bring everything back from the state.
-  ResetParameters(p.app);
+  resetParameters(p.app);
   for (int k = 1; k <= 19; ++k) p.f("outsav" + std::to_string(k)).setCheck(0);
   closePcaDialog(p.app);
-  ASSERT_TRUE(PutParameters(p.app));
+  ASSERT_TRUE(putParameters(p.app));
   auto after = boundFields(p);
 
   // The five integer fields come back in plain decimal form.

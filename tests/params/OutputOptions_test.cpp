@@ -1,4 +1,4 @@
-// The Output Options page: its boxes, ResetParameters, the example, Clear, and the PCA
+// The Output Options page: its boxes, resetParameters, the example, Clear, and the PCA
 // options dialog's life.
 #include <gtest/gtest.h>
 
@@ -123,7 +123,7 @@ TEST(ResetParameters, ClearEmptiesTheInputPageAndRestoresTheOutputDefaults) {
 
 TEST(ResetParameters, LeavesTheGrayedSaveBoxOfDisplay14) {
   test::ParamsPage p;
-  ResetParameters(p.app);
+  resetParameters(p.app);
   EXPECT_EQ(p.f(sav(14)).checkState(), 2);
 }
 
@@ -180,14 +180,14 @@ TEST(LoadExample, FillsBothPagesWithTheBuiltInSet) {
 
 TEST(LoadExample, TwiceIsOnceAndThenClearLeavesTheDefaults) {
   test::ParamsPage once, twice;
-  LoadExample(once.app);
-  LoadExample(twice.app);
-  LoadExample(twice.app);
+  loadExample(once.app);
+  loadExample(twice.app);
+  loadExample(twice.app);
   for (const PageField& f : once.app.frmMain.all()) {
     EXPECT_EQ(f.text(), twice.text(f.name())) << f.name();
     EXPECT_EQ(f.checkState(), twice.f(f.name()).checkState()) << f.name();
   }
-  ResetParameters(twice.app);
+  resetParameters(twice.app);
   for (const std::string& n : clearedFields()) EXPECT_EQ(twice.text(n), "") << n;
 }
 
@@ -196,7 +196,7 @@ TEST(LoadExample, LeavesAnOpenPcaDialogAndItsValues) {
   p.app.st.vComponents = "2";
   showPcaDialog(p.app);
   (*p.app.frmPCA)["Text1"].type("5");
-  LoadExample(p.app);
+  loadExample(p.app);
   ASSERT_TRUE(p.app.frmPCA);
   EXPECT_EQ((*p.app.frmPCA)["Text1"].text(), "25");
   EXPECT_EQ(p.app.st.vComponents, "2");
@@ -289,7 +289,7 @@ TEST_F(PcaDialog, UnconfirmedEditsAreTakenOverByGetParameters) {
   openByButton();
   dialog()["Text1"].setText("");
   dialog()["Text1"].type("4");
-  ASSERT_TRUE(GetParameters(p.app));
+  ASSERT_TRUE(getParameters(p.app));
   EXPECT_EQ(p.app.st.vComponents, "4");
   EXPECT_TRUE(p.app.frmPCA);  // still open
 }
@@ -298,7 +298,7 @@ TEST_F(PcaDialog, AddressedFromCodeItIsCreatedHiddenFromTheStoredValues) {
   p.fillComplete();
   p.app.st.vComponents = "2";
   p.app.st.vEigenvalue = ".5";
-  ASSERT_TRUE(GetParameters(p.app));
+  ASSERT_TRUE(getParameters(p.app));
   ASSERT_TRUE(p.app.frmPCA);
   EXPECT_EQ(p.h.pcaShows, 0);
   EXPECT_EQ(p.app.st.vComponents, "2");

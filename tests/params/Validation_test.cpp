@@ -1,4 +1,4 @@
-// ValidateParameters: every message in table order, the gates of conditions 2 to 5, and
+// validateParameters: every message in table order, the gates of conditions 2 to 5, and
 // the box it shows.
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ TEST(Validation, EachCheckShowsItsOwnMessageInTheErrorBox) {
     ASSERT_FALSE(firstValidationFailure(p.app.frmMain).has_value());
     p.f(fault.field).setText(fault.text);
     EXPECT_EQ(firstValidationFailure(p.app.frmMain), fault.message);
-    EXPECT_FALSE(ValidateParameters(p.app));
+    EXPECT_FALSE(validateParameters(p.app));
     ASSERT_EQ(p.h.boxes.size(), 1u);
     const test::ShownBox& box = p.h.boxes[0];
     EXPECT_EQ(box.text, fault.message);
@@ -89,7 +89,7 @@ TEST(Validation, EachCheckShowsItsOwnMessageInTheErrorBox) {
 TEST(Validation, ACompletePageShowsNothing) {
   test::ParamsPage p;
   p.fillComplete();
-  EXPECT_TRUE(ValidateParameters(p.app));
+  EXPECT_TRUE(validateParameters(p.app));
   EXPECT_TRUE(p.h.boxes.empty());
 }
 
@@ -98,7 +98,7 @@ TEST(Validation, OnlyTheFirstFaultInTableOrderIsReported) {
   p.fillComplete();
   p.f("rem1").setText("");
   p.f("inmis").setText("");
-  EXPECT_FALSE(ValidateParameters(p.app));
+  EXPECT_FALSE(validateParameters(p.app));
   EXPECT_EQ(p.h.boxTexts(),
             std::vector<std::string>{"Missing Value for the input scale must be specified"});
 
@@ -144,7 +144,7 @@ TEST(Validation, FormsTheRulesLeaveAlonePass) {
   p.f("con1to").setText("2");
   p.f("intitle").setText("");
   p.f("exob1").setText("junk");
-  EXPECT_TRUE(ValidateParameters(p.app));
+  EXPECT_TRUE(validateParameters(p.app));
   EXPECT_TRUE(p.h.boxes.empty());
 }
 
@@ -153,7 +153,7 @@ TEST(Validation, AnEmptyRem3TypedByTheUserIsStillReported) {
   p.fillComplete();
   p.f("rem3").setText("");
   p.f("rem3").type("ab");  // short non-numeric texts stay and pass
-  EXPECT_TRUE(ValidateParameters(p.app));
+  EXPECT_TRUE(validateParameters(p.app));
   p.f("rem3").type("c");  // the third letter empties it
   EXPECT_EQ(firstValidationFailure(p.app.frmMain), "Poor correlation with group must be specified");
 }

@@ -302,7 +302,7 @@ TEST(BadParamFileOpened, LeavesEarlierFilesAsTheyWere) {
     const std::string bytes = c.bytes();
     const std::string p = w.dir.write("bad.tbx", bytes);
     w.h.openAnswers.push_back(p);
-    FileOpen(w.app);
+    fileOpen(w.app);
     EXPECT_EQ(readFile(w.dir.path() + "RATE.dat"), dat);
     EXPECT_EQ(readFile(w.dataPath()), data);
     EXPECT_EQ(readFile(p), bytes);

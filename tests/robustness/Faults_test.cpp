@@ -169,7 +169,7 @@ struct Written : ::testing::Test {
   void SetUp() override {
     w.toSummary();
     ASSERT_EQ(w.app.st.vFormNum, 3);
-    ASSERT_EQ(WriteRunFile(w.app), RunFileOutcome::Written);
+    ASSERT_EQ(writeRunFile(w.app), RunFileOutcome::Written);
     w.h.forgetBoxes();
   }
   std::string path(const char* ext) { return w.dir.path() + "RATE" + ext; }
@@ -212,9 +212,9 @@ TEST_F(Written, AFullDiskKeepsEachOldFileAndSaysSo) {
   w.f("intitle").setText("a new title");
   {
     FileSizeLimit full(16);
-    EXPECT_FALSE(CommitDataPage(w.app).ok);
-    FileSave(w.app);
-    EXPECT_EQ(WriteRunFile(w.app), RunFileOutcome::WriteFailed);
+    EXPECT_FALSE(commitDataPage(w.app).ok);
+    fileSave(w.app);
+    EXPECT_EQ(writeRunFile(w.app), RunFileOutcome::WriteFailed);
   }
   EXPECT_EQ(readFile(path(".dat")), dat);
   EXPECT_EQ(readFile(path(".tbx")), tbx);
@@ -226,8 +226,8 @@ TEST_F(Written, AFullDiskKeepsEachOldFileAndSaysSo) {
   EXPECT_NE(texts[0].find(path(".tbx")), std::string::npos) << texts[0];
   EXPECT_NE(texts[1].find(path(".run")), std::string::npos) << texts[1];
   // With room again, the same commands write the new files whole.
-  FileSave(w.app);
-  EXPECT_EQ(WriteRunFile(w.app), RunFileOutcome::Written);
+  fileSave(w.app);
+  EXPECT_EQ(writeRunFile(w.app), RunFileOutcome::Written);
   EXPECT_NE(readFile(path(".run")).find("a new title"), std::string::npos);
 }
 
@@ -235,11 +235,11 @@ TEST_F(Written, AFullDiskKeepsEachOldFileAndSaysSo) {
 TEST_F(Written, AnUnwritableFolderIsNamedInTheBox) {
   const std::string target = w.dataPath() + "/PARAMS.tbx";
   w.h.saveAnswers.push_back(target);
-  FileSaveAs(w.app);
+  fileSaveAs(w.app);
   const auto texts = w.h.boxTexts();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_NE(texts[0].find(target), std::string::npos) << texts[0];
-  const WriteResult r = WriteOutFile(w.app.st, target);
+  const WriteResult r = writeOutFile(w.app.st, target);
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.error.empty());
 }
@@ -355,7 +355,7 @@ struct EngineFaults : ::testing::Test {
   void TearDown() override { unsetenv("FAKE_ENGINE_MODE"); }
   RunOutcome run(const char* mode) {
     setenv("FAKE_ENGINE_MODE", mode, 1);
-    return RunCommand(app);
+    return runCommand(app);
   }
   std::string path(const char* ext) { return dir.path() + "RATE" + ext; }
 };

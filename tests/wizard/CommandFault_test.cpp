@@ -44,7 +44,7 @@ TEST(CommandFault, AFaultMidCommandPutsBackStateFilesAndPageAndShowsABox) {
     const AnalysisState stBefore = w.app.st;
     w.armed = true;
 
-    Outcome outcome = ToolbarClick(w.app, ToolbarButton::Forward);
+    Outcome outcome = toolbarClick(w.app, ToolbarButton::Forward);
 
     EXPECT_TRUE(outcome.isFailed());
     ASSERT_EQ(w.h.boxes.size(), 1u);
@@ -72,7 +72,7 @@ TEST(CommandFault, AFaultMidCommandPutsBackStateFilesAndPageAndShowsABox) {
 
     // Once the fault is gone the same command goes through.
     w.armed = false;
-    EXPECT_TRUE(ToolbarClick(w.app, ToolbarButton::Forward).isDone());
+    EXPECT_TRUE(toolbarClick(w.app, ToolbarButton::Forward).isDone());
     EXPECT_EQ(w.app.st.vFormNum, 3);
     EXPECT_NE(readFile(w.tbxPath()), "old parameters\r\n");
   }

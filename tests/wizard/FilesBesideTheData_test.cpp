@@ -72,7 +72,7 @@ TEST(DefaultParamFile, AReadOnlyFileIsNeverReplacedAndTheRoadGoesOn) {
   // Save, answered Yes, does not replace it either.
   w.h.forgetBoxes();
   w.h.answers.push_back(Answer::Yes);
-  FileSave(w.app);
+  fileSave(w.app);
   EXPECT_EQ(readFile(own), "read-only parameters\r\n");
   ASSERT_EQ(w.h.boxes.size(), 2u);
   EXPECT_NE(w.h.boxes[1].text.find("read-only"), std::string::npos) << w.h.boxes[1].text;
@@ -139,7 +139,7 @@ TEST(ParamFileOpen, AFileThatIsNotAParameterFileIsRefusedAndThePageKept) {
     w.h.forgetBoxes();
     const std::string path = w.dir.write("other.tbx", c.bytes);
     w.h.openAnswers.push_back(path);
-    EXPECT_TRUE(FileOpen(w.app).isRefused());
+    EXPECT_TRUE(fileOpen(w.app).isRefused());
     ASSERT_EQ(w.h.boxes.size(), 1u);
     const std::string& text = w.h.boxes[0].text;
     EXPECT_NE(text.find(path), std::string::npos) << text;
@@ -158,7 +158,7 @@ TEST(ParamFileOpen, AFileThatIsNotAParameterFileIsRefusedAndThePageKept) {
   std::string edited = withLine(example, 1, "\"by hand\"") + "\r\n";
   edited.replace(edited.find("\r\n"), 2, "\n");
   w.h.openAnswers.push_back(w.dir.write("hand.tbx", edited));
-  EXPECT_TRUE(FileOpen(w.app).isDone());
+  EXPECT_TRUE(fileOpen(w.app).isDone());
   EXPECT_EQ(w.text("intitle"), "by hand");
   EXPECT_TRUE(w.h.boxes.empty());
 }

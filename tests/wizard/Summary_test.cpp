@@ -35,7 +35,7 @@ struct SummaryPage {
     app.frmMain["intitle"].setText("Photos, spring");
   }
 
-  std::string build() { return BuildSummary(app); }
+  std::string build() { return buildSummary(app); }
 
   // The lines between two marker lines.
   std::string between(const std::string& from, const std::string& to) {

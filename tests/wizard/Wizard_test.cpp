@@ -102,7 +102,7 @@ TEST(WizardWalk, WholeAnalysisFromDataToSummary) {
   EXPECT_EQ(tbx.substr(0, 13), "\"Walk test\"\r\n");
 
   // Forward on the Summary page does nothing; Back offers Forward and the buttons again.
-  ToolbarClick(w.app, ToolbarButton::Forward);
+  toolbarClick(w.app, ToolbarButton::Forward);
   expectPage(w, 3);
   w.back();
   expectPage(w, 2);
@@ -234,11 +234,11 @@ TEST(WizardPages, ShowPageSetsFrameAndStatusOnlyForKnownPages) {
   FakeHost h;
   MainLogic app(h.host());
   app.st.vFormNum = 2;
-  ShowPage(app);
+  showPage(app);
   EXPECT_TRUE(app.frmMain["fraOutput"].visible());
   EXPECT_FALSE(app.frmMain["fraData"].visible());
   app.st.vFormNum = 7;
-  ShowPage(app);
+  showPage(app);
   EXPECT_TRUE(app.frmMain["fraOutput"].visible());
   EXPECT_EQ(app.frmMain["sbStatusBar"].text(),
             "Select the display options you would like in your output file");

@@ -605,7 +605,7 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
   return judgeValues(bytes, data, delim, displayName, tally, out);
 }
 
-ImportResult LoadDataFile(AppContext& app, const std::string& path) {
+ImportResult loadDataFile(AppContext& app, const std::string& path) {
   try {
     LargeBuffer bytes;
     std::size_t size = 0;

@@ -58,7 +58,7 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
 // extension removed from vFileName, the derived file names (vLastPath + vFileName + ...),
 // inmis, toolbar and File menu, the grid in the file's orientation. On failure nothing of
 // the analysis changes and the result says what went wrong; the caller shows it.
-ImportResult LoadDataFile(AppContext& app, const std::string& path);
+ImportResult loadDataFile(AppContext& app, const std::string& path);
 
 // A file whose name ends in ".csv", in any case, is split at commas; any other at tabs.
 bool isCommaDelimited(const std::string& path);

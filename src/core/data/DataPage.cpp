@@ -104,26 +104,26 @@ void attachDataPage(AppContext& app) {
   });
   missingValue.onKeyPress([&app](int& key) {
     // Enter opens the file even while btnOpenData is still disabled.
-    if (key == 13) (void)OpenDataCommand(app);  // its boxes said how it went
+    if (key == 13) (void)openDataCommand(app);  // its boxes said how it went
   });
   // The outcomes of the commands below were shown in their boxes.
-  app.frmMain.btnOpenData.onClick([&app] { (void)OpenDataCommand(app); });
+  app.frmMain.btnOpenData.onClick([&app] { (void)openDataCommand(app); });
   app.frmMain.btnMissVal.onClick([&app] {
     (void)app.command("The missing value could not be changed.",
-                      [&app] { ChangeMissingValueCommand(app); });
+                      [&app] { changeMissingValueCommand(app); });
   });
-  app.frmMain.btnTranspose.onClick([&app] { (void)TransposeCommand(app); });
+  app.frmMain.btnTranspose.onClick([&app] { (void)transposeCommand(app); });
   app.frmMain.MSFlexGrid1.onMouseDown([&app](int button, int x, int y) {
     if (button == 2 && app.grid.popupRequested) app.grid.popupRequested(x, y);
   });
   app.frmMain.mnuCopySel.onClick([&app] {
-    (void)app.command("The selection could not be copied.", [&app] { CopySelected(app); });
+    (void)app.command("The selection could not be copied.", [&app] { copySelected(app); });
   });
   app.frmMain.mnuPrintSel.onClick([&app] {
-    (void)app.command("The selection could not be printed.", [&app] { PrintSelected(app); });
+    (void)app.command("The selection could not be printed.", [&app] { printSelected(app); });
   });
   app.frmMain.mnuPrtSetup.onClick([&app] {
-    (void)app.command("The printer could not be set up.", [&app] { PrintSetup(app); });
+    (void)app.command("The printer could not be set up.", [&app] { printSetup(app); });
   });
   app.frmMissVal.Command1.onClick([&app] {
     app.MissingValueText = app.frmMissVal.Text1.text();
@@ -131,7 +131,7 @@ void attachDataPage(AppContext& app) {
   });
 }
 
-Outcome OpenDataCommand(AppContext& app) {
+Outcome openDataCommand(AppContext& app) {
   return app.command("The data file could not be opened.", [&app] {
     FileDialogRequest request;
     request.title = kOpenTitle;
@@ -140,7 +140,7 @@ Outcome OpenDataCommand(AppContext& app) {
     request.pathMustExist = true;
     std::optional<std::string> chosen = app.host.dialogs.open(request);
     if (!chosen || chosen->empty()) return Outcome::cancelled();
-    return OpenDataFile(app, *chosen);
+    return openDataFile(app, *chosen);
   });
 }
 
@@ -226,7 +226,7 @@ Outcome importUnder(AppContext& app, const DataFileNames& names, ImportResult& r
   st.vSavePath = names.folder;
   st.vLastPath = names.folder;
   st.vDataSheetName = names.sheetName;
-  result = LoadDataFile(app, st.vDataFileName);
+  result = loadDataFile(app, st.vDataFileName);
   if (result.ok) return Outcome::done();
   st.vDataSheetName = oldSheetName;
   st.vDataFileName = oldDataFileName;
@@ -253,7 +253,7 @@ void showLoadedPage(AppContext& app) {
   app.setStatus(kLoadedStatus);
 }
 
-Outcome openDataFile(AppContext& app, const std::string& path) {
+Outcome openDataFileSteps(AppContext& app, const std::string& path) {
   if (path.find(' ') != std::string::npos) {
     app.msgBox(std::string("Scorva does not allow spaces in paths or filenames ") + kCR +
                    "due to DOS limitations when it was originally written.  " + kCR +
@@ -274,18 +274,18 @@ Outcome openDataFile(AppContext& app, const std::string& path) {
 
 }  // namespace
 
-Outcome OpenDataFile(AppContext& app, const std::string& path) {
-  return app.command(path + " could not be opened.", [&] { return openDataFile(app, path); });
+Outcome openDataFile(AppContext& app, const std::string& path) {
+  return app.command(path + " could not be opened.", [&] { return openDataFileSteps(app, path); });
 }
 
-Outcome TransposeCommand(AppContext& app) {
+Outcome transposeCommand(AppContext& app) {
   return app.command("The grid could not be transposed.", [&app] {
     app.st.vTransposedSwitch = !app.st.vTransposedSwitch;
-    FillGrid(app);
+    fillGrid(app);
   });
 }
 
-void ChangeMissingValueCommand(AppContext& app) {
+void changeMissingValueCommand(AppContext& app) {
   PageField& text1 = app.frmMissVal.Text1;
   text1.setText(app.MissingValueText);
   text1.select(0, static_cast<int>(text1.text().size()));
@@ -293,7 +293,7 @@ void ChangeMissingValueCommand(AppContext& app) {
   const std::string before = app.MissingValueText;
   app.host.windows.showMissingValueDialog(app.frmMissVal, app.host.windows.mainLeftTwips() + 3500,
                                           app.host.windows.mainTopTwips() + 2500);
-  ImportResult result = LoadDataFile(app, app.st.vDataFileName);
+  ImportResult result = loadDataFile(app, app.st.vDataFileName);
   if (!result.ok) {
     // The grid still shows the ratings read with the old value; keep the two in step.
     app.MissingValueText = before;
@@ -320,7 +320,7 @@ void resetGrid(AppContext& app, bool redrawn) {
   app.frmMain.MSFlexGrid1.setVisible(true);
 }
 
-void FillGrid(AppContext& app) {
+void fillGrid(AppContext& app) {
   resetGrid(app, true);
   if (app.grid.refilled) app.grid.refilled();
 }
@@ -408,7 +408,7 @@ std::string gridSelectionText(const AppContext& app) {
   return out;
 }
 
-void CopySelected(AppContext& app) {
+void copySelected(AppContext& app) {
   app.host.clipboard.clear();
   try {
     app.host.clipboard.setText(gridSelectionText(app));
@@ -417,7 +417,7 @@ void CopySelected(AppContext& app) {
   }
 }
 
-void PrintSelected(AppContext& app) {
+void printSelected(AppContext& app) {
   std::string text = "Printed by Tabrix from " + app.st.vDataFileName + " on " + regionalNow("%x") +
                      " at " + regionalNow("%X") + "\n\r" + "\r\n";
   try {
@@ -430,7 +430,7 @@ void PrintSelected(AppContext& app) {
   (void)app.host.printing.printText(text);
 }
 
-void PrintSetup(AppContext& app) {
+void printSetup(AppContext& app) {
   // Cancel and failures are ignored: the choices belong to the printer, not to Tabrix.
   (void)app.host.printing.printSetup();
 }

@@ -24,18 +24,18 @@ void attachDataPage(AppContext& app);
 // cannot take and the user did not let Tabrix shorten, a file that is not a rating file, or
 // a dialog cancelled; Failed for a rename or a read that did not work. A box has said why,
 // but on Cancel.
-Outcome OpenDataCommand(AppContext& app);
+Outcome openDataCommand(AppContext& app);
 // The data file chosen in that dialog (or named from outside it) opened as the dialog's
 // choice is; Done once it is the analysis's data file (it then heads the recent files).
-Outcome OpenDataFile(AppContext& app, const std::string& path);
+Outcome openDataFile(AppContext& app, const std::string& path);
 // Click of btnTranspose: the grid read the other way round.
-Outcome TransposeCommand(AppContext& app);
+Outcome transposeCommand(AppContext& app);
 // Click of btnMissVal.
-void ChangeMissingValueCommand(AppContext& app);
+void changeMissingValueCommand(AppContext& app);
 // Redraws the grid and the counts in the orientation of vTransposedSwitch.
-void FillGrid(AppContext& app);
+void fillGrid(AppContext& app);
 // The counts and the grid's view state for the current orientation, without telling the
-// views: after an import (redrawn false) or by FillGrid (redrawn true).
+// views: after an import (redrawn false) or by fillGrid (redrawn true).
 void resetGrid(AppContext& app, bool redrawn);
 
 // What the grid shows, in grid coordinates (row 0 / column 0 are the headings). Cells past
@@ -51,8 +51,8 @@ std::string gridColHeading(const AppContext& app, int col);
 std::string gridSelectionText(const AppContext& app);
 
 // Click of mnuCopySel, mnuPrintSel and mnuPrtSetup.
-void CopySelected(AppContext& app);
-void PrintSelected(AppContext& app);
-void PrintSetup(AppContext& app);
+void copySelected(AppContext& app);
+void printSelected(AppContext& app);
+void printSetup(AppContext& app);
 
 }  // namespace tabrix

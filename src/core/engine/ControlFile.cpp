@@ -181,7 +181,7 @@ ControlFileResult writeControlFile(const AnalysisState& st, const MainForm& page
   return result;
 }
 
-RunFileOutcome WriteRunFile(AppContext& app) {
+RunFileOutcome writeRunFile(AppContext& app) {
   std::ostringstream bytes;
   const ControlFileResult r = writeControlFile(app.st, app.frmMain, bytes);
   app.st.Saved = r.saved;

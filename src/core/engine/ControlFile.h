@@ -26,7 +26,7 @@ enum class RunFileOutcome { Written, EmptyThreshold, WriteFailed };
 // Writes vRunFileName whole and sets Saved. An empty threshold shows its box (the file then
 // ends after the principal-component line); a failed write shows a box naming the path and
 // the reason and leaves any earlier file as it was.
-RunFileOutcome WriteRunFile(AppContext& app);
+RunFileOutcome writeRunFile(AppContext& app);
 
 // The field forms of the control file, exposed for their own tests.
 // Z: at least five digits, zero-padded; a text that is not numeric is kept as it is.

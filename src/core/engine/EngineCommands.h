@@ -17,11 +17,11 @@ struct AnalysisState;
 void attachEngineCommands(AppContext& app);
 
 // True when the path can be opened for reading now (an empty path or a folder: false).
-bool FileExists(const std::string& path);
+bool fileExists(const std::string& path);
 
 // Click of btnRun and btnRunFile.
 enum class RunOutcome { Done, Refused, EngineFailed };
-RunOutcome RunCommand(AppContext& app, bool showReport = true);
-void RunFileCommand(AppContext& app, bool showEditor = true);
+RunOutcome runCommand(AppContext& app, bool showReport = true);
+void runFileCommand(AppContext& app, bool showEditor = true);
 
 }  // namespace tabrix

@@ -102,7 +102,7 @@ void writeEngineData(const AnalysisState& st, std::ostream& out) {
   }
 }
 
-WriteResult CommitDataPage(AppContext& app) {
+WriteResult commitDataPage(AppContext& app) {
   AnalysisState& st = app.st;
   // The file first: when it cannot be written the page stays, and nothing of the next
   // page has changed.

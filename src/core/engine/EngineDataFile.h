@@ -13,7 +13,7 @@ struct AnalysisState;
 
 // Forward from the Data page: the engine data file, then the input defaults and the scale
 // preset. A failed write shows nothing and changes no field; the result tells the caller.
-WriteResult CommitDataPage(AppContext& app);
+WriteResult commitDataPage(AppContext& app);
 
 // The engine data file's bytes in the confirmed orientation.
 void writeEngineData(const AnalysisState& st, std::ostream& out);

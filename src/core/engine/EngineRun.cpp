@@ -107,7 +107,7 @@ std::string enginePath(AppContext& app) {
 #endif
 }
 
-bool FileExists(const std::string& path) {
+bool fileExists(const std::string& path) {
   if (path.empty()) return false;
   std::error_code ec;
   if (fs::is_directory(path, ec)) return false;
@@ -117,9 +117,9 @@ bool FileExists(const std::string& path) {
   return true;
 }
 
-bool DeleteIfExists(AppContext& app) {
+bool deleteIfExists(AppContext& app) {
   const std::string& sav = app.st.vSavFileName;
-  if (!FileExists(sav)) return true;
+  if (!fileExists(sav)) return true;
   Answer answer = app.msgBox(
       sav + " already exists.\rWould you like me to delete this file for you? ",
       BoxStyle::YesNo | BoxStyle::Question | BoxStyle::DefaultButton2, "File Exists Error");
@@ -134,7 +134,7 @@ bool DeleteIfExists(AppContext& app) {
   return true;
 }
 
-int WaitOnProgram(AppContext& app, std::int64_t id) {
+int waitOnProgram(AppContext& app, std::int64_t id) {
   Processes& p = app.host.processes;
   ProcessStatus status;
   do {
@@ -152,17 +152,17 @@ void stopRunningEngine(AppContext& app) {
   app.host.processes.terminate(app.run.processId);
 }
 
-RunOutcome RunCommand(AppContext& app, bool showReportWindow) {
+RunOutcome runCommand(AppContext& app, bool showReportWindow) {
   if (app.run.running) return RunOutcome::Refused;
   if (!dataPathFitsControlFile(app)) return RunOutcome::Refused;
-  if (!PreRunCheck(app)) return RunOutcome::Refused;
-  if (!DeleteIfExists(app)) {
+  if (!preRunCheck(app)) return RunOutcome::Refused;
+  if (!deleteIfExists(app)) {
     app.msgBox("You will have to delete " + app.st.vSavFileName + " in order to continue.",
                BoxStyle::OkOnly, "");
     return RunOutcome::Refused;
   }
-  if (WriteRunFile(app) != RunFileOutcome::Written) return RunOutcome::Refused;
-  switch (EngineAcceptsControlFile(app)) {
+  if (writeRunFile(app) != RunFileOutcome::Written) return RunOutcome::Refused;
+  switch (engineAcceptsControlFile(app)) {
     case EngineCheck::Accepted:
       break;
     case EngineCheck::Refused:
@@ -208,7 +208,7 @@ RunOutcome RunCommand(AppContext& app, bool showReportWindow) {
   app.run.stopped = false;
   app.run.processId = started.id;
   setRunButtons(app, false);
-  int code = WaitOnProgram(app, started.id);
+  int code = waitOnProgram(app, started.id);
   app.run.running = false;
   setRunButtons(app, true);
   app.host.windows.setBusy(false);
@@ -242,11 +242,11 @@ RunOutcome RunCommand(AppContext& app, bool showReportWindow) {
   return outcome;
 }
 
-void RunFileCommand(AppContext& app, bool showEditor) {
+void runFileCommand(AppContext& app, bool showEditor) {
   if (app.run.running) return;
   if (!dataPathFitsControlFile(app)) return;
-  if (!PreRunCheck(app)) return;
-  if (WriteRunFile(app) != RunFileOutcome::Written) return;
+  if (!preRunCheck(app)) return;
+  if (writeRunFile(app) != RunFileOutcome::Written) return;
   if (showEditor && !app.host.windows.showTextFile(app.st.vRunFileName, true)) {
     app.msgBox("The control file " + app.st.vRunFileName + " could not be opened.",
                BoxStyle::Critical, "");
@@ -256,10 +256,10 @@ void RunFileCommand(AppContext& app, bool showEditor) {
 void attachEngineCommands(AppContext& app) {
   // The outcomes were shown in their boxes.
   app.frmMain.btnRun.onClick([&app] {
-    (void)app.command("The engine could not be run.", [&app] { (void)RunCommand(app); });
+    (void)app.command("The engine could not be run.", [&app] { (void)runCommand(app); });
   });
   app.frmMain.btnRunFile.onClick([&app] {
-    (void)app.command("The control file could not be made.", [&app] { RunFileCommand(app); });
+    (void)app.command("The control file could not be made.", [&app] { runFileCommand(app); });
   });
 }
 

@@ -11,11 +11,11 @@ class AppContext;
 std::string enginePath(AppContext& app);
 
 // True when no saved-output file is in the way (any more); asks before deleting one.
-bool DeleteIfExists(AppContext& app);
+bool deleteIfExists(AppContext& app);
 
 // Waits for a started process, polling every 100 ms while the window handles its events.
 // Returns the exit code (negative when it died of a signal or could not be observed).
-int WaitOnProgram(AppContext& app, std::int64_t id);
+int waitOnProgram(AppContext& app, std::int64_t id);
 
 // Stops an engine this program started (the program is closing while it runs).
 void stopRunningEngine(AppContext& app);

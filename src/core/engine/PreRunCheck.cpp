@@ -204,7 +204,7 @@ std::optional<std::string> preRunFault(const AnalysisState& st, const MainForm& 
   return std::nullopt;
 }
 
-bool PreRunCheck(AppContext& app) {
+bool preRunCheck(AppContext& app) {
   const Fault f = preRunFault(app.st, app.frmMain);
   if (!f) return true;
   app.paramError(*f);
@@ -275,7 +275,7 @@ std::string engineFaultInPageTerms(const AnalysisState& st, const MainForm& page
          (message.empty() ? std::string() : "\r(" + message + ")");
 }
 
-EngineCheck EngineAcceptsControlFile(AppContext& app) {
+EngineCheck engineAcceptsControlFile(AppContext& app) {
   const std::string engine = enginePath(app);
   StartRequest request;
   request.program = engine;
@@ -302,7 +302,7 @@ EngineCheck EngineAcceptsControlFile(AppContext& app) {
     app.run.processId = started.id;
     app.frmMain.btnRun.setEnabled(false);
     app.frmMain.btnRunFile.setEnabled(false);
-    code = WaitOnProgram(app, started.id);
+    code = waitOnProgram(app, started.id);
     app.frmMain.btnRun.setEnabled(true);
     app.frmMain.btnRunFile.setEnabled(true);
     app.run.running = false;

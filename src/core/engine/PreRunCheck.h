@@ -19,14 +19,14 @@ std::optional<std::string> preRunFault(const AnalysisState& st, const MainForm& 
 
 // The check as the Run and "Just a run file" buttons make it: a refusal is shown in the
 // parameter pages' error box and false returned.
-bool PreRunCheck(AppContext& app);
+bool preRunCheck(AppContext& app);
 
 // The engine's own check as the last gate before Run starts it: `scorva --check` reads the
 // control file just written and the data file and analyses nothing. A refusal is shown with
 // the page's name for the line it names where known (Refused); so is an engine
 // that cannot be started (Failed) or that fails otherwise.
 enum class EngineCheck { Accepted, Refused, Failed };
-EngineCheck EngineAcceptsControlFile(AppContext& app);
+EngineCheck engineAcceptsControlFile(AppContext& app);
 
 // The box text for a refusal on the engine's standard error: the page field the named line
 // or argument comes from, then the engine's own words.

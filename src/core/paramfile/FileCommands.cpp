@@ -34,8 +34,8 @@ FileDialogRequest dialogRequest(AppContext& app, const char* title, const char* 
 
 // Both Save and Save As copy the page into the state even when the validation refuses.
 bool validateAndCopy(AppContext& app) {
-  bool valid = ValidateParameters(app);
-  bool copied = GetParameters(app);
+  bool valid = validateParameters(app);
+  bool copied = getParameters(app);
   return valid && copied;
 }
 
@@ -43,7 +43,7 @@ bool validateAndCopy(AppContext& app) {
 // file is only ever replaced by a complete new one, so a No or a failed write leaves it
 // as it was.
 Outcome writeAsking(AppContext& app, const std::string& path) {
-  if (FileExists(path)) {
+  if (fileExists(path)) {
     const std::string question = path + " already exists.\nDo you want to replace it?";
     Answer answer =
         app.msgBox(question, BoxStyle::YesNo | BoxStyle::Critical, "File already exists");
@@ -55,7 +55,7 @@ Outcome writeAsking(AppContext& app, const std::string& path) {
       return Outcome::refused(app.st.msgText);
     }
   }
-  WriteResult written = WriteOutFile(app.st, path);
+  WriteResult written = writeOutFile(app.st, path);
   if (!written.ok) {
     std::string text = path + " could not be written." + "\n" + written.error;
     app.msgBox(text, BoxStyle::Critical, "Tabrix Error");
@@ -75,7 +75,7 @@ void menuCommand(AppContext& app, PageField& item, Outcome (*command)(AppContext
 // A new analysis: the parameters cleared and the Data page shown, asking for the missing
 // value first.
 void newAnalysis(AppContext& app) {
-  ResetParameters(app);
+  resetParameters(app);
   MainForm& form = app.frmMain;
   form.fraData.setVisible(true);
   for (PageField* frame :
@@ -99,25 +99,25 @@ void newAnalysis(AppContext& app) {
 
 }  // namespace
 
-Outcome FileNew(AppContext& app) {
+Outcome fileNew(AppContext& app) {
   return app.command("File New could not be completed.", [&] { newAnalysis(app); });
 }
 
-Outcome FileOpen(AppContext& app) {
+Outcome fileOpen(AppContext& app) {
   return app.command("The parameter file could not be opened.", [&app] {
     std::optional<std::string> chosen =
         app.host.dialogs.open(dialogRequest(app, "Open", kOpenFilter));
     if (!chosen || chosen->empty()) return Outcome::cancelled();
-    return OpenParamFile(app, *chosen);
+    return openParamFile(app, *chosen);
   });
 }
 
-Outcome OpenParamFile(AppContext& app, const std::string& path) {
+Outcome openParamFile(AppContext& app, const std::string& path) {
   app.st.vLastPath = folderOf(path);
   // A file that cannot be read, or that is not a parameter file, changes no member; copying
   // the unchanged members into the page would then silently throw away what the user typed
   // there, so the command stops.
-  const ReadResult read = ReadInFile(app.st, path);
+  const ReadResult read = readInFile(app.st, path);
   if (read.refused) {
     app.msgBox("The parameter file " + path + " was not opened: " + read.error +
                    "\nThe page was left as it was.",
@@ -130,18 +130,18 @@ Outcome OpenParamFile(AppContext& app, const std::string& path) {
     return Outcome::failed(app.st.msgText);
   }
   rememberRecentFile(app.host.settings, path);
-  (void)PutParameters(app);  // a check value it cannot set ends the command
+  (void)putParameters(app);  // a check value it cannot set ends the command
   return Outcome::done();
 }
 
-Outcome FileSave(AppContext& app) {
+Outcome fileSave(AppContext& app) {
   return app.command("The parameter file could not be saved.", [&app] {
     if (!validateAndCopy(app)) return Outcome::refused(app.st.msgText);
     return writeAsking(app, app.st.vTbxFileName);
   });
 }
 
-Outcome FileSaveAs(AppContext& app) {
+Outcome fileSaveAs(AppContext& app) {
   return app.command("The parameter file could not be saved.", [&app] {
     if (!validateAndCopy(app)) return Outcome::refused(app.st.msgText);
     std::optional<std::string> chosen =
@@ -152,16 +152,16 @@ Outcome FileSaveAs(AppContext& app) {
   });
 }
 
-Outcome FileExit(AppContext& app) {
+Outcome fileExit(AppContext& app) {
   return app.command("Tabrix could not be closed.", [&app] { app.host.windows.closeMainWindow(); });
 }
 
 void attachFileCommands(AppContext& app) {
-  menuCommand(app, app.frmMain.mnuFileNew, FileNew);
-  menuCommand(app, app.frmMain.mnuFileOpen, FileOpen);
-  menuCommand(app, app.frmMain.mnuFileSave, FileSave);
-  menuCommand(app, app.frmMain.mnuFileSaveAs, FileSaveAs);
-  menuCommand(app, app.frmMain.mnuFileExit, FileExit);
+  menuCommand(app, app.frmMain.mnuFileNew, fileNew);
+  menuCommand(app, app.frmMain.mnuFileOpen, fileOpen);
+  menuCommand(app, app.frmMain.mnuFileSave, fileSave);
+  menuCommand(app, app.frmMain.mnuFileSaveAs, fileSaveAs);
+  menuCommand(app, app.frmMain.mnuFileExit, fileExit);
 }
 
 }  // namespace tabrix

@@ -12,13 +12,13 @@ void attachFileCommands(AppContext& app);
 // Each command is Done, Refused (validation, a question answered No, a file that is not a
 // parameter file, or a dialog cancelled) or Failed (a file not read or written, or a fault,
 // which leaves everything as it was).
-Outcome FileNew(AppContext& app);
-Outcome FileOpen(AppContext& app);
+Outcome fileNew(AppContext& app);
+Outcome fileOpen(AppContext& app);
 // The parameter file chosen in File > Open's dialog (or named from outside it) read into
 // the analysis; Done once it is, and it then heads the recent files.
-Outcome OpenParamFile(AppContext& app, const std::string& path);
-Outcome FileSave(AppContext& app);
-Outcome FileSaveAs(AppContext& app);
-Outcome FileExit(AppContext& app);
+Outcome openParamFile(AppContext& app, const std::string& path);
+Outcome fileSave(AppContext& app);
+Outcome fileSaveAs(AppContext& app);
+Outcome fileExit(AppContext& app);
 
 }  // namespace tabrix

@@ -193,7 +193,7 @@ void writeParamFile(const AnalysisState& st, std::ostream& out) {
   });
 }
 
-WriteResult WriteOutFile(const AnalysisState& st, const std::string& path) {
+WriteResult writeOutFile(const AnalysisState& st, const std::string& path) {
   return writeFileAtomically(path, [&](std::ostream& out) { writeParamFile(st, out); });
 }
 
@@ -211,7 +211,7 @@ bool isReadOnlyFile(const std::string& path) {
   return false;
 }
 
-DefaultParamSave WriteDefaultParamFile(const AnalysisState& st, const std::string& path) {
+DefaultParamSave writeDefaultParamFile(const AnalysisState& st, const std::string& path) {
   DefaultParamSave result;
   std::ostringstream fresh;
   writeParamFile(st, fresh);
@@ -321,7 +321,7 @@ std::string paramFileFault(std::string_view bytes) {
   return {};
 }
 
-ReadResult ReadInFile(AnalysisState& st, const std::string& path) {
+ReadResult readInFile(AnalysisState& st, const std::string& path) {
   ReadResult result;
   std::string bytes;
   if (path.empty()) {

@@ -13,7 +13,7 @@ struct AnalysisState;
 
 void writeParamFile(const AnalysisState& st, std::ostream& out);
 // Writes the file whole, replacing the target atomically.
-WriteResult WriteOutFile(const AnalysisState& st, const std::string& path);
+WriteResult writeOutFile(const AnalysisState& st, const std::string& path);
 
 // The default parameter file beside the data, written on every arrival at the Summary page.
 // An existing file that differs from the new bytes is kept as PATH~ (one generation) before
@@ -23,7 +23,7 @@ struct DefaultParamSave {
   bool keptPrevious = false;  // the previous file is now PATH~
   std::string error;          // for Failed: the reason, for a box naming the path
 };
-DefaultParamSave WriteDefaultParamFile(const AnalysisState& st, const std::string& path);
+DefaultParamSave writeDefaultParamFile(const AnalysisState& st, const std::string& path);
 
 // True when the file exists and may not be written: no write permission at all, or none
 // for this user.
@@ -45,6 +45,6 @@ struct ReadResult {
 
 // Reads a whole parameter file into the members. A file that cannot be read, or that is
 // not a parameter file, changes no member.
-ReadResult ReadInFile(AnalysisState& st, const std::string& path);
+ReadResult readInFile(AnalysisState& st, const std::string& path);
 
 }  // namespace tabrix

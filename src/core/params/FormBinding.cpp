@@ -1,5 +1,5 @@
 // Copying between the page fields and the analysis state, pair by pair in one fixed
-// order. GetParameters stops at the first text that is no 16-bit integer; PutParameters
+// order. getParameters stops at the first text that is no 16-bit integer; putParameters
 // at the first check value a box cannot hold.
 #include <cstdint>
 
@@ -20,7 +20,7 @@ bool readInt16(const PageField& field, std::int16_t& member) {
 
 }  // namespace
 
-bool GetParameters(AppContext& app) {
+bool getParameters(AppContext& app) {
   AnalysisState& st = app.st;
   MainForm& form = app.frmMain;
   st.vInTitle = form.intitle.text();
@@ -53,7 +53,7 @@ bool GetParameters(AppContext& app) {
   return true;
 }
 
-bool PutParameters(AppContext& app) {
+bool putParameters(AppContext& app) {
   const AnalysisState& st = app.st;
   MainForm& form = app.frmMain;
   // Each text goes through the field's own rule: outres carries inres and the presets

@@ -1,4 +1,4 @@
-// The Output Options defaults (ResetParameters), the PCA options dialog and the built-in
+// The Output Options defaults (resetParameters), the PCA options dialog and the built-in
 // example.
 #include <array>
 
@@ -43,7 +43,7 @@ void setTexts(const std::array<PageField*, 8>& fields, const char* text) {
 
 }  // namespace
 
-void ResetParameters(AppContext& app) {
+void resetParameters(AppContext& app) {
   MainForm& form = app.frmMain;
   form.intitle.setText("");
   form.in.res.setText("");
@@ -64,7 +64,7 @@ void ResetParameters(AppContext& app) {
   for (ConditionFields& c : form.con) c.from.setText("");
 }
 
-void LoadExample(AppContext& app) {
+void loadExample(AppContext& app) {
   MainForm& form = app.frmMain;
   form.intitle.setText("Tabrix Sample");
   form.in.res.setText("10");

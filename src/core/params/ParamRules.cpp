@@ -113,8 +113,8 @@ void attachConditionRules(AppContext& app) {
 
 }  // namespace
 
-Outcome ExampleCommand(AppContext& app) {
-  return app.command("The example could not be filled in.", [&app] { LoadExample(app); });
+Outcome exampleCommand(AppContext& app) {
+  return app.command("The example could not be filled in.", [&app] { loadExample(app); });
 }
 
 void attachParamRules(AppContext& app) {
@@ -122,9 +122,9 @@ void attachParamRules(AppContext& app) {
   attachConditionRules(app);
   // The outcomes were shown in their boxes.
   app.frmMain.btnReset.onClick([&app] {
-    (void)app.command("The parameters could not be cleared.", [&app] { ResetParameters(app); });
+    (void)app.command("The parameters could not be cleared.", [&app] { resetParameters(app); });
   });
-  app.frmMain.btnSample.onClick([&app] { (void)ExampleCommand(app); });
+  app.frmMain.btnSample.onClick([&app] { (void)exampleCommand(app); });
   app.frmMain.btnPCA.onClick([&app] {
     (void)app.command("The PCA options could not be shown.", [&app] { showPcaDialog(app); });
   });

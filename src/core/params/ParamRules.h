@@ -17,17 +17,17 @@ void attachParamRules(AppContext& app);
 // The first failing check's message, or nothing when the page is complete.
 std::optional<std::string> firstValidationFailure(const MainForm& form);
 // Shows the first failure in the error box; true when all checks pass.
-bool ValidateParameters(AppContext& app);
+bool validateParameters(AppContext& app);
 
-void ResetParameters(AppContext& app);
-void LoadExample(AppContext& app);
-// Click of btnSample: LoadExample as one command.
-Outcome ExampleCommand(AppContext& app);
+void resetParameters(AppContext& app);
+void loadExample(AppContext& app);
+// Click of btnSample: loadExample as one command.
+Outcome exampleCommand(AppContext& app);
 
 // Copies the page into the state; false at the first failing conversion.
-bool GetParameters(AppContext& app);
+bool getParameters(AppContext& app);
 // Copies the state into the page; false when a check value outside 0..2 stopped it.
-bool PutParameters(AppContext& app);
+bool putParameters(AppContext& app);
 
 // The PCA options dialog's fields, creating the dialog hidden when it does not exist.
 PcaForm& pcaDialog(AppContext& app);

@@ -42,7 +42,7 @@ std::optional<std::string> firstValidationFailure(const MainForm& form) {
   return std::nullopt;
 }
 
-bool ValidateParameters(AppContext& app) {
+bool validateParameters(AppContext& app) {
   auto failure = firstValidationFailure(app.frmMain);
   if (!failure) return true;
   app.paramError(*failure);

@@ -117,7 +117,7 @@ bool FileOpener::openData(const std::string& path, const std::optional<std::stri
     return false;
   }
   if (!haveMissingValue(path, missingValue)) return false;
-  return OpenDataFile(app_, path).isDone();
+  return openDataFile(app_, path).isDone();
 }
 
 bool FileOpener::openParams(const std::string& path,
@@ -138,7 +138,7 @@ bool FileOpener::openParams(const std::string& path,
     if (app_.st.vFormNum == 0) return false;
   }
   if (!app_.frmMain.mnuFile.enabled()) return false;
-  return OpenParamFile(app_, path).isDone();
+  return openParamFile(app_, path).isDone();
 }
 
 }  // namespace tabrix

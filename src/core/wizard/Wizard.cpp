@@ -43,7 +43,7 @@ void showParamButtons(AppContext& app, bool on) {
 void back(AppContext& app) {
   if (app.st.vFormNum == 0) return;
   app.st.vFormNum = static_cast<std::int16_t>(app.st.vFormNum - 1);
-  ShowPage(app);
+  showPage(app);
   if (app.st.vFormNum == 0) {
     app.setToolbarEnabled(4, false);
     showParamButtons(app, false);
@@ -63,7 +63,7 @@ Outcome forward(AppContext& app) {
     // stays, with one box that says where the files belong.
     WriteResult written;
     try {
-      written = CommitDataPage(app);
+      written = commitDataPage(app);
     } catch (const std::exception& e) {
       written.error = e.what();
     }
@@ -77,7 +77,7 @@ Outcome forward(AppContext& app) {
     showParamButtons(app, true);
   }
   if (app.st.vFormNum == 3) {
-    outcome = SummaryArrivalCheck(app);
+    outcome = summaryArrivalCheck(app);
     if (!outcome.isRefused()) {
       app.setToolbarEnabled(5, false);
       showParamButtons(app, false);
@@ -85,7 +85,7 @@ Outcome forward(AppContext& app) {
       app.st.vFormNum = static_cast<std::int16_t>(app.st.vFormNum - 2);
     }
   }
-  ShowPage(app);
+  showPage(app);
   return outcome;
 }
 
@@ -128,7 +128,7 @@ std::string integerFieldFailure(AppContext& app) {
 
 }  // namespace
 
-void ShowPage(AppContext& app) {
+void showPage(AppContext& app) {
   int page = app.st.vFormNum;
   if (page < 0 || page > 3) return;
   MainForm& form = app.frmMain;
@@ -137,14 +137,14 @@ void ShowPage(AppContext& app) {
   app.setStatus(kPageStatus[static_cast<std::size_t>(page)]);
 }
 
-Outcome ToolbarClick(AppContext& app, ToolbarButton button) {
+Outcome toolbarClick(AppContext& app, ToolbarButton button) {
   switch (button) {
     case ToolbarButton::Open:
-      return FileOpen(app);
+      return fileOpen(app);
     case ToolbarButton::Save:
-      return FileSave(app);
+      return fileSave(app);
     case ToolbarButton::Help:
-      return app.command("Help could not be shown.", [&] { ShowInstructions(app); });
+      return app.command("Help could not be shown.", [&] { showInstructions(app); });
     case ToolbarButton::Back:
       return app.command("The previous page could not be shown.", [&] { back(app); });
     case ToolbarButton::Forward:
@@ -153,26 +153,26 @@ Outcome ToolbarClick(AppContext& app, ToolbarButton button) {
   return Outcome::done();
 }
 
-void ShowInstructions(AppContext& app) {
+void showInstructions(AppContext& app) {
   PageField& overlay = app.frmMain.fraInstructions;
   overlay.setVisible(true);
   overlay.bringToFront();
 }
 
-Outcome SummaryArrivalCheck(AppContext& app) {
-  if (!ValidateParameters(app)) return Outcome::refused(app.st.msgText);
+Outcome summaryArrivalCheck(AppContext& app) {
+  if (!validateParameters(app)) return Outcome::refused(app.st.msgText);
   // A count the validation lets through (99999 is not empty) can still fail the 16-bit
   // conversion; going on would show and save the previous values as if they were the
   // page's, so the page is refused like any other incomplete entry.
-  if (!GetParameters(app)) {
+  if (!getParameters(app)) {
     app.paramError(integerFieldFailure(app));
     return Outcome::refused(app.st.msgText);
   }
   PageField& box = app.frmMain.rtbSummary;
-  box.setText(BuildSummary(app));
+  box.setText(buildSummary(app));
   box.select(0, 0);  // a selection of the previous text means nothing in the new one
   const std::string& path = app.st.vTbxFileName;
-  const DefaultParamSave saved = WriteDefaultParamFile(app.st, path);
+  const DefaultParamSave saved = writeDefaultParamFile(app.st, path);
   // The parameters stay on the page; the user learns that the file beside the data
   // was not saved rather than finding it missing later. A read-only one is left alone, and
   // the road goes on.
@@ -189,7 +189,7 @@ Outcome SummaryArrivalCheck(AppContext& app) {
   return Outcome::done();
 }
 
-std::string BuildSummary(AppContext& app) {
+std::string buildSummary(AppContext& app) {
   const AnalysisState& st = app.st;
   std::string s;
   auto line = [&s](const std::string& text) {
@@ -249,7 +249,7 @@ std::string BuildSummary(AppContext& app) {
   return s;
 }
 
-void PrintSummary(AppContext& app) {
+void printSummary(AppContext& app) {
   PageField& box = app.frmMain.rtbSummary;
   const std::string& text = box.text();
   std::size_t start = static_cast<std::size_t>(std::max(0, box.selectionStart()));
@@ -275,16 +275,16 @@ void attachWizard(AppContext& app) {
                                                           {&form.tbHelp, ToolbarButton::Help}};
   for (const auto& [field, button] : buttons) {
     // The outcome was shown in its boxes.
-    field->onClick([&app, b = button] { (void)ToolbarClick(app, b); });
+    field->onClick([&app, b = button] { (void)toolbarClick(app, b); });
   }
   app.frmMain.mnuHelpInstructions.onClick(
-      [&app] { (void)app.command("Help could not be shown.", [&] { ShowInstructions(app); }); });
+      [&app] { (void)app.command("Help could not be shown.", [&] { showInstructions(app); }); });
   app.frmMain.btnCloseInst.onClick([&app] { app.frmMain.fraInstructions.setVisible(false); });
   app.frmMain.mnuHelpAbout.onClick([&app] {
     (void)app.command("About could not be shown.", [&] { app.host.windows.showAbout(); });
   });
   app.frmMain.btnPrtSum.onClick([&app] {
-    (void)app.command("The summary could not be printed.", [&] { PrintSummary(app); });
+    (void)app.command("The summary could not be printed.", [&] { printSummary(app); });
   });
 }
 

@@ -11,24 +11,24 @@ class AppContext;
 void attachWizard(AppContext& app);
 
 // Shows the page of vFormNum and its status text.
-void ShowPage(AppContext& app);
+void showPage(AppContext& app);
 // The toolbar's buttons.
 enum class ToolbarButton { Open, Save, Back, Forward, Help };
 // ButtonClick of the toolbar. Forward from the Data page is Failed when the engine data file
 // could not be written (the page stays); Forward to the Summary page is
 // Refused when the parameters were not accepted, Failed when the default parameter file
 // could not be written.
-Outcome ToolbarClick(AppContext& app, ToolbarButton button);
+Outcome toolbarClick(AppContext& app, ToolbarButton button);
 // The arrival check of the Summary page: Refused when the parameters were not accepted
 // (the page stays), Failed when they were but the default parameter file could not be
 // written.
-Outcome SummaryArrivalCheck(AppContext& app);
+Outcome summaryArrivalCheck(AppContext& app);
 // The summary text, LF line ends.
-std::string BuildSummary(AppContext& app);
+std::string buildSummary(AppContext& app);
 
 // Help > Instructions (also the toolbar's Help): the overlay in front of the pages.
-void ShowInstructions(AppContext& app);
+void showInstructions(AppContext& app);
 // Click of btnPrtSum: the printer dialog, then the summary or its selection.
-void PrintSummary(AppContext& app);
+void printSummary(AppContext& app);
 
 }  // namespace tabrix
