@@ -66,6 +66,8 @@ TEST(CommandFault, AFaultMidCommandPutsBackStateFilesAndPageAndShowsABox) {
     } else {
       EXPECT_FALSE(fs::exists(w.tbxPath()));
     }
+    // The earlier file's kept copy, written by the same command, goes as well.
+    EXPECT_FALSE(fs::exists(w.tbxPath() + "~"));
     for (const auto& entry : fs::directory_iterator(w.dir.path())) {
       EXPECT_EQ(entry.path().string().find(".undo"), std::string::npos) << entry.path();
     }
