@@ -16,6 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 #include <vector>
 
 namespace scorva {
@@ -163,6 +165,29 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
 
   Analysis a = analyse(std::move(raw), c, &progress);
   a.warnings = std::move(warnings);
+  // The saved-output file and the results file are written by threads of their own while
+  // the report is written (each only reads the analysis), so the three use what cores the
+  // machine has; their lines in the report follow it in the usual order.
+  bool anySaved = false;
+  for (int d = 1; d <= 19; ++d) anySaved = anySaved || c.saved(d);
+  auto writeInThread = [](const std::string& target, std::string& failure,
+                          std::function<void(std::ostream&)> write) {
+    return std::thread([target, &failure, write = std::move(write)] {
+      try {
+        failure = writeFileAtomically(target, write);
+      } catch (const std::exception& e) {
+        failure = e.what();
+      }
+    });
+  };
+  std::string savedFailure, jsonFailure;
+  std::thread savedWriter, jsonWriter;
+  if (!c.savedName.empty() && anySaved)
+    savedWriter = writeInThread(inFolder(options.folder, c.savedName), savedFailure,
+                                [&](std::ostream& out) { writeSavedOutput(out, c, a); });
+  if (!options.jsonPath.empty())
+    jsonWriter = writeInThread(inFolder(options.folder, options.jsonPath), jsonFailure,
+                               [&](std::ostream& out) { writeResultsJson(out, c, a); });
   progress(0.5, "report");
   double written = need.displayBytes[0];
   writeReport(report, c, a, [&](int d) {
@@ -170,8 +195,6 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
     progress(0.5 + 0.45 * written / need.reportBytes, "report");
   });
   int status = 0;
-  bool anySaved = false;
-  for (int d = 1; d <= 19; ++d) anySaved = anySaved || c.saved(d);
   if (!c.savedName.empty() && !anySaved) {
     report << "\n"
            << std::string(80, '=') << "\n"
@@ -179,33 +202,29 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
            << ", but no display is marked for saving; it was not written.\n";
   } else if (!c.savedName.empty()) {
     progress(0.95, "saving");
-    const std::string target = inFolder(options.folder, c.savedName);
-    std::string failure =
-        writeFileAtomically(target, [&](std::ostream& out) { writeSavedOutput(out, c, a); });
+    savedWriter.join();
     report << "\n" << std::string(80, '=') << "\n";
-    if (failure.empty()) {
+    if (savedFailure.empty()) {
       report << "Saved-output file: " << c.savedName << " (displays";
       for (int d = 1; d <= 19; ++d)
         if (c.saved(d)) report << ' ' << d;
       report << ")\n";
     } else {
-      report << "Error: the saved-output file " << c.savedName << " was not written: " << failure
-             << '\n';
-      err << "scorva: the saved-output file " << c.savedName << " was not written: " << failure
+      report << "Error: the saved-output file " << c.savedName
+             << " was not written: " << savedFailure << '\n';
+      err << "scorva: the saved-output file " << c.savedName << " was not written: " << savedFailure
           << '\n';
       status = 1;
     }
   }
-  if (!options.jsonPath.empty()) {
-    const std::string failure =
-        writeFileAtomically(inFolder(options.folder, options.jsonPath),
-                            [&](std::ostream& out) { writeResultsJson(out, c, a); });
-    if (!failure.empty()) {
+  if (jsonWriter.joinable()) {
+    jsonWriter.join();
+    if (!jsonFailure.empty()) {
       report << "\n"
              << std::string(80, '=') << "\n"
-             << "Error: the results file " << options.jsonPath << " was not written: " << failure
-             << '\n';
-      err << "scorva: the results file " << options.jsonPath << " was not written: " << failure
+             << "Error: the results file " << options.jsonPath
+             << " was not written: " << jsonFailure << '\n';
+      err << "scorva: the results file " << options.jsonPath << " was not written: " << jsonFailure
           << '\n';
       status = 1;
     }
