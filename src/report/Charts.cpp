@@ -431,12 +431,15 @@ void drawChart(QPainter& painter, const QRectF& area, const Chart& chart,
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.fillRect(area, Qt::white);
-  QFont font = painter.font();
-  font.setPointSizeF(9);
+  // Sizes in the drawing's own units, not points: a chart drawn scaled onto a page of
+  // another resolution (the PDF) keeps its proportions.
+  QFont font;
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(12);
   painter.setFont(font);
   QFontMetricsF fm(font, painter.device());
   QFont titleFont = font;
-  titleFont.setPointSizeF(11);
+  titleFont.setPixelSize(15);
   titleFont.setBold(true);
   painter.setFont(titleFont);
   painter.setPen(Qt::black);

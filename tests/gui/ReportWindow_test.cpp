@@ -523,6 +523,22 @@ void ReportWindowTest::theWholeReportAsPdfAndHtml() {
           "mountain10", "Scree plot", "Observer screening"}) {
       QVERIFY2(text.contains(QLatin1String(expected)), expected);
     }
+    // The charts' lettering keeps to the drawing's scale on the page: every word inside
+    // the page and none taller than a heading.
+    const QString boxes = output(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, "-"});
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" "
+                       "yMax=\"([-0-9.]+)\">([^<]*)<"));
+    int words = 0;
+    for (auto it = word.globalMatch(boxes); it.hasNext(); ++words) {
+      const auto m = it.next();
+      const QString at = m.captured(5);
+      QVERIFY2(m.captured(1).toDouble() >= 0 && m.captured(3).toDouble() <= 842.5, qPrintable(at));
+      const double w = m.captured(3).toDouble() - m.captured(1).toDouble();
+      const double h = m.captured(4).toDouble() - m.captured(2).toDouble();
+      QVERIFY2(std::min(w, h) < 16, qPrintable(at));  // the axis titles stand on end
+    }
+    QVERIFY(words > 1000);
   }
   const QString html = dir_.filePath("PHOTOS.html");
   QVERIFY(w->exportHtml(html));
