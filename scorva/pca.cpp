@@ -103,10 +103,12 @@ void dormtr_(const char* side, const char* uplo, const char* trans, const int* m
 // components' time at a few thousand observers), else Eigen's.
 class Tridiagonal {
  public:
-  explicit Tridiagonal(const Eigen::MatrixXd& s) {
+  // Takes s by value: the LAPACK reduction works in place, so a caller done with s hands
+  // it over instead of holding a second copy.
+  explicit Tridiagonal(Eigen::MatrixXd s) {
     const Eigen::Index n = s.rows();
 #ifdef SCORVA_HAVE_LAPACK
-    a_ = s;
+    a_ = std::move(s);
     d = Eigen::VectorXd(n);
     e = Eigen::VectorXd(std::max<Eigen::Index>(n - 1, 1));
     tau_ = Eigen::VectorXd(std::max<Eigen::Index>(n - 1, 1));
@@ -164,11 +166,11 @@ struct TopEigen {
   Eigen::MatrixXd vectors;  // s.rows() x kept
 };
 
-TopEigen topEigen(const Eigen::MatrixXd& s, double minValue, std::optional<int> maxComponents,
+TopEigen topEigen(Eigen::MatrixXd s, double minValue, std::optional<int> maxComponents,
                   EigenPath path, double zeroBelow = 0) {
   TopEigen t;
   const Eigen::Index n = s.rows();
-  const Tridiagonal tri(s);
+  const Tridiagonal tri(std::move(s));
   const Eigen::VectorXd& d = tri.d;
   const Eigen::VectorXd& e = tri.e;
   Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> values;
@@ -220,16 +222,22 @@ bool allColumns(const Eigen::MatrixXd& z, const std::vector<int>& columns) {
   return true;
 }
 
+// The components of a correlation matrix the caller hands over.
+Pca componentsOf(Eigen::MatrixXd corr, std::optional<double> minEigenvalue,
+                 std::optional<int> maxComponents, EigenPath path) {
+  Pca p;
+  if (corr.rows() == 0) return p;
+  TopEigen t = topEigen(std::move(corr), minEigenvalue.value_or(1.0), maxComponents, path);
+  p.eigenvalues = std::move(t.values);
+  if (t.vectors.cols() > 0) finish(p, t.vectors);
+  return p;
+}
+
 }  // namespace
 
 Pca principalComponents(const Eigen::MatrixXd& corr, std::optional<double> minEigenvalue,
                         std::optional<int> maxComponents, EigenPath path) {
-  Pca p;
-  if (corr.rows() == 0) return p;
-  TopEigen t = topEigen(corr, minEigenvalue.value_or(1.0), maxComponents, path);
-  p.eigenvalues = std::move(t.values);
-  if (t.vectors.cols() > 0) finish(p, t.vectors);
-  return p;
+  return componentsOf(corr, minEigenvalue, maxComponents, path);
 }
 
 Pca principalComponentsOf(const Eigen::MatrixXd& z, const std::vector<int>& columns,
@@ -251,7 +259,7 @@ Pca principalComponentsOf(const Eigen::MatrixXd& z, const std::vector<int>& colu
       r(j, j) = 1.0;
       for (Eigen::Index i = j + 1; i < n; ++i) r(j, i) = r(i, j) = std::clamp(r(i, j), -1.0, 1.0);
     }
-    return principalComponents(r, minEigenvalue, maxComponents, path);
+    return componentsOf(std::move(r), minEigenvalue, maxComponents, path);
   }
 
   // Fewer stimuli than observers: the m x m matrix z z' / (m - 1) has the same nonzero
@@ -265,7 +273,7 @@ Pca principalComponentsOf(const Eigen::MatrixXd& z, const std::vector<int>& colu
   g.triangularView<Eigen::StrictlyUpper>() = g.transpose();
   // The centred columns leave at least one eigenvalue of rounding noise; it is 0.
   const double zeroBelow = 1e-10 * std::max(1.0, g.diagonal().sum());
-  TopEigen t = topEigen(g, minEigenvalue.value_or(1.0), maxComponents, path, zeroBelow);
+  TopEigen t = topEigen(std::move(g), minEigenvalue.value_or(1.0), maxComponents, path, zeroBelow);
   Pca p;
   p.eigenvalues = Eigen::VectorXd::Zero(n);
   p.eigenvalues.head(m) = t.values;
