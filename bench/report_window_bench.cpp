@@ -15,6 +15,7 @@
 //   charts SECONDS     open to the Charts tab (from the results file NAME.json beside
 //                      REPORT; "none" and the reason when there is none)
 //   chartsAdded BYTES  resident memory added once the Charts tab stands
+//   find SECONDS       Find from the top to the last display's heading near the end
 //   highWater BYTES    the process's peak resident memory (VmHWM) less what it held
 //                      before the open, so the results file's reading is counted too
 // The window is opened as the run opens it once the engine has ended.
@@ -131,6 +132,16 @@ int main(int argc, char** argv) {
   view->grab();
   peak = std::max(peak, statusField("VmRSS") - before);
 
+  // Find from the top for a word that stands only near the report's end (the last
+  // display's heading), and once round back to it.
+  view->setSelection({0, 0}, {0, 0});
+  const auto t2 = std::chrono::steady_clock::now();
+  w->find(QStringLiteral("Analysis by Observers"));
+  while (w->searching()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  const double find = since(t2);
+  const qint64 foundAt = view->selectionStart().line;
+  peak = std::max(peak, statusField("VmRSS") - before);
+
   if (argc == 3) {
     // A picture of the window somewhere in the middle, with a few lines selected.
     view->scrollToLine(lines / 2);
@@ -152,6 +163,8 @@ int main(int argc, char** argv) {
       "report %lld\n",
       first, indexed, static_cast<long long>(lines), added, peak, save,
       static_cast<long long>(QFileInfo(report).size()));
+  std::printf("find %.4f (line %lld of %lld)\n", find, static_cast<long long>(foundAt),
+              static_cast<long long>(lines));
   std::printf("highWater %lld\n", statusField("VmHWM") - before);
   std::printf("display %.4f\ndisplays %.4f (%d displays)\n", display, displays,
               w->displays()->count());
