@@ -7,10 +7,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "gui/MonoFont.h"
 
@@ -60,8 +62,11 @@ int ReportView::lineHeight() const {
   return std::max(1, fontMetrics().lineSpacing());
 }
 
-int ReportView::charWidth() const {
-  return std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('x')));
+// The text is laid out at the font's own advance, a fraction of a pixel in most sizes; the
+// selection, the cursor and the columns under the mouse use the same figure, so that they
+// stay on the letters along the whole line.
+qreal ReportView::charWidth() const {
+  return std::max<qreal>(1.0, QFontMetricsF(font()).horizontalAdvance(QLatin1Char('x')));
 }
 
 int ReportView::visibleLines() const {
@@ -85,10 +90,12 @@ void ReportView::updateScrollBars() {
   v->setPageStep(rows);
   v->setSingleStep(1);
   QScrollBar* h = horizontalScrollBar();
-  const qint64 width = static_cast<qint64>(file_->longestLine()) * charWidth() + 2 * kMargin;
+  const qint64 width =
+      static_cast<qint64>(std::ceil(static_cast<qreal>(file_->longestLine()) * charWidth())) +
+      2 * kMargin;
   h->setRange(0, static_cast<int>(std::clamp<qint64>(width - viewport()->width(), 0, INT_MAX)));
   h->setPageStep(viewport()->width());
-  h->setSingleStep(charWidth());
+  h->setSingleStep(static_cast<int>(std::ceil(charWidth())));
 }
 
 void ReportView::resizeEvent(QResizeEvent* event) {
@@ -98,41 +105,47 @@ void ReportView::resizeEvent(QResizeEvent* event) {
 
 void ReportView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
-  const int lh = lineHeight(), cw = charWidth();
+  const int lh = lineHeight();
+  const qreal cw = charWidth();
   const int ascent = fontMetrics().ascent();
   const int xOffset = horizontalScrollBar()->value();
-  const int firstColumn = std::max(0, (xOffset - kMargin) / cw);
-  const int columns = viewport()->width() / cw + 2;
+  const int firstColumn = std::max(0, static_cast<int>((xOffset - kMargin) / cw));
+  const int columns = static_cast<int>(viewport()->width() / cw) + 2;
   const Position from = selectionStart(), to = selectionEnd();
   const QPalette& pal = palette();
   const qint64 top = topLine(), count = file_->lineCount();
   const int rows = viewport()->height() / lh + 1;
+  const qreal left = kMargin - xOffset;
   for (int row = 0; row < rows && top + row < count; ++row) {
     const qint64 line = top + row;
     const QString text = file_->lineText(line);
     const int y = row * lh;
-    const int x = kMargin + firstColumn * cw - xOffset;
+    const QPointF at(left + firstColumn * cw, y + ascent);
     const QString shown = text.mid(firstColumn, columns);
     if (hasSelection() && line >= from.line && line <= to.line) {
       const int c0 = line == from.line ? from.column : 0;
       // A selection running on to the next line covers the line's end too.
       const int c1 = line == to.line ? to.column : static_cast<int>(text.size()) + 1;
-      const QRect band(kMargin + c0 * cw - xOffset, y, (c1 - c0) * cw, lh);
+      const QRectF band(left + c0 * cw, y, (c1 - c0) * cw, lh);
       painter.fillRect(band, pal.brush(QPalette::Highlight));
+      QPainterPath outside;
+      outside.setFillRule(Qt::OddEvenFill);
+      outside.addRect(QRectF(viewport()->rect()));
+      outside.addRect(band);
       painter.setPen(pal.color(QPalette::Text));
-      painter.setClipRegion(QRegion(viewport()->rect()).subtracted(band));
-      painter.drawText(x, y + ascent, shown);
+      painter.setClipPath(outside);
+      painter.drawText(at, shown);
       painter.setPen(pal.color(QPalette::HighlightedText));
       painter.setClipRect(band);
-      painter.drawText(x, y + ascent, shown);
+      painter.drawText(at, shown);
       painter.setClipping(false);
     } else {
       painter.setPen(pal.color(QPalette::Text));
-      painter.drawText(x, y + ascent, shown);
+      painter.drawText(at, shown);
     }
     if (line == cursor_.line && hasFocus()) {
-      const int cx = kMargin + cursor_.column * cw - xOffset;
-      painter.fillRect(QRect(cx, y, 1, lh), pal.color(QPalette::Text));
+      const qreal cx = left + cursor_.column * cw;
+      painter.fillRect(QRectF(cx, y, 1, lh), pal.color(QPalette::Text));
     }
   }
 }
@@ -142,7 +155,7 @@ ReportView::Position ReportView::positionAt(const QPoint& point) {
   if (count == 0) return {};
   const qint64 line = std::clamp<qint64>(topLine() + point.y() / lineHeight(), 0, count - 1);
   const int x = point.x() + horizontalScrollBar()->value() - kMargin;
-  const int column = std::max(0, (x + charWidth() / 2) / charWidth());
+  const int column = std::max(0, static_cast<int>((x + charWidth() / 2) / charWidth()));
   return {line, std::min(column, static_cast<int>(file_->lineText(line).size()))};
 }
 
@@ -179,11 +192,12 @@ void ReportView::ensureCursorVisible() {
     v->setValue(static_cast<int>(std::min<qint64>(cursor_.line - rows + 1, INT_MAX)));
   }
   QScrollBar* h = horizontalScrollBar();
-  const int cx = kMargin + cursor_.column * charWidth();
+  const int cx = kMargin + static_cast<int>(cursor_.column * charWidth());
+  const int cw = static_cast<int>(std::ceil(charWidth()));
   if (cx < h->value()) {
     h->setValue(std::max(0, cx - kMargin));
-  } else if (cx + charWidth() > h->value() + viewport()->width()) {
-    h->setValue(cx + charWidth() - viewport()->width());
+  } else if (cx + cw > h->value() + viewport()->width()) {
+    h->setValue(cx + cw - viewport()->width());
   }
 }
 

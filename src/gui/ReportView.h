@@ -68,7 +68,7 @@ class ReportView : public QAbstractScrollArea {
   Position positionAt(const QPoint& point);
   void moveCursor(Position to, bool extend);
   int lineHeight() const;
-  int charWidth() const;
+  qreal charWidth() const;
 
   std::unique_ptr<ReportFile> file_;
   QTimer* indexTimer_;

@@ -82,8 +82,14 @@ if [ "$gui" = 1 ]; then
   # installed icon, for the installed type of parameter files.
   grep -qx 'Exec=tabrix %f' "$desktop" || fail "Exec is not 'tabrix %f'"
   grep -qx "Icon=$id" "$desktop" || fail "Icon is not $id"
-  grep -qx 'MimeType=application/x-tabrix-parameters;' "$desktop" ||
-    fail "MimeType is not the parameter file type"
+  # It offers itself for parameter files and for the data files it opens: comma- and
+  # tab-delimited text and the two workbook kinds.
+  mime=$(sed -n 's/^MimeType=//p' "$desktop")
+  for type in application/x-tabrix-parameters text/csv text/tab-separated-values \
+    application/vnd.openxmlformats-officedocument.spreadsheetml.sheet \
+    application/vnd.oasis.opendocument.spreadsheet; do
+    case ";$mime" in *";$type;"*) ;; *) fail "MimeType lacks $type" ;; esac
+  done
   grep -q "<release version=\"$version\"" "$metainfo" ||
     fail "the newest AppStream release is not $version"
 
