@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -76,10 +77,13 @@ int main(int argc, char** argv) {
   std::printf("four versions and 1%% own gaps: pairwise mean correlation (%ld pairs): %.1f ms\n",
               pairs, pwv);
   if (argc > 3 && std::string(argv[3]) == "versions-only") return 0;
-  // The same ratings with one in fifty left out: every observer a gap pattern of their own,
+  // The same ratings with one in fifty left out at random: every observer a gap pattern of
+  // their own,
   // the route through blocked products.
   Eigen::MatrixXd sparse = k;
-  for (Eigen::Index i = 0; i < sparse.size(); i += 50) sparse.data()[i] = NAN;
+  std::mt19937_64 draw(7);
+  std::uniform_int_distribution<Eigen::Index> cell(0, sparse.size() - 1);
+  for (Eigen::Index n = 0; n < sparse.size() / 50; ++n) sparse.data()[cell(draw)] = NAN;
   const double pws = medianMs(reps, [&] { pairs = scorva::pairwiseMeanCorrelation(sparse).pairs; });
   const double boots =
       medianMs(reps, [&] { lower = scorva::krippendorffInterval(sparse).ci.lower; });
