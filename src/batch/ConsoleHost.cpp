@@ -31,6 +31,19 @@ Answer ConsoleHost::show(const std::string& text, BoxStyle style, const std::str
   return answer;
 }
 
+std::string ConsoleHost::stageLine(double fraction, const std::string& stage) {
+  const int percent = static_cast<int>(fraction * 100 + 0.5);
+  return "Engine stage: " + stage + " (" + std::to_string(percent) + "%)\n";
+}
+
+void ConsoleHost::setProgress(double fraction, const std::string& stage) {
+  if (!showStages || stage == lastStage_) return;
+  lastStage_ = stage;
+  const std::string line = stageLine(fraction, stage);
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
 std::optional<std::string> ConsoleHost::open(const FileDialogRequest&) {
   if (openAnswers.empty()) return std::nullopt;
   std::string path = openAnswers.front();

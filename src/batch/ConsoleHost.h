@@ -56,6 +56,13 @@ class ConsoleHost : public MessageBoxes,
   void showAbout() override {}
   bool showTextFile(const std::string&, bool) override { return true; }
   void setBusy(bool) override {}
+  // The engine's stages, one line each on standard error, when showStages is set (standard
+  // error is a terminal); there is no Cancel but the terminal's interrupt.
+  bool showStages = false;
+  static std::string stageLine(double fraction, const std::string& stage);
+  void showProgress(const std::function<void()>&) override { lastStage_.clear(); }
+  void setProgress(double fraction, const std::string& stage) override;
+  void closeProgress() override {}
   int screenWidthTwips() override { return 1920 * 15; }
   int screenHeightTwips() override { return 1080 * 15; }
   int mainLeftTwips() override { return 0; }
@@ -66,6 +73,7 @@ class ConsoleHost : public MessageBoxes,
 
  private:
   bool answerYes_;
+  std::string lastStage_;
   std::map<std::string, std::string> settings_;
   QtProcesses processes_;
   Host host_;

@@ -1,4 +1,5 @@
 // tabrix-batch: the wizard's road without a window, for scripts and end-to-end tests.
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QString>
 #include <cstdio>
@@ -8,6 +9,14 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
 
 #include "batch/ConsoleHost.h"
 #include "data/DataPage.h"
@@ -251,16 +260,25 @@ int walk(const Options& o, ConsoleHost& console) {
 
   // 7. The control file, or the whole run.
   if (o.run) {
-    RunOutcome run = RunOutcome::EngineFailed;
-    Outcome guarded =
-        app.command("The engine could not be run.", [&] { run = runCommand(app, false); });
+    // The run goes on from the event loop; this program has nothing else to do meanwhile.
+    std::optional<RunOutcome> run;
+    QEventLoop loop;
+    Outcome guarded = app.command("The engine could not be run.", [&] {
+      (void)runCommand(app, false, [&](RunOutcome ended) {
+        run = ended;
+        loop.quit();
+      });
+    });
     if (guarded.isFailed()) return kUsageOrInput;
-    switch (run) {
+    if (!run) loop.exec();
+    switch (run.value_or(RunOutcome::EngineFailed)) {
       case RunOutcome::Done:
         return o.html ? writeHtml(fullPath(*o.html), app.st.vOutFileName) : kDone;
       case RunOutcome::Refused:
         return kRefused;
       case RunOutcome::EngineFailed:
+      case RunOutcome::Cancelled:
+      case RunOutcome::Started:
         return kEngineFailed;
     }
     return kEngineFailed;
@@ -303,6 +321,7 @@ int main(int argc, char** argv) {
   }
   try {
     ConsoleHost console(options->yes);
+    console.showStages = isatty(fileno(stderr)) != 0;
     return walk(*options, console);
   } catch (const std::exception& e) {
     err(std::string("stopped: ") + e.what());

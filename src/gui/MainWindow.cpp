@@ -642,9 +642,10 @@ void MainWindow::restoreSettings() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  // An engine still running (closed during a run's wait) is stopped, so the wait ends and
-  // nothing outlives the window.
+  // An engine still running is stopped: its run ends without a word, its report is dropped
+  // and nothing outlives the window.
   stopRunningEngine(*logic_);
+  closeProgress();
   // The other windows first, the most recent first.
   for (auto it = textWindows_.rbegin(); it != textWindows_.rend(); ++it) {
     if (*it) (*it)->close();
@@ -770,6 +771,20 @@ void MainWindow::setBusy(bool busy) {
     QApplication::restoreOverrideCursor();
     --busyDepth_;
   }
+}
+
+void MainWindow::showProgress(const std::function<void()>& cancel) {
+  closeProgress();
+  progress_ = new EngineProgressDialog(cancel, this);
+}
+
+void MainWindow::setProgress(double fraction, const std::string& stage) {
+  if (progress_) progress_->setStage(fraction, stage);
+}
+
+void MainWindow::closeProgress() {
+  if (progress_) progress_->finish();
+  progress_ = nullptr;
 }
 
 int MainWindow::screenWidthTwips() {

@@ -9,6 +9,7 @@
 
 #include "app/Host.h"
 #include "gui/Dialogs.h"
+#include "gui/EngineProgressDialog.h"
 #include "gui/QtHost.h"
 #include "gui/TextWindow.h"
 #include "platform/QtProcesses.h"
@@ -65,6 +66,11 @@ class MainWindow : public QMainWindow, public Windows {
   void showAbout() override;
   bool showTextFile(const std::string& path, bool editable) override;
   void setBusy(bool busy) override;
+  void showProgress(const std::function<void()>& cancel) override;
+  void setProgress(double fraction, const std::string& stage) override;
+  void closeProgress() override;
+  // The progress window of the run in hand, if any (for tests).
+  EngineProgressDialog* progressDialog() const { return progress_; }
   int screenWidthTwips() override;
   int screenHeightTwips() override;
   int mainLeftTwips() override;
@@ -130,6 +136,7 @@ class MainWindow : public QMainWindow, public Windows {
   QLabel* clock_ = nullptr;
   QTimer* clockTimer_ = nullptr;
   QPointer<PcaDialog> pcaDialog_;
+  QPointer<EngineProgressDialog> progress_;
   QList<QPointer<TextWindow>> textWindows_;
   int busyDepth_ = 0;
   bool adjustingSize_ = false;

@@ -4,20 +4,52 @@
 #include <QDir>
 #include <QProcess>
 #include <QStringList>
-#include <QThread>
+#include <QTimer>
 
 #include "platform/QtText.h"
 
 namespace tabrix {
 
+namespace {
+
+// How long a process asked to stop may take before it is killed.
+constexpr int kStopGraceMs = 2000;
+constexpr qsizetype kLongestLine = 64 * 1024;
+
+}  // namespace
+
+struct QtProcesses::Running {
+  QProcess process;
+  ProcessWatch watch;
+  QByteArray partialLine;  // standard error after its last line end
+
+  void deliverLines(bool all) {
+    partialLine += process.readAllStandardError();
+    qsizetype start = 0;
+    for (qsizetype nl; (nl = partialLine.indexOf('\n', start)) >= 0; start = nl + 1) {
+      QByteArray line = partialLine.mid(start, nl - start);
+      if (line.endsWith('\r')) line.chop(1);
+      if (watch.errorLine) watch.errorLine(line.toStdString());
+    }
+    partialLine.remove(0, start);
+    // A line without end that grows past any use is handed on as it stands.
+    if ((all || partialLine.size() > kLongestLine) && !partialLine.isEmpty()) {
+      if (watch.errorLine) watch.errorLine(partialLine.toStdString());
+      partialLine.clear();
+    }
+  }
+};
+
 QtProcesses::QtProcesses() = default;
 
 QtProcesses::~QtProcesses() {
-  // Never leave an engine running behind a closed program.
-  for (auto& [id, p] : processes_) {
-    if (p->state() != QProcess::NotRunning) {
-      p->kill();
-      p->waitForFinished(2000);
+  // Never leave a process running behind a closed program, and tell no one: the starters
+  // may be gone already.
+  for (auto& [id, r] : processes_) {
+    QObject::disconnect(&r->process, nullptr, nullptr, nullptr);
+    if (r->process.state() != QProcess::NotRunning) {
+      r->process.kill();
+      r->process.waitForFinished(2000);
     }
   }
 }
@@ -34,62 +66,65 @@ std::string QtProcesses::ownFolder() {
   return bytes(QDir::toNativeSeparators(dir)) + std::string(1, QDir::separator().toLatin1());
 }
 
-StartResult QtProcesses::start(const StartRequest& r) {
+StartResult QtProcesses::start(const StartRequest& r, ProcessWatch watch) {
   StartResult result;
-  auto p = std::make_unique<QProcess>();
+  auto running = std::make_unique<Running>();
+  QProcess& p = running->process;
   QStringList args;
   for (const auto& a : r.arguments) args << qs(a);
-  if (!r.workingFolder.empty()) p->setWorkingDirectory(qs(r.workingFolder));
-  if (!r.stdinFile.empty()) p->setStandardInputFile(qs(r.stdinFile));
-  if (!r.stdoutFile.empty()) p->setStandardOutputFile(qs(r.stdoutFile));
+  if (!r.workingFolder.empty()) p.setWorkingDirectory(qs(r.workingFolder));
+  if (!r.stdinFile.empty()) p.setStandardInputFile(qs(r.stdinFile));
+  if (!r.stdoutFile.empty()) p.setStandardOutputFile(qs(r.stdoutFile));
   if (!r.stderrFile.empty()) {
-    p->setStandardErrorFile(qs(r.stderrFile));
-  } else {
-    p->setStandardErrorFile(QProcess::nullDevice());
+    p.setStandardErrorFile(qs(r.stderrFile));
+  } else if (!watch.errorLine) {
+    p.setStandardErrorFile(QProcess::nullDevice());
   }
-  p->start(qs(r.program), args);
-  if (!p->waitForStarted(10000)) {
-    result.error = bytes(p->errorString());
+  p.start(qs(r.program), args);
+  // Only the start itself is waited for: a program that cannot be run says so here.
+  if (!p.waitForStarted(10000)) {
+    result.error = bytes(p.errorString());
     return result;
   }
   result.started = true;
   result.id = nextId_++;
-  processes_.emplace(result.id, std::move(p));
+  const std::int64_t id = result.id;
+  running->watch = std::move(watch);
+  Running* raw = running.get();
+  QObject::connect(&p, &QProcess::readyReadStandardError, &p, [raw] { raw->deliverLines(false); });
+  QObject::connect(&p, &QProcess::finished, &p, [this, id] { ended(id); });
+  processes_.emplace(id, std::move(running));
   return result;
 }
 
-ProcessStatus QtProcesses::status(std::int64_t id) {
+void QtProcesses::ended(std::int64_t id) {
   auto it = processes_.find(id);
-  if (it == processes_.end()) return {ProcessState::Crashed, -1};
-  QProcess& p = *it->second;
-  if (p.state() != QProcess::NotRunning) {
-    // Collect a finished child without blocking.
-    p.waitForFinished(0);
-    if (p.state() != QProcess::NotRunning) return {ProcessState::Running, 0};
+  if (it == processes_.end()) return;
+  // The process object is released after this signal has returned; the watch goes with it.
+  Running* r = it->second.release();
+  processes_.erase(it);
+  QObject::disconnect(&r->process, nullptr, nullptr, nullptr);
+  r->deliverLines(true);
+  // After a crash the exit code is the signal's number where the system tells it.
+  ProcessStatus status{ProcessState::Exited, r->process.exitCode()};
+  if (r->process.exitStatus() == QProcess::CrashExit) {
+    status = {ProcessState::Crashed, status.code > 0 ? -status.code : -1};
   }
-  if (p.exitStatus() == QProcess::CrashExit) return {ProcessState::Crashed, -1};
-  return {ProcessState::Exited, p.exitCode()};
+  ProcessWatch watch = std::move(r->watch);
+  QTimer::singleShot(0, [r] { delete r; });
+  if (watch.finished) watch.finished(status);
 }
 
 void QtProcesses::terminate(std::int64_t id) {
   auto it = processes_.find(id);
   if (it == processes_.end()) return;
-  QProcess& p = *it->second;
-  if (p.state() != QProcess::NotRunning) {
-    p.terminate();
-    if (!p.waitForFinished(1000)) {
-      p.kill();
-      p.waitForFinished(1000);
-    }
-  }
-}
-
-void QtProcesses::pumpEvents() {
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
-}
-
-void QtProcesses::sleepMs(int ms) {
-  QThread::msleep(static_cast<unsigned long>(ms));
+  QProcess& p = it->second->process;
+  if (p.state() == QProcess::NotRunning) return;
+  p.terminate();
+  // One that ignores the request is killed after a grace period; its end comes as usual.
+  QTimer::singleShot(kStopGraceMs, &p, [&p] {
+    if (p.state() != QProcess::NotRunning) p.kill();
+  });
 }
 
 }  // namespace tabrix

@@ -1,6 +1,7 @@
 #pragma once
 // Processes through QProcess: started directly (never through a shell), with the
-// process API's own redirections.
+// process API's own redirections; what they say and their end arrive through QProcess's
+// signals on the event loop.
 #include <map>
 #include <memory>
 
@@ -16,14 +17,13 @@ class QtProcesses : public Processes {
   ~QtProcesses() override;
   std::optional<std::string> environment(const std::string& name) override;
   std::string ownFolder() override;
-  StartResult start(const StartRequest& request) override;
-  ProcessStatus status(std::int64_t id) override;
+  StartResult start(const StartRequest& request, ProcessWatch watch) override;
   void terminate(std::int64_t id) override;
-  void pumpEvents() override;
-  void sleepMs(int ms) override;
 
  private:
-  std::map<std::int64_t, std::unique_ptr<QProcess>> processes_;
+  struct Running;
+  void ended(std::int64_t id);
+  std::map<std::int64_t, std::unique_ptr<Running>> processes_;
   std::int64_t nextId_ = 1;
 };
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,11 @@ namespace fs = std::filesystem;
 // A whole analysis up to the Summary page, with a scripted engine behind the host.
 struct RunFixture : ::testing::Test {
   WizardWalk w;
-  static constexpr ProcessStatus kRunning{ProcessState::Running, 0};
   static constexpr ProcessStatus exited(int code) { return {ProcessState::Exited, code}; }
-  std::vector<ProcessStatus> statuses{kRunning, kRunning, exited(0)};  // polled in turn; the
-                                                                       // last one repeats
-  std::size_t polls = 0;
+  ProcessStatus engineStatus = exited(0);
   std::string engineErrors;
   bool engineWritesSav = false;
+  bool engineWritesResults = false;
   // The engine's check before the run (process 40): its status and error output.
   int checkCode = 0;
   std::string checkErrors;
@@ -39,38 +38,61 @@ struct RunFixture : ::testing::Test {
     ASSERT_EQ(w.app.st.vFormNum, 3);
     w.h.onStart = [this](const StartRequest& r) {
       if (isCheck(r)) {
-        std::ofstream(r.stderrFile) << checkErrors;
+        w.h.errorOutput[40] = checkErrors;
         return StartResult{true, 40, {}};
       }
       runs.push_back(r);
       std::ofstream(r.stdoutFile, std::ios::binary) << "report of " << r.stdinFile << "\n";
-      if (!r.stderrFile.empty()) std::ofstream(r.stderrFile) << engineErrors;
+      w.h.errorOutput[41] = engineErrors;
       if (engineWritesSav) std::ofstream(r.workingFolder + "RATE.sav") << "saved\r\n";
+      if (engineWritesResults) {
+        // Named whole, as the engine does: a new file takes the name.
+        std::ofstream(path(".json.part")) << "{}\n";
+        fs::rename(path(".json.part"), path(".json"));
+      }
       return StartResult{true, 41, {}};
     };
-    w.h.onStatus = [this](std::int64_t id) {
-      if (id == 40) return exited(checkCode);
-      ProcessStatus status = statuses[std::min(polls, statuses.size() - 1)];
-      ++polls;
-      return status;
-    };
+    w.h.onStatus = [this](std::int64_t id) { return id == 40 ? exited(checkCode) : engineStatus; };
   }
   std::string path(const std::string& ext) { return w.dir.path() + "RATE" + ext; }
+  // Runs as the button does, with the event loop let go on until the run is over.
+  RunOutcome run() {
+    std::optional<RunOutcome> outcome;
+    const RunOutcome now = runCommand(w.app, true, [&](RunOutcome o) { outcome = o; });
+    w.h.settleAll();
+    EXPECT_TRUE(outcome.has_value());
+    EXPECT_NE(outcome, RunOutcome::Started);
+    EXPECT_EQ(now == RunOutcome::Started, outcome != now) << "the outcome is said once";
+    return outcome.value_or(RunOutcome::Started);
+  }
+  void clickRun() {
+    w.f("btnRun").click();
+    w.h.settleAll();
+  }
 };
 
 TEST_F(RunFixture, RunStartsTheEngineDirectlyInTheDataFolderAndShowsTheReport) {
   w.f("btnRun").click();
+  // The command returns while the engine's check works; nothing waits for it.
+  ASSERT_EQ(w.h.started.size(), 1u);
+  EXPECT_FALSE(w.f("btnRun").enabled());
+  EXPECT_EQ(w.h.progressShows, 1);
+  ASSERT_TRUE(w.h.settle());
+  ASSERT_EQ(w.h.started.size(), 2u);
+  EXPECT_TRUE(w.h.textWindows.empty()) << "the report comes when the engine has ended";
+  EXPECT_FALSE(w.f("btnRun").enabled());
+  ASSERT_TRUE(w.h.settle());
   EXPECT_TRUE(w.h.boxes.empty());
   // First the engine's check of the control file just written, then the run; both carry
   // the principal-component options as arguments (display 13 is off: absent), the run
   // also the results file beside the report.
-  ASSERT_EQ(w.h.started.size(), 2u);
   const std::vector<std::string> pca{"--components", "", "--min-eigenvalue", ""};
   const StartRequest& check = w.h.started[0];
   EXPECT_TRUE(isCheck(check));
   EXPECT_EQ(std::vector<std::string>(check.arguments.begin() + 1, check.arguments.end()), pca);
   EXPECT_EQ(check.stdinFile, path(".run"));
   EXPECT_EQ(check.workingFolder, w.dir.path());
+  EXPECT_TRUE(check.stderrFile.empty()) << "its standard error is read as it comes";
   const StartRequest& r = w.h.started[1];
   EXPECT_EQ(r.program, w.h.programFolder + "scorva");
   std::vector<std::string> run = pca;
@@ -81,15 +103,16 @@ TEST_F(RunFixture, RunStartsTheEngineDirectlyInTheDataFolderAndShowsTheReport) {
   // The report takes its name only once the engine has ended.
   EXPECT_NE(r.stdoutFile, path(".out"));
   EXPECT_EQ(readFile(path(".out")), "report of " + path(".run") + "\n");
+  EXPECT_TRUE(r.stderrFile.empty());
   EXPECT_TRUE(r.hidden);
   EXPECT_TRUE(fileExists(path(".run")));
-  // The wait polls every 100 ms and lets the window work in between.
-  EXPECT_EQ(w.h.sleptMs, 200);
-  EXPECT_GE(w.h.pumps, 3);
-  EXPECT_EQ(w.h.busyCalls, (std::vector<bool>{true, false, true, false}));
+  // No busy pointer: the window stays usable, the progress window says how far it is.
+  EXPECT_TRUE(w.h.busyCalls.empty());
   ASSERT_EQ(w.h.textWindows.size(), 1u);
   EXPECT_EQ(w.h.textWindows[0], std::make_pair(path(".out"), false));
   EXPECT_TRUE(w.f("btnRun").enabled());
+  EXPECT_EQ(w.h.progressCloses, 1);
+  EXPECT_FALSE(w.app.run.running);
 }
 
 TEST_F(RunFixture, ASavedOutputFileInTheWayIsDeletedOnlyWhenTheUserSaysYes) {
@@ -98,7 +121,7 @@ TEST_F(RunFixture, ASavedOutputFileInTheWayIsDeletedOnlyWhenTheUserSaysYes) {
                                "you? ";
   w.dir.write("RATE.sav", "old");
   w.h.answers = {Answer::No};
-  w.f("btnRun").click();
+  clickRun();
   ASSERT_EQ(w.h.boxes.size(), 2u);
   EXPECT_EQ(w.h.boxes[0].text, question);
   EXPECT_EQ(w.h.boxes[0].style, 292);
@@ -112,7 +135,7 @@ TEST_F(RunFixture, ASavedOutputFileInTheWayIsDeletedOnlyWhenTheUserSaysYes) {
   w.h.forgetBoxes();
   w.h.answers = {Answer::Yes};
   engineWritesSav = true;
-  w.f("btnRun").click();
+  clickRun();
   EXPECT_EQ(w.h.boxTexts(), std::vector<std::string>{question});
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(readFile(path(".sav")), "saved\r\n");
@@ -120,19 +143,20 @@ TEST_F(RunFixture, ASavedOutputFileInTheWayIsDeletedOnlyWhenTheUserSaysYes) {
 
 TEST_F(RunFixture, AMissingEngineIsNamedAndNoReportIsOpened) {
   w.h.onStart = [](const StartRequest&) { return StartResult{false, 0, "No such file"}; };
-  EXPECT_EQ(runCommand(w.app), RunOutcome::EngineFailed);
+  EXPECT_EQ(run(), RunOutcome::EngineFailed);
   ASSERT_EQ(w.h.boxes.size(), 1u);
   EXPECT_NE(w.h.boxes[0].text.find(w.h.programFolder + "scorva"), std::string::npos);
   EXPECT_TRUE(w.h.textWindows.empty());
-  EXPECT_EQ(w.h.busyCalls, (std::vector<bool>{true, false}));
+  EXPECT_EQ(w.h.progressShows, w.h.progressCloses);
+  EXPECT_TRUE(w.f("btnRun").enabled());
 }
 
 TEST_F(RunFixture, AFailingEngineIsReportedWithItsLastErrorLinesThenTheReportShows) {
-  statuses = {kRunning, exited(2)};
+  engineStatus = exited(2);
   engineErrors =
-      "a\nb\nc\nd\ne\nf\nprogress 0.00 reading\nscorva: RATE.run line 4: expected the data file "
-      "path\nprogress 1.00 done\n";
-  EXPECT_EQ(runCommand(w.app), RunOutcome::EngineFailed);
+      "progress 0.00 reading\na\nb\nc\nd\ne\nf\nprogress 0.50 correlations\n"
+      "scorva: RATE.run line 4: expected the data file path\nprogress 1.00 done\n";
+  EXPECT_EQ(run(), RunOutcome::EngineFailed);
   ASSERT_EQ(w.h.boxes.size(), 1u);
   const std::string& text = w.h.boxes[0].text;
   EXPECT_NE(text.find("status 2"), std::string::npos);
@@ -140,6 +164,9 @@ TEST_F(RunFixture, AFailingEngineIsReportedWithItsLastErrorLinesThenTheReportSho
   EXPECT_EQ(text.find("a\nb"), std::string::npos) << "only the last lines";
   EXPECT_EQ(text.find("progress"), std::string::npos)
       << "the engine's progress lines are not faults";
+  // They went to the progress window as they came.
+  EXPECT_EQ(w.h.progress, (std::vector<std::pair<double, std::string>>{
+                              {0.0, "reading"}, {0.5, "correlations"}, {1.0, "done"}}));
   EXPECT_EQ(w.h.textWindows.size(), 1u);
 }
 
@@ -147,22 +174,22 @@ TEST_F(RunFixture, AFailingEngineIsReportedWithItsLastErrorLinesThenTheReportSho
 // died of a signal the previous report stays whole. Either way no other file is left.
 TEST_F(RunFixture, TheReportReplacesThePreviousOneOnlyWhenTheEngineEnded) {
   struct Case {
-    int code;
+    ProcessStatus status;
     const char* report;
     bool window;
-  } cases[] = {{2, "report of", true}, {-9, "previous report\n", false}, {0, "report of", true}};
+  } cases[] = {{exited(2), "report of", true},
+               {{ProcessState::Crashed, -9}, "previous report\n", false},
+               {exited(0), "report of", true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.code);
+    SCOPED_TRACE(c.status.code);
     w.dir.write("RATE.out", "previous report\n");
     w.dir.write("RATE.run", "");
     const auto before = fs::directory_iterator(w.dir.path());
     std::size_t files = std::distance(before, fs::directory_iterator());
     w.h.textWindows.clear();
     w.h.forgetBoxes();
-    polls = 0;
-    statuses = {kRunning,
-                c.code < 0 ? ProcessStatus{ProcessState::Crashed, c.code} : exited(c.code)};
-    runCommand(w.app);
+    engineStatus = c.status;
+    run();
     EXPECT_EQ(readFile(path(".out")).rfind(c.report, 0), 0u) << readFile(path(".out"));
     EXPECT_EQ(std::distance(fs::directory_iterator(w.dir.path()), fs::directory_iterator()),
               static_cast<std::ptrdiff_t>(files))
@@ -172,17 +199,83 @@ TEST_F(RunFixture, TheReportReplacesThePreviousOneOnlyWhenTheEngineEnded) {
 }
 
 TEST_F(RunFixture, ASecondRunCannotStartWhileTheEngineWorks) {
-  w.h.onStatus = [this](std::int64_t) {
-    if (polls++ == 0) {
-      EXPECT_FALSE(w.f("btnRun").enabled());
-      EXPECT_FALSE(w.f("btnRunFile").enabled());
-      EXPECT_EQ(runCommand(w.app), RunOutcome::Refused);
-      return kRunning;
+  w.f("btnRun").click();
+  for (int phase = 0; phase < 2; ++phase) {  // the check, then the engine
+    EXPECT_FALSE(w.f("btnRun").enabled());
+    EXPECT_FALSE(w.f("btnRunFile").enabled());
+    EXPECT_EQ(runCommand(w.app), RunOutcome::Refused);
+    ASSERT_TRUE(w.h.settle());
+  }
+  EXPECT_FALSE(w.h.settle());
+  EXPECT_EQ(runs.size(), 1u);
+  EXPECT_EQ(w.h.textWindows.size(), 1u);
+}
+
+// Cancel in the progress window, while the engine checks or while it works: it is stopped,
+// what it wrote goes (the saved-output file, and a results file it had already named), the
+// earlier report stays whole, the user is told, and a later run is a run again.
+TEST_F(RunFixture, CancelStopsTheEngineAndLeavesOnlyTheEarlierFiles) {
+  struct Case {
+    const char* when;
+    bool duringRun;
+    bool resultsNamed;  // the engine had named a whole new results file before it stopped
+  } cases[] = {{"during the check", false, false},
+               {"during the run", true, false},
+               {"during the run, results named", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    w.h.forgetBoxes();
+    runs.clear();
+    w.h.terminated.clear();
+    w.dir.write("RATE.out", "previous report\n");
+    w.dir.write("RATE.json", "{\"previous\": true}\n");
+    engineWritesSav = true;
+    engineWritesResults = c.resultsNamed;
+    std::optional<RunOutcome> outcome;
+    ASSERT_EQ(runCommand(w.app, true, [&](RunOutcome o) { outcome = o; }), RunOutcome::Started);
+    if (c.duringRun) {
+      ASSERT_TRUE(w.h.settle());
     }
+    ASSERT_TRUE(w.h.progressCancel);
+    w.h.progressCancel();
+    EXPECT_EQ(w.h.terminated, std::vector<std::int64_t>{c.duringRun ? 41 : 40});
+    EXPECT_FALSE(outcome) << "the end comes from the engine's end";
+    w.h.settleAll();
+    EXPECT_EQ(outcome, RunOutcome::Cancelled);
+    EXPECT_EQ(w.h.boxTexts(), std::vector<std::string>{"The analysis was cancelled."});
+    EXPECT_EQ(w.h.boxes[0].style, 64) << "information";
+    EXPECT_EQ(runs.size(), c.duringRun ? 1u : 0u);
+    EXPECT_EQ(readFile(path(".out")), "previous report\n");
+    EXPECT_FALSE(fs::exists(path(".sav")));
+    if (c.resultsNamed) {
+      EXPECT_FALSE(fs::exists(path(".json"))) << "the cancelled run's results go";
+    } else {
+      EXPECT_EQ(readFile(path(".json")), "{\"previous\": true}\n");
+    }
+    EXPECT_FALSE(fs::exists(path(".json.part")));
+    EXPECT_TRUE(w.h.textWindows.empty());
+    EXPECT_TRUE(w.f("btnRun").enabled());
+    EXPECT_EQ(w.h.progressShows, w.h.progressCloses);
+  }
+  w.h.forgetBoxes();
+  EXPECT_EQ(run(), RunOutcome::Done);
+  EXPECT_TRUE(w.h.boxes.empty());
+  EXPECT_EQ(w.h.textWindows.size(), 1u);
+  EXPECT_EQ(readFile(path(".out")).rfind("report of", 0), 0u);
+}
+
+// A Cancel that arrives once the engine has ended by itself stops nothing: the run is whole.
+TEST_F(RunFixture, ACancelAfterTheEngineEndedByItselfKeepsTheRun) {
+  ASSERT_EQ(runCommand(w.app), RunOutcome::Started);
+  ASSERT_TRUE(w.h.settle());
+  w.h.onStatus = [this](std::int64_t) {
+    w.app.run.cancelled = true;  // pressed as the engine was ending
     return exited(0);
   };
-  w.f("btnRun").click();
-  EXPECT_EQ(runs.size(), 1u);
+  w.h.settleAll();
+  EXPECT_TRUE(w.h.boxes.empty()) << w.h.boxTexts()[0];
+  EXPECT_EQ(readFile(path(".out")).rfind("report of", 0), 0u);
+  EXPECT_EQ(w.h.textWindows.size(), 1u);
 }
 
 TEST_F(RunFixture, JustARunFileOpensAnEditableWindowEachTimeAndRunsNothing) {
@@ -195,7 +288,7 @@ TEST_F(RunFixture, JustARunFileOpensAnEditableWindowEachTimeAndRunsNothing) {
 
 TEST_F(RunFixture, WhatTheEngineWouldRefuseStopsBothCommandsBeforeAnythingIsWritten) {
   w.f("exob1").setText("99");
-  w.f("btnRun").click();
+  clickRun();
   w.f("btnRunFile").click();
   const std::string refusal = "Observers to exclude: 99 is not an observer; there are 3";
   EXPECT_EQ(w.h.boxTexts(), (std::vector<std::string>{refusal, refusal}));
@@ -209,7 +302,7 @@ TEST_F(RunFixture, TheEnginesOwnRefusalStopsTheRunWithThePageField) {
   checkCode = 2;
   checkErrors = "scorva: control file (standard input), line 7: expected 10 values, found 9\n";
   w.dir.write("RATE.out", "old report");
-  EXPECT_EQ(runCommand(w.app), RunOutcome::Refused);
+  EXPECT_EQ(run(), RunOutcome::Refused);
   ASSERT_EQ(w.h.boxes.size(), 1u);
   EXPECT_EQ(w.h.boxes[0].text.rfind("Output scale: ", 0), 0u) << w.h.boxes[0].text;
   EXPECT_NE(w.h.boxes[0].text.find("line 7: expected 10 values"), std::string::npos);
@@ -220,7 +313,7 @@ TEST_F(RunFixture, TheEnginesOwnRefusalStopsTheRunWithThePageField) {
   // An engine that cannot check at all is a failure of the engine, named as such.
   w.h.forgetBoxes();
   checkCode = 139;
-  EXPECT_EQ(runCommand(w.app), RunOutcome::EngineFailed);
+  EXPECT_EQ(run(), RunOutcome::EngineFailed);
   ASSERT_EQ(w.h.boxes.size(), 1u);
   EXPECT_NE(w.h.boxes[0].text.find("could not check the control file"), std::string::npos);
   EXPECT_TRUE(runs.empty());
@@ -228,7 +321,7 @@ TEST_F(RunFixture, TheEnginesOwnRefusalStopsTheRunWithThePageField) {
 
 TEST_F(RunFixture, AnEmptyThresholdStopsBothCommandsAfterTheWritersBox) {
   w.f("scatterthresh").setText("");
-  w.f("btnRun").click();
+  clickRun();
   w.f("btnRunFile").click();
   EXPECT_EQ(w.h.boxTexts(),
             (std::vector<std::string>{"Theshold Correlation Coefficient must be specified",

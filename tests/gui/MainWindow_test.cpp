@@ -86,6 +86,7 @@ class MainWindowTest : public QObject {
   void layoutFollowsTheWindowSize();
   void textWindowSavesWholeFile();
   void hostConversions();
+  void progressWindowShowsTheStageAndCancels();
   void commandLineNamesTheFileAndMissingValue();
   void dataFileOpensFromTheCommandLineADropAndRecentFiles();
 };
@@ -397,6 +398,41 @@ void MainWindowTest::hostConversions() {
                     "File Exists Error", "", 0) == Answer::Yes);
   QCOMPARE(answers.shownBoxes.size(), std::size_t(1));
   QCOMPARE(answers.shownBoxes[0].style, 292);
+}
+
+// The run's progress window: stage and fraction as the engine says them, Cancel once (the
+// button or the window's close), and nothing after the run's end has closed it.
+void MainWindowTest::progressWindowShowsTheStageAndCancels() {
+  TestWindow w;
+  w.show();
+  int cancels = 0;
+  w.showProgress([&] { ++cancels; });
+  QPointer<EngineProgressDialog> dialog = w.progressDialog();
+  QVERIFY(dialog);
+  QTRY_VERIFY(dialog->isVisible());
+  QVERIFY(!dialog->isModal());
+  w.setProgress(0.42, "correlations");
+  QCOMPARE(dialog->value(), 42);
+  QVERIFY(dialog->labelText().contains(QStringLiteral("Stage: correlations")));
+  auto* cancel = dialog->findChild<QPushButton*>();
+  QVERIFY(cancel);
+  QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  QCOMPARE(cancels, 1);
+  dialog->close();
+  w.setProgress(0.5, "report");
+  QCOMPARE(cancels, 1);
+  QVERIFY(!dialog->labelText().contains(QStringLiteral("report")));
+  w.closeProgress();
+  QTRY_VERIFY(!dialog);
+
+  // A run over before the window was due never shows it, and its end cancels nothing.
+  w.showProgress([&] { ++cancels; });
+  dialog = w.progressDialog();
+  w.closeProgress();
+  QVERIFY(!w.progressDialog());
+  QTRY_VERIFY(!dialog);
+  QCOMPARE(cancels, 1);
 }
 
 void MainWindowTest::commandLineNamesTheFileAndMissingValue() {

@@ -7,12 +7,16 @@
 //   missing=TEXT  open=PATH (the Open button)  file=PATH (as named on tabrix's command line)
 //   forward  back  help  example  click=FIELD  show=FIELD  hide=FIELD  answer=N (the next box)
 //   resize=WxH (pixels)  shot=PNG (the main window)  screen=PNG (the whole screen)
+//   wait=MS (the event loop runs that long: an engine run goes on)  cancel (the progress
+//   window's Cancel)  boxes (the boxes shown so far, on standard error)
 // The steps run once the window is shown; then the program ends. A modal dialog met on the
 // way is shown for a moment, pictured into the --dialog file and closed by OK. --splash
 // pictures the start-up window first.
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
@@ -65,6 +69,18 @@ void runStep(test::TestWindow& w, const QString& step) {
   } else if (name == "shot") {
     settle();
     w.grab().save(value);
+  } else if (name == "wait") {
+    QEventLoop loop;
+    QTimer::singleShot(value.toInt(), &loop, &QEventLoop::quit);
+    loop.exec();
+  } else if (name == "cancel") {
+    if (EngineProgressDialog* d = w.progressDialog()) {
+      if (auto* button = d->findChild<QPushButton*>()) button->click();
+    } else {
+      std::fprintf(stderr, "tabrix_shots: no progress window\n");
+    }
+  } else if (name == "boxes") {
+    for (const auto& b : w.answers().shownBoxes) std::fprintf(stderr, "box: %s\n", b.text.c_str());
   } else if (name == "screen") {
     settle();
     if (QScreen* s = QGuiApplication::primaryScreen()) s->grabWindow(0).save(value);

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "support/TestFiles.h"
 
@@ -13,15 +19,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int waitFor(QtProcesses& p, std::int64_t id, int* pumps) {
-  ProcessStatus status;
-  while ((status = p.status(id)).state == ProcessState::Running) {
-    p.pumpEvents();
-    ++*pumps;
-    p.sleepMs(100);
+// A started process seen through its watch: its error lines and its end.
+struct Watched {
+  std::vector<std::string> lines;
+  std::optional<int> code;
+  ProcessState state = ProcessState::Running;
+  QEventLoop loop;
+
+  StartResult start(QtProcesses& p, const StartRequest& r) {
+    ProcessWatch watch;
+    watch.errorLine = [this](const std::string& line) { lines.push_back(line); };
+    watch.finished = [this](ProcessStatus status) {
+      code = status.code;
+      state = status.state;
+      loop.quit();
+    };
+    return p.start(r, std::move(watch));
   }
-  return status.code;
-}
+  // Runs the event loop until the end arrives.
+  int wait() {
+    if (!code) loop.exec();
+    return code.value_or(999);
+  }
+};
 
 TEST(QtProcesses, PathsWithShellSyntaxAreNeverInterpreted) {
   test::TempDir tmp;
@@ -43,11 +63,11 @@ TEST(QtProcesses, PathsWithShellSyntaxAreNeverInterpreted) {
   r.stdinFile = run;
   r.stdoutFile = out;
   ::setenv("FAKE_ENGINE_MODE", "sav:x.sav", 1);
-  StartResult s = p.start(r);
+  Watched w;
+  StartResult s = w.start(p, r);
   ::unsetenv("FAKE_ENGINE_MODE");
   ASSERT_TRUE(s.started) << s.error;
-  int pumps = 0;
-  EXPECT_EQ(waitFor(p, s.id, &pumps), 0);
+  EXPECT_EQ(w.wait(), 0);
   EXPECT_EQ(test::readFile(out), "fake report\n9 bytes of control file\n");
   EXPECT_TRUE(fs::exists(folder + "x.sav")) << "the engine runs in the given folder";
   for (const char* marker : {"MARK", "MARK2"}) {
@@ -57,50 +77,70 @@ TEST(QtProcesses, PathsWithShellSyntaxAreNeverInterpreted) {
   }
 }
 
-TEST(QtProcesses, ReportsFailuresExitCodesAndSignals) {
+TEST(QtProcesses, ReportsFailuresExitCodesSignalsAndErrorLines) {
   test::TempDir tmp;
   QtProcesses p;
   StartRequest missing;
   missing.program = tmp.path() + "no-such-engine";
-  StartResult s = p.start(missing);
+  Watched none;
+  StartResult s = none.start(p, missing);
   EXPECT_FALSE(s.started);
   EXPECT_FALSE(s.error.empty());
 
+  // Standard error to a file, or line by line to the watch.
   StartRequest r;
   r.program = FAKE_ENGINE;
   r.stdinFile = tmp.write("in.run", "x");
   r.stderrFile = tmp.path() + "err.txt";
-  int pumps = 0;
   ::setenv("FAKE_ENGINE_MODE", "fail", 1);
-  s = p.start(r);
-  EXPECT_EQ(waitFor(p, s.id, &pumps), 3);
+  Watched toFile;
+  s = toFile.start(p, r);
+  EXPECT_EQ(toFile.wait(), 3);
   EXPECT_NE(test::readFile(tmp.path() + "err.txt").find("names no data file"), std::string::npos);
+  EXPECT_TRUE(toFile.lines.empty());
+  r.stderrFile.clear();
+  Watched lines;
+  s = lines.start(p, r);
+  EXPECT_EQ(lines.wait(), 3);
+  EXPECT_EQ(lines.state, ProcessState::Exited);
+  EXPECT_EQ(lines.lines, (std::vector<std::string>{
+                             "line 1", "line 2", "the control file's line 4 names no data file"}));
+
   ::setenv("FAKE_ENGINE_MODE", "crash", 1);
-  s = p.start(r);
-  EXPECT_LT(waitFor(p, s.id, &pumps), 0);
+  Watched crash;
+  s = crash.start(p, r);
+  EXPECT_EQ(crash.wait(), -SIGKILL);
+  EXPECT_EQ(crash.state, ProcessState::Crashed);
   ::unsetenv("FAKE_ENGINE_MODE");
 }
 
-TEST(QtProcesses, ALongRunKeepsTheEventsFlowingAndCanBeStopped) {
+// The start returns at once; the lines come while the process works, and a stop request
+// ends it through the same watch, never from inside the call.
+TEST(QtProcesses, ALongRunIsWatchedWhileItWorksAndCanBeStopped) {
   test::TempDir tmp;
   QtProcesses p;
   StartRequest r;
   r.program = FAKE_ENGINE;
   r.stdinFile = tmp.write("in.run", "x");
-  ::setenv("FAKE_ENGINE_MODE", "sleep:2000", 1);
-  StartResult s = p.start(r);
-  ASSERT_TRUE(s.started);
-  int pumps = 0;
-  EXPECT_EQ(waitFor(p, s.id, &pumps), 0);
-  EXPECT_GE(pumps, 10) << "events are handled every 100 ms while the engine works";
-
-  ::setenv("FAKE_ENGINE_MODE", "sleep:60000", 1);
-  s = p.start(r);
+  r.stdoutFile = tmp.path() + "out.txt";
+  r.workingFolder = tmp.path();
+  ::setenv("FAKE_ENGINE_MODE", "progress:x.sav", 1);
+  Watched w;
+  StartResult s = w.start(p, r);
   ::unsetenv("FAKE_ENGINE_MODE");
   ASSERT_TRUE(s.started);
-  EXPECT_EQ(p.status(s.id).state, ProcessState::Running);
+  EXPECT_FALSE(w.code);
+  QTimer::singleShot(30000, &w.loop, [&] { w.loop.quit(); });  // a safety net only
+  while (w.lines.size() < 3 && !w.code)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  EXPECT_EQ(w.lines,
+            (std::vector<std::string>{"progress 0.00 reading", "a line that is no progress",
+                                      "progress 0.42 correlations"}));
+  ASSERT_FALSE(w.code) << "still working";
   p.terminate(s.id);
-  EXPECT_NE(p.status(s.id).state, ProcessState::Running);
+  EXPECT_FALSE(w.code) << "the end arrives from the event loop";
+  EXPECT_EQ(w.wait(), -SIGTERM);
+  EXPECT_EQ(w.state, ProcessState::Crashed);
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <sys/resource.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -353,9 +355,17 @@ struct EngineFaults : ::testing::Test {
     h.forgetBoxes();
   }
   void TearDown() override { unsetenv("FAKE_ENGINE_MODE"); }
+  // Runs as the button does and lets the event loop go on until the run is over.
   RunOutcome run(const char* mode) {
     setenv("FAKE_ENGINE_MODE", mode, 1);
-    return runCommand(app);
+    std::optional<RunOutcome> outcome;
+    QEventLoop loop;
+    runCommand(app, true, [&](RunOutcome o) {
+      outcome = o;
+      loop.quit();
+    });
+    if (!outcome) loop.exec();
+    return outcome.value_or(RunOutcome::Started);
   }
   std::string path(const char* ext) { return dir.path() + "RATE" + ext; }
 };
@@ -401,7 +411,7 @@ TEST_F(EngineFaults, TheEnginesCheckRefusingStopsTheRun) {
 }
 
 // The user closes Tabrix while the engine hangs: the window's close stops the engine it
-// started, the wait ends, and nothing more is shown.
+// started, the run ends, and nothing more is shown.
 TEST_F(EngineFaults, ClosingWhileTheEngineHangsStopsItAndShowsNothing) {
   bool closed = false;
   QTimer::singleShot(300, [&] {
@@ -419,6 +429,70 @@ TEST_F(EngineFaults, ClosingWhileTheEngineHangsStopsItAndShowsNothing) {
   // A later run is a run again.
   EXPECT_EQ(run(""), RunOutcome::Done);
   EXPECT_EQ(h.textWindows.size(), 1u);
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> folderListing(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    files[e.path().filename().string()] = readFile(e.path().string());
+  }
+  return files;
+}
+
+// Cancel while the engine works: the engine stops at once, its partial report and
+// saved-output file go, the user is told, and the data folder is as it was before the run.
+TEST_F(EngineFaults, CancelStopsTheEngineAndLeavesTheFolderAsItWas) {
+  ASSERT_EQ(run(""), RunOutcome::Done);
+  const auto before = folderListing(dir.path());
+  ASSERT_TRUE(before.count("RATE.out"));
+  ASSERT_FALSE(before.count("RATE.sav"));
+  h.forgetBoxes();
+  h.textWindows.clear();
+  h.onProgress = [&](double, const std::string& stage) {
+    if (stage == "correlations") h.progressCancel();
+  };
+  EXPECT_EQ(run("progress:RATE.sav"), RunOutcome::Cancelled);
+  EXPECT_EQ(h.progress.back(), std::make_pair(0.42, std::string("correlations")));
+  EXPECT_EQ(h.boxTexts(), std::vector<std::string>{"The analysis was cancelled."});
+  EXPECT_TRUE(h.textWindows.empty());
+  // The engine's partial report was never named and its results file, named whole before
+  // the stop, went with the saved-output file: the folder is as it was, byte for byte.
+  EXPECT_EQ(folderListing(dir.path()), before);
+  EXPECT_FALSE(app.run.running);
+  EXPECT_TRUE(app.frmMain.btnRun.enabled());
+}
+
+// tabrix-batch --run says the engine's stages on standard error when that is a terminal, and
+// only then. The batch program runs from a folder of its own with the stand-in engine beside
+// it; `script` gives it a terminal.
+TEST(BatchStages, ShownOnATerminalOnly) {
+  TempDir dir, programDir;
+  const std::string batch = programDir.path() + "tabrix-batch";
+  fs::copy_file(TABRIX_BATCH_EXE, batch);
+  fs::create_symlink(FAKE_ENGINE, programDir.path() + "scorva");
+  fs::copy_file(kExamples + "/PHOTOS.csv", dir.path() + "PHOTOS.csv");
+  fs::copy_file(kExamples + "/PHOTOS.tbx", dir.path() + "PHOTOS.tbx");
+  const std::vector<std::string> args{"--missing", "-1",    "--params",  "PHOTOS.tbx",
+                                      "--yes",     "--run", "PHOTOS.csv"};
+  const std::vector<std::string> env{"FAKE_ENGINE_MODE=stages"};
+  const ProcessResult piped = runProcess(batch, args, dir.path(), {}, {}, env);
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.err.find("stage"), std::string::npos) << piped.err;
+
+  std::string command = batch;
+  for (const std::string& a : args) command += " " + a;
+  const ProcessResult onTerminal =
+      runProcess("/usr/bin/script", {"-qec", command, "/dev/null"}, dir.path(), {}, {}, env);
+  ASSERT_EQ(onTerminal.status, 0) << onTerminal.out << onTerminal.err;
+  const std::string& said = onTerminal.out;  // the terminal's whole output
+  const std::size_t reading = said.find("Engine stage: reading (0%)");
+  const std::size_t correlations = said.find("Engine stage: correlations (50%)");
+  const std::size_t report = said.find("Engine stage: done (100%)");
+  ASSERT_NE(reading, std::string::npos) << said;
+  EXPECT_LT(reading, correlations);
+  EXPECT_LT(correlations, report);
+  EXPECT_NE(report, std::string::npos) << said;
 }
 
 // Consecutive whole analyses by tabrix-batch in one folder, each answering Yes to the

@@ -48,6 +48,8 @@ void WizardSession::wholeSessionEndsWithTheReportAndCloses() {
 
   // The engine beside this program is the real one.
   app.frmMain["btnRun"].click();
+  // The run goes on from the event loop: the report window ends it.
+  QTRY_VERIFY_WITH_TIMEOUT(!app.run.running && w->textWindows().size() == 1, 60000);
   QVERIFY2(w->answers().shownBoxes.empty(),
            w->answers().shownBoxes.empty() ? "" : w->answers().shownBoxes[0].text.c_str());
   QCOMPARE(w->textWindows().size(), 1);

@@ -90,26 +90,39 @@ std::string FakeHost::ownFolder() {
   return programFolder;
 }
 
-StartResult FakeHost::start(const StartRequest& request) {
+StartResult FakeHost::start(const StartRequest& request, ProcessWatch watch) {
   started.push_back(request);
-  if (onStart) return onStart(request);
-  return {false, 0, "no such program"};
-}
-
-ProcessStatus FakeHost::status(std::int64_t id) {
-  return onStatus ? onStatus(id) : ProcessStatus{};
+  StartResult result = onStart ? onStart(request) : StartResult{false, 0, "no such program"};
+  if (result.started) runningProcesses[result.id] = std::move(watch);
+  return result;
 }
 
 void FakeHost::terminate(std::int64_t id) {
   terminated.push_back(id);
+  if (runningProcesses.count(id)) stopping_.insert(id);
 }
 
-void FakeHost::pumpEvents() {
-  ++pumps;
+bool FakeHost::settle() {
+  if (runningProcesses.empty()) return false;
+  const std::int64_t id = runningProcesses.begin()->first;
+  ProcessWatch watch = std::move(runningProcesses.begin()->second);
+  runningProcesses.erase(runningProcesses.begin());
+  const std::string errors = errorOutput[id];
+  for (std::size_t start = 0; start < errors.size();) {
+    std::size_t end = errors.find('\n', start);
+    if (end == std::string::npos) end = errors.size();
+    if (watch.errorLine) watch.errorLine(errors.substr(start, end - start));
+    start = end + 1;
+  }
+  ProcessStatus status = onStatus ? onStatus(id) : ProcessStatus{};
+  if (stopping_.erase(id)) status = {ProcessState::Crashed, -15};
+  if (watch.finished) watch.finished(status);
+  return true;
 }
 
-void FakeHost::sleepMs(int ms) {
-  sleptMs += ms;
+void FakeHost::settleAll() {
+  while (settle()) {
+  }
 }
 
 void FakeHost::showMissingValueDialog(FieldRegistry& dialog, int leftTwips, int topTwips) {
@@ -135,6 +148,21 @@ void FakeHost::showAbout() {
 bool FakeHost::showTextFile(const std::string& path, bool editable) {
   textWindows.emplace_back(path, editable);
   return textWindowsOpen;
+}
+
+void FakeHost::showProgress(const std::function<void()>& cancel) {
+  ++progressShows;
+  progressCancel = cancel;
+}
+
+void FakeHost::setProgress(double fraction, const std::string& stage) {
+  progress.emplace_back(fraction, stage);
+  if (onProgress) onProgress(fraction, stage);
+}
+
+void FakeHost::closeProgress() {
+  ++progressCloses;
+  progressCancel = nullptr;
 }
 
 void FakeHost::setBusy(bool busy) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,22 +70,26 @@ class FakeHost : public MessageBoxes,
   void save(const std::string& app, const std::string& section, const std::string& key,
             const std::string& value) override;
 
-  // Processes: by default nothing can be started; a test may plug in a real runner.
+  // Processes: by default nothing can be started; a test may plug in a real runner. A
+  // started process runs until the test lets the event loop go on (settle), which ends the
+  // earliest one still running: its error lines, then its end with the status onStatus
+  // gives (exit 0 without one; killed by SIGTERM once terminated).
   std::map<std::string, std::string> env;
   std::string programFolder = "/opt/tabrix/";
   std::function<StartResult(const StartRequest&)> onStart;
   std::function<ProcessStatus(std::int64_t)> onStatus;
+  std::map<std::int64_t, std::string> errorOutput;  // standard error of each process
   std::vector<StartRequest> started;
   std::vector<std::int64_t> terminated;
-  int pumps = 0;
-  int sleptMs = 0;
+  std::map<std::int64_t, ProcessWatch> runningProcesses;
   std::optional<std::string> environment(const std::string& name) override;
   std::string ownFolder() override;
-  StartResult start(const StartRequest& request) override;
-  ProcessStatus status(std::int64_t id) override;
+  StartResult start(const StartRequest& request, ProcessWatch watch) override;
   void terminate(std::int64_t id) override;
-  void pumpEvents() override;
-  void sleepMs(int ms) override;
+  // Ends the earliest process still running; false when none runs.
+  bool settle();
+  // Settles until no process runs.
+  void settleAll();
 
   // Windows. A modal dialog runs the next queued script on its fields, then returns (the
   // script types and clicks like a user; a script that does not click OK closes it).
@@ -96,6 +101,15 @@ class FakeHost : public MessageBoxes,
   std::vector<std::pair<std::string, bool>> textWindows;  // path, editable
   bool textWindowsOpen = true;
   std::vector<bool> busyCalls;
+  // The progress window: its Cancel while shown, the updates, how often shown and closed.
+  std::function<void()> progressCancel;
+  std::vector<std::pair<double, std::string>> progress;
+  std::function<void(double, const std::string&)> onProgress;
+  int progressShows = 0;
+  int progressCloses = 0;
+  void showProgress(const std::function<void()>& cancel) override;
+  void setProgress(double fraction, const std::string& stage) override;
+  void closeProgress() override;
   int closeMainCalls = 0;
   void showMissingValueDialog(FieldRegistry& dialog, int leftTwips, int topTwips) override;
   void showPcaDialog(FieldRegistry& dialog) override;
@@ -131,6 +145,7 @@ class FakeHost : public MessageBoxes,
 
  private:
   Host host_;
+  std::set<std::int64_t> stopping_;
 };
 
 }  // namespace tabrix::test

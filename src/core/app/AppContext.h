@@ -37,12 +37,14 @@ struct GridState {
   std::function<void(int x, int y)> popupRequested;
 };
 
-// The state of an engine run in progress.
+// The state of an engine run in progress (its check included).
 struct RunState {
   bool running = false;
   std::int64_t processId = 0;
   // The window closed while the engine ran: the engine was stopped, nothing more is shown.
   bool stopped = false;
+  // The user cancelled the run: the engine was stopped and what it wrote goes.
+  bool cancelled = false;
 };
 
 class AppContext {

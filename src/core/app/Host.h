@@ -2,6 +2,7 @@
 // Everything that touches the desktop goes through these ports. The Qt window, the
 // console of tabrix-batch and the scripted test host each implement them.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,7 +74,7 @@ struct StartRequest {
   std::string workingFolder;
   std::string stdinFile;   // empty: no redirection
   std::string stdoutFile;  // empty: no redirection
-  std::string stderrFile;  // empty: discarded
+  std::string stderrFile;  // empty: read line by line when watched, else discarded
   bool hidden = true;
 };
 
@@ -96,20 +97,26 @@ struct ProcessStatus {
   int code = 0;
 };
 
+// What a started process tells its starter. The calls come from the program's event loop
+// after start() has returned, never from inside start() or terminate().
+struct ProcessWatch {
+  // Each line it writes on standard error, without the line end, as it comes (only when
+  // the request names no stderrFile).
+  std::function<void(const std::string& line)> errorLine;
+  // Once, when it has ended (never Running).
+  std::function<void(ProcessStatus status)> finished;
+};
+
 class Processes {
  public:
   virtual ~Processes() = default;
   virtual std::optional<std::string> environment(const std::string& name) = 0;
   // The folder of the running program, ending with the path separator.
   virtual std::string ownFolder() = 0;
-  virtual StartResult start(const StartRequest& request) = 0;
-  // Whether the process still runs, and how it ended.
-  virtual ProcessStatus status(std::int64_t id) = 0;
-  // Stops a started process (when the program closes while it runs).
+  // Starts a process and returns at once; what it does next arrives through the watch.
+  virtual StartResult start(const StartRequest& request, ProcessWatch watch) = 0;
+  // Asks a started process to stop (and makes sure it does); its end arrives as usual.
   virtual void terminate(std::int64_t id) = 0;
-  // Lets the window handle its pending events.
-  virtual void pumpEvents() = 0;
-  virtual void sleepMs(int ms) = 0;
 };
 
 class Windows {
@@ -127,6 +134,11 @@ class Windows {
   // editable. False when it could not be opened.
   virtual bool showTextFile(const std::string& path, bool editable) = 0;
   virtual void setBusy(bool busy) = 0;
+  // The progress of the engine's run: shown with a Cancel button, which calls cancel;
+  // updated with the fraction done (0..1) and the stage (one word); closed at the end.
+  virtual void showProgress(const std::function<void()>& cancel) = 0;
+  virtual void setProgress(double fraction, const std::string& stage) = 0;
+  virtual void closeProgress() = 0;
   // Screen size in twips.
   virtual int screenWidthTwips() = 0;
   virtual int screenHeightTwips() = 0;

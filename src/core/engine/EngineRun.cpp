@@ -1,15 +1,26 @@
 #include "engine/EngineRun.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "app/AppContext.h"
 #include "app/AtomicFile.h"
 #include "engine/EngineCommands.h"
+#include "engine/EngineProgress.h"
 #include "engine/PreRunCheck.h"
 
 namespace tabrix {
@@ -17,19 +28,6 @@ namespace tabrix {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The engine's standard error without its progress lines ("progress FRACTION STAGE").
-std::string withoutProgress(const std::string& text) {
-  std::string kept;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    end = end == std::string::npos ? text.size() : end + 1;
-    if (text.compare(pos, 9, "progress ") != 0) kept.append(text, pos, end - pos);
-    pos = end;
-  }
-  return kept;
-}
 
 // Only the last few lines of the engine's error output go into a box.
 std::string lastLines(const std::string& text, int count) {
@@ -46,15 +44,6 @@ std::string lastLines(const std::string& text, int count) {
   std::string tail = text.substr(pos == 0 ? 0 : pos + 1, end - (pos == 0 ? 0 : pos + 1));
   if (tail.size() > 2000) tail = "..." + tail.substr(tail.size() - 2000);
   return tail;
-}
-
-// The engine's error output goes to a file of its own in the temporary folder, read back
-// after the run and never named (so it cannot outlive us).
-std::string errorLogTarget() {
-  std::error_code ec;
-  fs::path dir = fs::temp_directory_path(ec);
-  if (ec) return {};
-  return (dir / "tabrix-engine.err").string();
 }
 
 std::string folderOf(const std::string& path) {
@@ -79,16 +68,15 @@ bool dataPathFitsControlFile(AppContext& app) {
   return false;
 }
 
-void showReport(AppContext& app) {
-  std::FILE* report = std::fopen(app.st.vOutFileName.c_str(), "rb");
+void showReport(AppContext& app, const std::string& path) {
+  std::FILE* report = std::fopen(path.c_str(), "rb");
   if (!report) {
-    app.msgBox(
-        "The report " + app.st.vOutFileName + " cannot be read: " + std::strerror(errno) + ".",
-        BoxStyle::Critical, "");
+    app.msgBox("The report " + path + " cannot be read: " + std::strerror(errno) + ".",
+               BoxStyle::Critical, "");
     return;
   }
   std::fclose(report);
-  if (!app.host.windows.showTextFile(app.st.vOutFileName, false)) {
+  if (!app.host.windows.showTextFile(path, false)) {
     app.msgBox("WordPad Display Error", BoxStyle::OkOnly, "");
   }
 }
@@ -134,112 +122,264 @@ bool deleteIfExists(AppContext& app) {
   return true;
 }
 
-int waitOnProgram(AppContext& app, std::int64_t id) {
-  Processes& p = app.host.processes;
-  ProcessStatus status;
-  do {
-    status = p.status(id);
-    p.pumpEvents();
-    if (status.state != ProcessState::Running) break;
-    p.sleepMs(100);
-  } while (true);
-  return status.code;
-}
-
 void stopRunningEngine(AppContext& app) {
   if (!app.run.running) return;
   app.run.stopped = true;
   app.host.processes.terminate(app.run.processId);
 }
 
-RunOutcome runCommand(AppContext& app, bool showReportWindow) {
-  if (app.run.running) return RunOutcome::Refused;
-  if (!dataPathFitsControlFile(app)) return RunOutcome::Refused;
-  if (!preRunCheck(app)) return RunOutcome::Refused;
-  if (!deleteIfExists(app)) {
-    app.msgBox("You will have to delete " + app.st.vSavFileName + " in order to continue.",
-               BoxStyle::OkOnly, "");
-    return RunOutcome::Refused;
+void cancelEngineRun(AppContext& app) {
+  if (!app.run.running || app.run.stopped) return;
+  app.run.cancelled = true;
+  app.host.processes.terminate(app.run.processId);
+}
+
+namespace {
+
+// Which file holds a name, and when it was last written: a file written whole under another
+// name and then given this one differs even within the same clock tick.
+struct FileStamp {
+  std::uintmax_t device = 0, node = 0;
+  fs::file_time_type written;
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+  FileStamp stamp;
+  std::error_code ec;
+  stamp.written = fs::last_write_time(path, ec);
+  if (ec) return std::nullopt;
+#ifndef _WIN32
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  stamp.device = static_cast<std::uintmax_t>(info.st_dev);
+  stamp.node = static_cast<std::uintmax_t>(info.st_ino);
+#endif
+  return stamp;
+}
+
+// One run: the engine's check, then the engine. It lives as long as a watch of one of its
+// processes holds it, so the report's pending file goes with the last of them.
+struct EngineJob {
+  explicit EngineJob(AppContext& a) : app(a) {}
+  AppContext& app;
+  bool showReport = true;
+  std::function<void(RunOutcome)> ended;
+  EngineErrorOutput errors;
+  StartRequest request;
+  bool progressShown = false;
+  // The run's files and arguments as they were when it started: the pages stay usable
+  // while the engine works.
+  std::string reportPath, savedPath, controlPath, folder;
+  std::vector<std::string> components;
+  // The report is written under no name (or a temporary one) beside the data and takes its
+  // real name only when the engine has ended by itself: the previous report stays whole
+  // until then, and a killed, stopped or cancelled engine leaves none of its output behind.
+  std::unique_ptr<PendingFile> report;
+  // The results file as it was before the run (when it was there).
+  std::optional<FileStamp> resultsBefore;
+
+  void closeProgress() {
+    if (!progressShown) return;
+    progressShown = false;
+    app.host.windows.closeProgress();
   }
-  if (writeRunFile(app) != RunFileOutcome::Written) return RunOutcome::Refused;
-  switch (engineAcceptsControlFile(app)) {
+  RunOutcome finish(RunOutcome outcome) {
+    closeProgress();
+    if (report) report->discard();
+    if (ended) std::exchange(ended, nullptr)(outcome);
+    return outcome;
+  }
+};
+
+using JobPtr = std::shared_ptr<EngineJob>;
+
+void engineEnded(const JobPtr& job, ProcessStatus status);
+void checkEnded(const JobPtr& job, ProcessStatus status);
+
+// A step of the run taken from the event loop: a fault inside it is shown and put back as a
+// command's would be, and the run then ends as failed (each step starts its next process
+// last, so none is left running).
+void step(const JobPtr& job, void (*body)(const JobPtr&, ProcessStatus), ProcessStatus status) {
+  const Outcome outcome =
+      job->app.command("The engine's run could not be finished.", [&] { body(job, status); });
+  if (outcome.isFailed()) job->finish(RunOutcome::EngineFailed);
+}
+
+// Starts one process of the run; its end goes to onEnd once the run's state is idle again.
+// False (the box shown) when it could not be started.
+bool startProcess(const JobPtr& job, void (*onEnd)(const JobPtr&, ProcessStatus)) {
+  AppContext& app = job->app;
+  job->errors = EngineErrorOutput();
+  ProcessWatch watch;
+  watch.errorLine = [job](const std::string& line) {
+    if (std::optional<EngineProgress> p = job->errors.add(line)) {
+      if (job->progressShown) job->app.host.windows.setProgress(p->fraction, p->stage);
+    }
+  };
+  watch.finished = [job, onEnd](ProcessStatus status) {
+    AppContext& a = job->app;
+    a.run.running = false;
+    a.run.processId = 0;
+    setRunButtons(a, true);
+    step(job, onEnd, status);
+  };
+  // No busy pointer: the window stays usable and the progress window tells the stage.
+  const StartResult started = app.host.processes.start(job->request, std::move(watch));
+  if (!started.started) {
+    job->closeProgress();
+    app.msgBox("The statistics engine could not be started.\rIt was looked for at " +
+                   job->request.program +
+                   (started.error.empty() ? std::string() : "\r(" + started.error + ")"),
+               BoxStyle::Critical, "");
+    return false;
+  }
+  app.run.running = true;
+  app.run.processId = started.id;
+  setRunButtons(app, false);
+  return true;
+}
+
+void sayCancelled(const JobPtr& job) {
+  job->closeProgress();
+  job->app.msgBox("The analysis was cancelled.", BoxStyle::Information, "");
+  job->finish(RunOutcome::Cancelled);
+}
+
+void checkEnded(const JobPtr& job, ProcessStatus status) {
+  AppContext& app = job->app;
+  // Stopped because the window closed: no box and no report window after the close.
+  if (app.run.stopped) {
+    job->finish(RunOutcome::EngineFailed);
+    return;
+  }
+  if (app.run.cancelled) {
+    sayCancelled(job);
+    return;
+  }
+  if (status.state != ProcessState::Exited || status.code != 0) job->closeProgress();
+  switch (engineCheckEnded(app, status, job->errors.text())) {
     case EngineCheck::Accepted:
       break;
     case EngineCheck::Refused:
-      return RunOutcome::Refused;
+      job->finish(RunOutcome::Refused);
+      return;
     case EngineCheck::Failed:
-      return RunOutcome::EngineFailed;
+      job->finish(RunOutcome::EngineFailed);
+      return;
   }
 
-  const std::string engine = enginePath(app);
-  // The report is written under a temporary name beside the data and takes its real name
-  // only when the engine has ended by itself: the previous report stays whole until then,
-  // and a killed or stopped engine leaves none of its output behind.
-  PendingFile report(app.st.vOutFileName);
-  PendingFile errorLog(errorLogTarget());
+  job->report = std::make_unique<PendingFile>(job->reportPath);
   std::string why;
-  if (!report.open(&why)) {
-    app.msgBox("The report " + app.st.vOutFileName + " cannot be written: " + why + ".",
+  if (!job->report->open(&why)) {
+    job->closeProgress();
+    app.msgBox("The report " + job->reportPath + " cannot be written: " + why + ".",
                BoxStyle::Critical, "");
-    return RunOutcome::Refused;
+    job->finish(RunOutcome::Refused);
+    return;
   }
-  StartRequest request;
-  request.program = engine;
-  request.arguments = componentArguments(app.st, app.frmMain);
+  const std::string results = resultsPathOf(job->reportPath);
+  job->resultsBefore = stampOf(results);
+  StartRequest& request = job->request;
+  request = StartRequest();
+  request.program = enginePath(app);
+  request.arguments = job->components;
   // The run's figures as JSON beside the report (NAME.json beside NAME.out), for the charts.
   request.arguments.push_back("--json");
-  request.arguments.push_back(resultsPathOf(app.st.vOutFileName));
-  request.workingFolder = folderOf(app.st.vDataFileName);
-  request.stdinFile = app.st.vRunFileName;
-  request.stdoutFile = report.writePath();
-  if (errorLog.open(nullptr)) request.stderrFile = errorLog.writePath();
-  request.hidden = true;
+  request.arguments.push_back(results);
+  request.workingFolder = job->folder;
+  request.stdinFile = job->controlPath;
+  request.stdoutFile = job->report->writePath();
+  request.hidden = true;  // its standard error is read as it comes: progress and errors
+  if (!startProcess(job, engineEnded)) job->finish(RunOutcome::EngineFailed);
+}
 
-  app.host.windows.setBusy(true);
-  StartResult started = app.host.processes.start(request);
-  if (!started.started) {
-    app.host.windows.setBusy(false);
-    app.msgBox("The statistics engine could not be started.\rIt was looked for at " + engine +
-                   (started.error.empty() ? std::string() : "\r(" + started.error + ")"),
-               BoxStyle::Critical, "");
-    return RunOutcome::EngineFailed;
-  }
-  app.run.running = true;
-  app.run.stopped = false;
-  app.run.processId = started.id;
-  setRunButtons(app, false);
-  int code = waitOnProgram(app, started.id);
-  app.run.running = false;
-  setRunButtons(app, true);
-  app.host.windows.setBusy(false);
+// What a cancelled engine may have finished before it stopped: the saved-output file (none
+// was there before the run) and a results file newer than the run's start.
+void removeCancelledOutput(const JobPtr& job) {
+  std::error_code ignored;
+  if (!job->savedPath.empty()) fs::remove(job->savedPath, ignored);
+  const std::string results = resultsPathOf(job->reportPath);
+  const std::optional<FileStamp> now = stampOf(results);
+  if (now && now != job->resultsBefore) fs::remove(results, ignored);
+}
 
-  std::string errors;
-  if (!request.stderrFile.empty()) {
-    readWholeFile(request.stderrFile, errors);  // a missing log simply means no output
+void engineEnded(const JobPtr& job, ProcessStatus status) {
+  AppContext& app = job->app;
+  job->closeProgress();
+  if (app.run.stopped) {
+    job->finish(RunOutcome::EngineFailed);
+    return;
   }
-  errorLog.discard();
-  // Stopped because the window closed: no box and no report window after the close.
-  if (app.run.stopped) return RunOutcome::EngineFailed;
   // Killed by a signal: what it wrote is a fragment; the previous report stays.
-  const bool ended = code >= 0;
-  if (ended && !report.commit(&why)) {
-    app.msgBox("The report " + app.st.vOutFileName + " could not be written: " + why + ".",
-               BoxStyle::Critical, "");
-    return RunOutcome::EngineFailed;
+  const bool endedByItself = status.state == ProcessState::Exited;
+  // A Cancel that came after the engine had ended by itself is too late to stop anything:
+  // its files are whole and the run counts as any other.
+  if (app.run.cancelled && !endedByItself) {
+    job->report->discard();
+    removeCancelledOutput(job);
+    sayCancelled(job);
+    return;
   }
-  report.discard();
+  std::string why;
+  if (endedByItself && !job->report->commit(&why)) {
+    app.msgBox("The report " + job->reportPath + " could not be written: " + why + ".",
+               BoxStyle::Critical, "");
+    job->finish(RunOutcome::EngineFailed);
+    return;
+  }
+  job->report->discard();
   RunOutcome outcome = RunOutcome::Done;
-  if (code != 0) {
-    std::string status = !ended ? std::string("it stopped abnormally, and its report was discarded")
-                                : "it ended with status " + std::to_string(code);
-    std::string tail = lastLines(withoutProgress(errors), 5);
-    app.msgBox("The statistics engine reported a failure: " + status + "." +
+  if (!endedByItself || status.code != 0) {
+    std::string said = !endedByItself
+                           ? std::string("it stopped abnormally, and its report was discarded")
+                           : "it ended with status " + std::to_string(status.code);
+    std::string tail = lastLines(job->errors.text(), 5);
+    app.msgBox("The statistics engine reported a failure: " + said + "." +
                    (tail.empty() ? std::string() : "\r" + tail),
                BoxStyle::Critical, "");
     outcome = RunOutcome::EngineFailed;
   }
-  if (showReportWindow && ended) showReport(app);
-  return outcome;
+  if (job->showReport && endedByItself) showReport(app, job->reportPath);
+  job->finish(outcome);
+}
+
+}  // namespace
+
+RunOutcome runCommand(AppContext& app, bool showReportWindow,
+                      std::function<void(RunOutcome)> ended) {
+  auto job = std::make_shared<EngineJob>(app);
+  job->showReport = showReportWindow;
+  job->ended = std::move(ended);
+  if (app.run.running) return job->finish(RunOutcome::Refused);
+  if (!dataPathFitsControlFile(app)) return job->finish(RunOutcome::Refused);
+  if (!preRunCheck(app)) return job->finish(RunOutcome::Refused);
+  if (!deleteIfExists(app)) {
+    app.msgBox("You will have to delete " + app.st.vSavFileName + " in order to continue.",
+               BoxStyle::OkOnly, "");
+    return job->finish(RunOutcome::Refused);
+  }
+  if (writeRunFile(app) != RunFileOutcome::Written) return job->finish(RunOutcome::Refused);
+
+  job->reportPath = app.st.vOutFileName;
+  job->savedPath = app.st.vSavFileName;
+  job->controlPath = app.st.vRunFileName;
+  job->folder = folderOf(app.st.vDataFileName);
+  job->components = componentArguments(app.st, app.frmMain);
+
+  // The engine's check of the control file is the last gate; the run goes on from its end.
+  app.run.stopped = false;
+  app.run.cancelled = false;
+  try {
+    job->progressShown = true;
+    app.host.windows.showProgress([&app] { cancelEngineRun(app); });
+    job->request = engineCheckRequest(app);
+    if (!startProcess(job, checkEnded)) return job->finish(RunOutcome::EngineFailed);
+  } catch (...) {
+    job->finish(RunOutcome::EngineFailed);
+    throw;
+  }
+  return RunOutcome::Started;
 }
 
 void runFileCommand(AppContext& app, bool showEditor) {
@@ -254,7 +394,7 @@ void runFileCommand(AppContext& app, bool showEditor) {
 }
 
 void attachEngineCommands(AppContext& app) {
-  // The outcomes were shown in their boxes.
+  // The outcomes were shown in their boxes; the run goes on from the event loop.
   app.frmMain.btnRun.onClick([&app] {
     (void)app.command("The engine could not be run.", [&app] { (void)runCommand(app); });
   });

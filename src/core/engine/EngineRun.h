@@ -1,5 +1,5 @@
 #pragma once
-// Running the engine: the saved-output check, the start, the wait, the report.
+// Running the engine: the saved-output check, the start, its end, the report.
 #include <cstdint>
 #include <string>
 
@@ -13,11 +13,12 @@ std::string enginePath(AppContext& app);
 // True when no saved-output file is in the way (any more); asks before deleting one.
 bool deleteIfExists(AppContext& app);
 
-// Waits for a started process, polling every 100 ms while the window handles its events.
-// Returns the exit code (negative when it died of a signal or could not be observed).
-int waitOnProgram(AppContext& app, std::int64_t id);
-
-// Stops an engine this program started (the program is closing while it runs).
+// Stops an engine this program started (the program is closing while it runs): nothing
+// more of the run is shown.
 void stopRunningEngine(AppContext& app);
+
+// The progress window's Cancel: stops the engine; its end removes what the run wrote so far
+// and says so.
+void cancelEngineRun(AppContext& app);
 
 }  // namespace tabrix

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string_view>
 #include <system_error>
 
@@ -244,14 +243,6 @@ std::string lastLine(const std::string& text) {
                      end + 1 - (start == std::string::npos ? 0 : start + 1));
 }
 
-std::string tempPath(const char* what) {
-  std::error_code ec;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-  if (ec) return {};
-  std::random_device rd;
-  return (dir / ("tabrix-check-" + std::to_string(rd()) + what)).string();
-}
-
 }  // namespace
 
 std::string engineFaultInPageTerms(const AnalysisState& st, const MainForm& page,
@@ -275,10 +266,9 @@ std::string engineFaultInPageTerms(const AnalysisState& st, const MainForm& page
          (message.empty() ? std::string() : "\r(" + message + ")");
 }
 
-EngineCheck engineAcceptsControlFile(AppContext& app) {
-  const std::string engine = enginePath(app);
+StartRequest engineCheckRequest(AppContext& app) {
   StartRequest request;
-  request.program = engine;
+  request.program = enginePath(app);
   request.arguments = {"--check"};
   for (std::string& a : componentArguments(app.st, app.frmMain)) request.arguments.push_back(a);
   const std::string& data = app.st.vDataFileName;
@@ -290,50 +280,23 @@ EngineCheck engineAcceptsControlFile(AppContext& app) {
 #else
   request.stdoutFile = "/dev/null";  // a check writes no report
 #endif
-  request.stderrFile = tempPath(".err");
-  request.hidden = true;
+  request.hidden = true;  // its standard error is read as it comes
+  return request;
+}
 
-  app.host.windows.setBusy(true);
-  const StartResult started = app.host.processes.start(request);
-  int code = -1;
-  if (started.started) {
-    app.run.running = true;
-    app.run.stopped = false;
-    app.run.processId = started.id;
-    app.frmMain.btnRun.setEnabled(false);
-    app.frmMain.btnRunFile.setEnabled(false);
-    code = waitOnProgram(app, started.id);
-    app.frmMain.btnRun.setEnabled(true);
-    app.frmMain.btnRunFile.setEnabled(true);
-    app.run.running = false;
-  }
-  app.host.windows.setBusy(false);
-  std::string errors;
-  if (!request.stderrFile.empty()) {
-    (void)readWholeFile(request.stderrFile, errors);  // no log: the engine said nothing
-    std::error_code ignored;
-    std::filesystem::remove(request.stderrFile, ignored);
-  }
-  if (!started.started) {
-    app.msgBox("The statistics engine could not be started.\rIt was looked for at " + engine +
-                   (started.error.empty() ? std::string() : "\r(" + started.error + ")"),
-               BoxStyle::Critical, "");
-    return EngineCheck::Failed;
-  }
-  if (app.run.stopped) return EngineCheck::Failed;  // the window closed meanwhile
-  if (code == 0) return EngineCheck::Accepted;
-  if (code == 2) {
+EngineCheck engineCheckEnded(AppContext& app, ProcessStatus status, const std::string& errors) {
+  if (status.state == ProcessState::Exited && status.code == 0) return EngineCheck::Accepted;
+  if (status.state == ProcessState::Exited && status.code == 2) {
     app.paramError(engineFaultInPageTerms(app.st, app.frmMain, errors));
     return EngineCheck::Refused;
   }
-  {
-    const std::string said = lastLine(errors);
-    app.msgBox("The statistics engine could not check the control file: " +
-                   (code < 0 ? std::string("it stopped abnormally")
-                             : "it ended with status " + std::to_string(code)) +
-                   "." + (said.empty() ? std::string() : "\r" + said),
-               BoxStyle::Critical, "");
-  }
+  const std::string said = lastLine(errors);
+  app.msgBox("The statistics engine could not check the control file: " +
+                 (status.state != ProcessState::Exited
+                      ? std::string("it stopped abnormally")
+                      : "it ended with status " + std::to_string(status.code)) +
+                 "." + (said.empty() ? std::string() : "\r" + said),
+             BoxStyle::Critical, "");
   return EngineCheck::Failed;
 }
 

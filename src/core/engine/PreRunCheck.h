@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Host.h"
+
 namespace tabrix {
 
 struct MainForm;
@@ -22,11 +24,12 @@ std::optional<std::string> preRunFault(const AnalysisState& st, const MainForm& 
 bool preRunCheck(AppContext& app);
 
 // The engine's own check as the last gate before Run starts it: `scorva --check` reads the
-// control file just written and the data file and analyses nothing. A refusal is shown with
-// the page's name for the line it names where known (Refused); so is an engine
-// that cannot be started (Failed) or that fails otherwise.
+// control file just written and the data file and analyses nothing. The request starts it;
+// its end is judged by engineCheckEnded: a refusal is shown with the page's name for the
+// line it names where known (Refused); so is an engine that fails otherwise (Failed).
 enum class EngineCheck { Accepted, Refused, Failed };
-EngineCheck engineAcceptsControlFile(AppContext& app);
+StartRequest engineCheckRequest(AppContext& app);
+EngineCheck engineCheckEnded(AppContext& app, ProcessStatus status, const std::string& errors);
 
 // The box text for a refusal on the engine's standard error: the page field the named line
 // or argument comes from, then the engine's own words.

@@ -1,0 +1,56 @@
+#include "engine/EngineProgress.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tabrix {
+
+namespace {
+
+constexpr std::string_view kPrefix = "progress ";
+// What is kept of the error text: enough for the box's last lines, however much the
+// engine writes.
+constexpr std::size_t kKeptErrorBytes = 64 * 1024;
+
+std::string_view trimEnd(std::string_view s) {
+  while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) {
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
+}  // namespace
+
+bool isProgressLine(std::string_view line) {
+  return line.substr(0, kPrefix.size()) == kPrefix;
+}
+
+std::optional<EngineProgress> parseProgressLine(std::string_view line) {
+  if (!isProgressLine(line)) return std::nullopt;
+  std::string_view rest = trimEnd(line.substr(kPrefix.size()));
+  const std::size_t blank = rest.find(' ');
+  if (blank == std::string_view::npos) return std::nullopt;
+  const std::string_view number = rest.substr(0, blank);
+  const std::string_view stage = rest.substr(blank + 1);
+  if (stage.empty() || stage.find_first_of(" \t") != std::string_view::npos) return std::nullopt;
+  double fraction = 0;
+  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), fraction,
+                                         std::chars_format::fixed);
+  if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(fraction)) {
+    return std::nullopt;
+  }
+  EngineProgress progress;
+  progress.fraction = fraction < 0 ? 0 : fraction > 1 ? 1 : fraction;
+  progress.stage = std::string(stage);
+  return progress;
+}
+
+std::optional<EngineProgress> EngineErrorOutput::add(std::string_view line) {
+  if (isProgressLine(line)) return parseProgressLine(line);
+  text_.append(line);
+  text_ += '\n';
+  if (text_.size() > 2 * kKeptErrorBytes) text_.erase(0, text_.size() - kKeptErrorBytes);
+  return std::nullopt;
+}
+
+}  // namespace tabrix
