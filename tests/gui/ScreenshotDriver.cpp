@@ -7,6 +7,7 @@
 //   missing=TEXT  open=PATH (the Open button)  file=PATH (as named on tabrix's command line)
 //   forward  back  help  example  click=FIELD  show=FIELD  hide=FIELD  answer=N (the next box)
 //   resize=WxH (pixels)  shot=PNG (the main window)  screen=PNG (the whole screen)
+//   set=FIELD=TEXT (a field's text replaced)
 //   wait=MS (the event loop runs that long: an engine run goes on)  cancel (the progress
 //   window's Cancel)  boxes (the boxes shown so far, on standard error)
 // The steps run once the window is shown; then the program ends. A modal dialog met on the
@@ -56,6 +57,13 @@ void runStep(test::TestWindow& w, const QString& step) {
     toolbarClick(app, name == "forward" ? ToolbarButton::Forward
                       : name == "back"  ? ToolbarButton::Back
                                         : ToolbarButton::Help);
+  } else if (name == "set") {
+    const std::string field = bytes(value.section('=', 0, 0));
+    if (app.frmMain.has(field)) {
+      app.frmMain[field].setText(bytes(value.section('=', 1)));
+    } else {
+      std::fprintf(stderr, "tabrix_shots: no field %s\n", field.c_str());
+    }
   } else if (name == "example") {
     app.frmMain["btnSample"].click();
   } else if (name == "click") {
