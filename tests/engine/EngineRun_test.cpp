@@ -173,16 +173,20 @@ TEST_F(RunFixture, AFailingEngineIsReportedWithItsLastErrorLinesThenTheReportSho
 // Whatever the engine wrote takes the report's name when it ended with any status; when it
 // died of a signal the previous report stays whole. Either way no other file is left.
 TEST_F(RunFixture, TheReportReplacesThePreviousOneOnlyWhenTheEngineEnded) {
+  // The results file follows the report, even one the engine had named before it died.
   struct Case {
     ProcessStatus status;
     const char* report;
+    const char* results;
     bool window;
-  } cases[] = {{exited(2), "report of", true},
-               {{ProcessState::Crashed, -9}, "previous report\n", false},
-               {exited(0), "report of", true}};
+  } cases[] = {{exited(2), "report of", "{}\n", true},
+               {{ProcessState::Crashed, -9}, "previous report\n", "previous results\n", false},
+               {exited(0), "report of", "{}\n", true}};
+  engineWritesResults = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status.code);
     w.dir.write("RATE.out", "previous report\n");
+    w.dir.write("RATE.json", "previous results\n");
     w.dir.write("RATE.run", "");
     const auto before = fs::directory_iterator(w.dir.path());
     std::size_t files = std::distance(before, fs::directory_iterator());
@@ -191,6 +195,7 @@ TEST_F(RunFixture, TheReportReplacesThePreviousOneOnlyWhenTheEngineEnded) {
     engineStatus = c.status;
     run();
     EXPECT_EQ(readFile(path(".out")).rfind(c.report, 0), 0u) << readFile(path(".out"));
+    EXPECT_EQ(readFile(path(".json")), c.results);
     EXPECT_EQ(std::distance(fs::directory_iterator(w.dir.path()), fs::directory_iterator()),
               static_cast<std::ptrdiff_t>(files))
         << "no temporary file stays";
@@ -213,7 +218,8 @@ TEST_F(RunFixture, ASecondRunCannotStartWhileTheEngineWorks) {
 
 // Cancel in the progress window, while the engine checks or while it works: it is stopped,
 // what it wrote goes (the saved-output file, and a results file it had already named), the
-// earlier report stays whole, the user is told, and a later run is a run again.
+// earlier report and results file stay whole, the user is told, and a later run is a run
+// again.
 TEST_F(RunFixture, CancelStopsTheEngineAndLeavesOnlyTheEarlierFiles) {
   struct Case {
     const char* when;
@@ -247,12 +253,12 @@ TEST_F(RunFixture, CancelStopsTheEngineAndLeavesOnlyTheEarlierFiles) {
     EXPECT_EQ(runs.size(), c.duringRun ? 1u : 0u);
     EXPECT_EQ(readFile(path(".out")), "previous report\n");
     EXPECT_FALSE(fs::exists(path(".sav")));
-    if (c.resultsNamed) {
-      EXPECT_FALSE(fs::exists(path(".json"))) << "the cancelled run's results go";
-    } else {
-      EXPECT_EQ(readFile(path(".json")), "{\"previous\": true}\n");
-    }
+    // Even one the engine had replaced before it stopped is the earlier one again.
+    EXPECT_EQ(readFile(path(".json")), "{\"previous\": true}\n");
     EXPECT_FALSE(fs::exists(path(".json.part")));
+    for (const auto& e : fs::directory_iterator(w.dir.path())) {
+      EXPECT_FALSE(isOwnTemporaryName(e.path().filename().string())) << e.path();
+    }
     EXPECT_TRUE(w.h.textWindows.empty());
     EXPECT_TRUE(w.f("btnRun").enabled());
     EXPECT_EQ(w.h.progressShows, w.h.progressCloses);

@@ -444,6 +444,7 @@ std::map<std::string, std::string> folderListing(const std::string& folder) {
 // saved-output file go, the user is told, and the data folder is as it was before the run.
 TEST_F(EngineFaults, CancelStopsTheEngineAndLeavesTheFolderAsItWas) {
   ASSERT_EQ(run(""), RunOutcome::Done);
+  dir.write("RATE.json", "{\"earlier\": true}\n");  // the earlier run's results
   const auto before = folderListing(dir.path());
   ASSERT_TRUE(before.count("RATE.out"));
   ASSERT_FALSE(before.count("RATE.sav"));
@@ -456,8 +457,9 @@ TEST_F(EngineFaults, CancelStopsTheEngineAndLeavesTheFolderAsItWas) {
   EXPECT_EQ(h.progress.back(), std::make_pair(0.42, std::string("correlations")));
   EXPECT_EQ(h.boxTexts(), std::vector<std::string>{"The analysis was cancelled."});
   EXPECT_TRUE(h.textWindows.empty());
-  // The engine's partial report was never named and its results file, named whole before
-  // the stop, went with the saved-output file: the folder is as it was, byte for byte.
+  // The engine's partial report was never named, the results file it had named whole
+  // before the stop gave way to the earlier one again, and its saved-output file went: the
+  // folder is as it was, byte for byte.
   EXPECT_EQ(folderListing(dir.path()), before);
   EXPECT_FALSE(app.run.running);
   EXPECT_TRUE(app.frmMain.btnRun.enabled());

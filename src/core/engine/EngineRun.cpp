@@ -19,6 +19,7 @@
 
 #include "app/AppContext.h"
 #include "app/AtomicFile.h"
+#include "app/KeptFile.h"
 #include "engine/EngineCommands.h"
 #include "engine/EngineProgress.h"
 #include "engine/PreRunCheck.h"
@@ -176,8 +177,10 @@ struct EngineJob {
   // real name only when the engine has ended by itself: the previous report stays whole
   // until then, and a killed, stopped or cancelled engine leaves none of its output behind.
   std::unique_ptr<PendingFile> report;
-  // The results file as it was before the run (when it was there).
+  // The results file as it was before the run (when it was there), kept under a second
+  // name so that a run that ends without its report can put it back.
   std::optional<FileStamp> resultsBefore;
+  std::unique_ptr<KeptFile> earlierResults;
 
   void closeProgress() {
     if (!progressShown) return;
@@ -280,6 +283,8 @@ void checkEnded(const JobPtr& job, ProcessStatus status) {
   }
   const std::string results = resultsPathOf(job->reportPath);
   job->resultsBefore = stampOf(results);
+  job->earlierResults = std::make_unique<KeptFile>(results);
+  if (job->resultsBefore) (void)job->earlierResults->keep();
   StartRequest& request = job->request;
   request = StartRequest();
   request.program = enginePath(app);
@@ -294,20 +299,33 @@ void checkEnded(const JobPtr& job, ProcessStatus status) {
   if (!startProcess(job, engineEnded)) job->finish(RunOutcome::EngineFailed);
 }
 
+// The results file follows the report: when the report was dropped, an earlier results
+// file the engine replaced before it stopped is put back, and a new one is removed where
+// that cannot be done or there was none.
+void restoreEarlierResults(const JobPtr& job) {
+  const std::string results = resultsPathOf(job->reportPath);
+  if (stampOf(results) != job->resultsBefore) {
+    if (!job->earlierResults || !job->earlierResults->restore()) {
+      std::error_code ignored;
+      fs::remove(results, ignored);
+    }
+  }
+  if (job->earlierResults) job->earlierResults->drop();
+}
+
 // What a cancelled engine may have finished before it stopped: the saved-output file (none
-// was there before the run) and a results file newer than the run's start.
+// was there before the run) and the results file.
 void removeCancelledOutput(const JobPtr& job) {
   std::error_code ignored;
   if (!job->savedPath.empty()) fs::remove(job->savedPath, ignored);
-  const std::string results = resultsPathOf(job->reportPath);
-  const std::optional<FileStamp> now = stampOf(results);
-  if (now && now != job->resultsBefore) fs::remove(results, ignored);
+  restoreEarlierResults(job);
 }
 
 void engineEnded(const JobPtr& job, ProcessStatus status) {
   AppContext& app = job->app;
   job->closeProgress();
   if (app.run.stopped) {
+    restoreEarlierResults(job);
     job->finish(RunOutcome::EngineFailed);
     return;
   }
@@ -320,6 +338,11 @@ void engineEnded(const JobPtr& job, ProcessStatus status) {
     removeCancelledOutput(job);
     sayCancelled(job);
     return;
+  }
+  if (endedByItself) {
+    if (job->earlierResults) job->earlierResults->drop();
+  } else {
+    restoreEarlierResults(job);
   }
   std::string why;
   if (endedByItself && !job->report->commit(&why)) {
