@@ -26,17 +26,20 @@ QString resultsPathFor(const QString& reportPath) {
 
 namespace {
 
-// The lines before the first display's rule of '=' lines after the title block.
+// The lines before the first display: the title block, with a line for every observer and
+// stimulus removed (thousands of them in a large study). Read up to a bound that no real
+// title block reaches, so a file that is not a report can't be read whole.
 QString readTitleBlock(const QString& reportPath) {
+  constexpr qint64 kMostBytes = 64LL * 1024 * 1024;
   QFile f(reportPath);
   if (!f.open(QIODevice::ReadOnly)) return {};
-  QString block;
-  for (int i = 0; i < 400 && !f.atEnd(); ++i) {
-    QString line = QString::fromUtf8(f.readLine(64 * 1024));
+  QByteArray block;
+  while (!f.atEnd() && block.size() < kMostBytes) {
+    const QByteArray line = f.readLine(64 * 1024);
     if (line.startsWith("Display ")) break;
     block += line;
   }
-  return block;
+  return QString::fromUtf8(block);
 }
 
 QString field(const QString& block, const QString& name) {

@@ -98,6 +98,42 @@ TEST(Results, TheSkimFollowsStringsBracketsAndScalars) {
             "s\"]");
 }
 
+// A large study's title block lists every removal, far more lines than a screen: all of them
+// are compared, and the file of the same run is taken.
+TEST(Results, EveryRemovalOfALargeStudyIsCompared) {
+  QTemporaryDir dir;
+  const QString report = dir.filePath("R.out"), json = dir.filePath("R.json");
+  const int n = 2000;
+  QByteArray text =
+      "scorva statistics report\nTitle: T\nData file: D\nObservers: 2000 read, 1 analysed\n"
+      "Stimuli: 2 read, 2 analysed\n";
+  QJsonArray removed;
+  for (int o = 1; o < n; ++o) {
+    text += "  Observer " + QByteArray::number(o) + " removed: range of ratings 0\n";
+    removed.append(QJsonObject{{"observer", o}, {"reason", "range of ratings 0"}});
+  }
+  writeAll(report, text + "Display 4. Analysis by Stimuli\n");
+  QJsonObject results{
+      {"schema", "scorva-results/1"},
+      {"run",
+       QJsonObject{{"title", "T"},
+                   {"dataFile", "D"},
+                   {"observers", QJsonObject{{"read", n}, {"analysed", 1}}},
+                   {"stimuli", QJsonObject{{"read", 2}, {"analysed", 2}}},
+                   {"removals", QJsonObject{{"observers", removed}, {"stimuli", QJsonArray{}}}}}},
+      {"displays", QJsonObject{{"4", QJsonObject{{"display", 4}}}}}};
+  writeAll(json, QJsonDocument(results).toJson());
+  const ResultsLoad load = loadResults(json, report);
+  EXPECT_TRUE(load.results.has_value()) << load.problem.toStdString();
+  // The last removal differing is still seen.
+  removed.removeLast();
+  QJsonObject run = results["run"].toObject();
+  run["removals"] = QJsonObject{{"observers", removed}, {"stimuli", QJsonArray{}}};
+  results["run"] = run;
+  writeAll(json, QJsonDocument(results).toJson());
+  EXPECT_TRUE(loadResults(json, report).problem.contains("removals"));
+}
+
 TEST(Results, AFileOfAnotherRunOrLayoutIsRefusedWithItsReason) {
   struct Case {
     const char* what;
