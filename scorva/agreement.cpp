@@ -176,6 +176,10 @@ Eigen::MatrixXd correlationRows(const Eigen::MatrixXd& z, const Agreement& a, Ei
   return r;
 }
 
+Eigen::Index correlationBlockRows(Eigen::Index k) {
+  return std::clamp<Eigen::Index>(2000000 / std::max<Eigen::Index>(k, 1) / 10, 1, 20) * 10;
+}
+
 Eigen::MatrixXd observerCorrelations(const Eigen::MatrixXd& x) {
   const Agreement a = agreement(x);
   Eigen::MatrixXd z = x;

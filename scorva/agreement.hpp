@@ -42,6 +42,10 @@ void standardizeColumns(Eigen::MatrixXd& x, const Agreement& a);
 Eigen::MatrixXd correlationRows(const Eigen::MatrixXd& z, const Agreement& a, Eigen::Index first,
                                 Eigen::Index count);
 
+// How many rows of the k x k correlation matrix to make at a time where it is written out
+// (the report, the results file): about two million values, in whole tens of rows.
+Eigen::Index correlationBlockRows(Eigen::Index k);
+
 // The whole k x k correlation matrix of x (for small matrices).
 Eigen::MatrixXd observerCorrelations(const Eigen::MatrixXd& x);
 

@@ -1,5 +1,7 @@
 #include "limits.hpp"
 
+#include "agreement.hpp"
+
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
@@ -93,18 +95,21 @@ WorkEstimate estimateWork(const Control& c, bool resultsFile) {
   if (c.shown(3)) analysing += cells * 24;
   // The results file is written a display at a time: the largest display's values as a
   // document tree (about 32 bytes a value), beside the ratings the analysis keeps; display
-  // 3's observer matrix is also made whole for it.
+  // 3's observer matrix is made and written a block of rows at a time, as for the report.
   double results = 0;
   if (resultsFile)
     for (int d = 1; d <= 19; ++d) {
       if (!c.shown(d)) continue;
-      double values = 0;
+      double values = 0, block = 0;
       if (d == 1 || d == 2) values = cells;
-      if (d == 3) values = o * o * (32.0 + 8.0) / 32.0;
+      if (d == 3) {
+        values = 3 * o;  // the observer table
+        block = 8 * o * static_cast<double>(correlationBlockRows(static_cast<Eigen::Index>(o)));
+      }
       if (d >= 9 && d <= 12) values = cells;
       if (d == 14) values = o * kept;
       if (d == 15) values = s * kept;
-      results = std::max(results, cells * 24 + 32 * values);
+      results = std::max(results, cells * 24 + 32 * values + block);
     }
   w.memoryBytes = std::max({mapping, analysing, results}) + 30e6;
   return w;

@@ -396,9 +396,7 @@ void display3(Sink& out, const Analysis& a) {
   // The matrix is symmetric: a panel's columns are rows of it, made a block of rows at a
   // time from the standardized ratings, so that it is never held whole.
   const Eigen::Index k = static_cast<Eigen::Index>(ko.size());
-  const Eigen::Index blockRows =
-      std::clamp<Eigen::Index>(2000000 / std::max<Eigen::Index>(k, 1) / kPanelColumns, 1, 20) *
-      kPanelColumns;
+  const Eigen::Index blockRows = correlationBlockRows(k);
   Eigen::MatrixXd block;
   Eigen::Index blockFirst = 0;
   t.value = [&](int i, int j) {

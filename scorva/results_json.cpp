@@ -151,10 +151,8 @@ Json agreementJson(const Analysis& a) {
             {"seed", k.seed}}},
           {"pairwiseMeanCorrelation",
            {{"value", number(a.pairwise.meanR)}, {"pairs", a.pairwise.pairs}}},
-          {"observerTable", observers},
-          {"correlations",
-           complete ? matrix(correlationRows(a.standardized, g, 0, a.standardized.cols()))
-                    : Json::array()}};
+          {"observerTable", observers}};
+  // "correlations", the observers' matrix, follows: writeObserverCorrelations writes it.
 }
 
 Json stimulusTable(const Control& c, const Analysis& a) {
@@ -360,11 +358,62 @@ Json display(int d, const Control& c, const Analysis& a) {
 void writeResultsJson(std::ostream& out, const Control& c, const Analysis& a) {
   // The document is written a display at a time, each made, written and dropped before the
   // next is made, in the layout of a whole document's dump (one blank a level), so that
-  // only the largest display is ever held.
+  // only the largest display is ever held; display 3's observer matrix is not held at all.
   nlohmann::detail::serializer<Json> serializer(nlohmann::detail::output_adapter<char>(out), ' ',
                                                 Json::error_handler_t::replace);
   auto put = [&serializer](const Json& value, unsigned indent) {
     serializer.dump(value, true, false, 1, indent);
+  };
+  const auto blanks = [&out](unsigned n) {
+    for (unsigned i = 0; i < n; ++i) out.put(' ');
+  };
+  // Display 3's entry: its members as a dump writes them, then its observers' correlation
+  // matrix, made a block of rows at a time (as the report makes it) and written value by
+  // value as it is made.
+  const auto putDisplay3 = [&](const Json& entry) {
+    out << "{\n";
+    for (const auto& [key, value] : entry.items()) {
+      blanks(3);
+      put(Json(key), 3);
+      out << ": ";
+      put(value, 3);
+      out << ",\n";
+    }
+    blanks(3);
+    put(Json("correlations"), 3);
+    out << ": ";
+    const Agreement& g = a.agreement;
+    const bool complete = a.completeRows.size() >= 2 && a.removals.keptObservers.size() >= 2;
+    const Eigen::Index k = complete ? a.standardized.cols() : 0;
+    if (k == 0) out << "[]";
+    const Eigen::Index blockRows = correlationBlockRows(k);
+    for (Eigen::Index first = 0; first < k; first += blockRows) {
+      const Eigen::MatrixXd block =
+          correlationRows(a.standardized, g, first, std::min(blockRows, k - first));
+      for (Eigen::Index i = 0; i < block.rows(); ++i) {
+        out << (first + i == 0 ? "[\n" : ",\n");
+        blanks(4);
+        if (block.cols() == 0) out << "[]";
+        for (Eigen::Index j = 0; j < block.cols(); ++j) {
+          out << (j == 0 ? "[\n" : ",\n");
+          blanks(5);
+          put(number(block(i, j)), 5);
+        }
+        if (block.cols() > 0) {
+          out << '\n';
+          blanks(4);
+          out << ']';
+        }
+      }
+    }
+    if (k > 0) {
+      out << '\n';
+      blanks(3);
+      out << ']';
+    }
+    out << '\n';
+    blanks(2);
+    out << '}';
   };
   out << "{\n \"schema\": ";
   put(Json(kResultsSchema), 1);
@@ -377,7 +426,10 @@ void writeResultsJson(std::ostream& out, const Control& c, const Analysis& a) {
     Json entry = {{"display", d}, {"name", kDisplayNames[d - 1]}};
     entry.update(display(d, c, a));
     out << (any ? ",\n" : "{\n") << "  \"" << d << "\": ";
-    put(entry, 2);
+    if (d == 3)
+      putDisplay3(entry);
+    else
+      put(entry, 2);
     any = true;
   }
   out << (any ? "\n }" : "{}") << "\n}\n";

@@ -390,7 +390,7 @@ TEST_F(EngineRun, RunBeyondTheMachinesMemoryIsRefused) {
 }
 
 // The estimate before the work bounds what is written, and display 3's observer matrix
-// dominates a crowd of observers (in the results file, its memory too).
+// dominates a crowd of observers' report but not the memory.
 TEST_F(EngineRun, EstimateBoundsTheReport) {
   std::istringstream in(slurp(kData / "colours.run"));
   const WorkEstimate small = estimateWork(readControl(in));
@@ -408,9 +408,7 @@ TEST_F(EngineRun, EstimateBoundsTheReport) {
   EXPECT_GT(big.displayBytes[3], 3e9);  // 400 million correlations
   EXPECT_GT(big.reportBytes, kLargeReportBytes);
   EXPECT_LT(big.memoryBytes, 1e9);  // the matrix is never held
-  // ... except for the results file, which takes it whole as a document tree.
-  EXPECT_GT(estimateWork(crowd, true).memoryBytes, 400e6 * 40);
-  crowd.flags[2] = ' ';
+  // Nor for the results file, which takes it a block of rows at a time.
   EXPECT_LT(estimateWork(crowd, true).memoryBytes, 1e9);
 }
 

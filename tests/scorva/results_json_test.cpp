@@ -178,6 +178,49 @@ TEST_F(ResultsJson, FiguresMatchTheTextReport) {
   compare(report_.str(), j);
 }
 
+// Display 3's observer matrix is written a block of rows at a time: past the first block
+// (300 observers, some removed, one missing rating) the file still has the layout of one
+// whole dump, and the matrix is square and symmetric across the blocks, with 1 on the
+// diagonal.
+TEST_F(ResultsJson, ObserverMatrixInBlocksKeepsTheDumpLayout) {
+  const int observers = 300, stimuli = 5;
+  std::string data;
+  for (int s = 0; s < stimuli; ++s) {
+    for (int o = 0; o < observers; ++o) {
+      int v = 1 + (s * 3 + o * 7 + (o % 5) * s) % 5;
+      if (o == 17) v = 3;            // removed: the same rating throughout
+      if (o == 40 && s == 2) v = 9;  // missing
+      const std::string f = std::to_string(v);
+      data += std::string(5 - f.size(), ' ') + f;
+    }
+    data += "\n";
+  }
+  spit(dir_ / "crowd.dat", data);
+  std::string control = slurp(fs::path(SCORVA_TEST_DATA) / "colours.run");
+  control.replace(control.find("0000400005"), 10, "0030000005");
+  control.replace(control.find("colours.dat"), 11, "crowd.dat");
+  control.replace(control.find("(4I5)"), 5, "(300I5)");
+  control.replace(control.find("22121             1    .9"), 25, "1111111111111111111    .9");
+  ASSERT_EQ(run(control), 0) << err_.str();
+  const std::string text = slurp(dir_ / "results.json");
+  const auto j = nlohmann::ordered_json::parse(text);
+  EXPECT_EQ(j.dump(1) + "\n", text);
+  const auto& r = j["displays"]["3"]["correlations"];
+  const std::size_t k = j["displays"]["3"]["observers"].get<std::size_t>();
+  ASSERT_GT(k, 200u);
+  ASSERT_EQ(r.size(), k);
+  for (std::size_t a = 0; a < k; ++a) {
+    ASSERT_EQ(r[a].size(), k);
+    if (r[a][a].is_null()) continue;  // an observer without spread
+    EXPECT_EQ(r[a][a].get<double>(), 1.0);
+    for (std::size_t b = 0; b < k; ++b) {
+      if (r[a][b].is_null()) continue;
+      EXPECT_NEAR(r[a][b].get<double>(), r[b][a].get<double>(), 1e-12) << a << ' ' << b;
+    }
+  }
+  compare(report_.str(), nlohmann::json::parse(text));
+}
+
 // A run that stops on a fault writes no JSON and leaves an earlier one as it was.
 TEST_F(ResultsJson, WrittenWholeOrNotAtAll) {
   spit(dir_ / "results.json", "earlier\n");
