@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -106,6 +107,119 @@ std::string parseArguments(int argc, const char* const* argv, RunOptions& option
   return {};
 }
 
+namespace {
+
+// A fault that stops the run before the analysis: said on standard error and, unless the
+// run only checks, as the report's two lines.
+int refuse(std::ostream& report, std::ostream& err, const RunOptions& options,
+           const std::string& what) {
+  err << "scorva: " << what << '\n';
+  if (options.checkOnly) return 2;
+  report << "scorva: the analysis was not run.\n"
+         << "Error: " << what << '\n';
+  report.flush();
+  return 2;
+}
+
+// The control file, read with the arguments that take precedence over its lines, and the
+// data file it names.
+void readInputs(std::istream& controlIn, const RunOptions& options, Control& c, RawData& raw) {
+  ComponentArguments args;
+  if (options.components) args.components = componentsArgument(*options.components);
+  if (options.minEigenvalue) args.minEigenvalue = minEigenvalueArgument(*options.minEigenvalue);
+  c = readControl(controlIn, args);
+  raw = readDataFile(inFolder(options.folder, c.dataPath), c.dataPath, c.stimuli, c.observers,
+                     !options.checkOnly);
+  checkOutputNames(c, options);
+}
+
+// The refusal of a run that needs more memory than the machine has left, or nothing.
+std::string memoryRefusal(const Control& c, const WorkEstimate& need, const RunOptions& options) {
+  const std::optional<double> memory =
+      options.availableMemory ? options.availableMemory() : availableMemory();
+  if (!memory || need.memoryBytes <= *memory) return {};
+  return "the analysis of " + std::to_string(c.observers) + " observers by " +
+         std::to_string(c.stimuli) + " stimuli needs about " + sizeText(need.memoryBytes) +
+         " of memory; " + sizeText(*memory) + " is available";
+}
+
+// The warning announcing a very large report, naming its largest display, or nothing.
+std::string largeReportWarning(const WorkEstimate& need) {
+  if (need.reportBytes <= kLargeReportBytes) return {};
+  std::string w = "the report will be about " + sizeText(need.reportBytes);
+  int largest = 1;
+  for (int d = 2; d <= 19; ++d)
+    if (need.displayBytes[static_cast<std::size_t>(d)] >
+        need.displayBytes[static_cast<std::size_t>(largest)])
+      largest = d;
+  w += "; display " + std::to_string(largest) + " (" + kDisplayNames[largest - 1] +
+       ") alone about " + sizeText(need.displayBytes[static_cast<std::size_t>(largest)]);
+  if (largest == 3) w += " for its observer-by-observer correlations";
+  w += ". Switch displays off for a shorter report.";
+  return w;
+}
+
+std::thread writeInThread(const std::string& target, std::string& failure,
+                          std::function<void(std::ostream&)> write) {
+  return std::thread([target, &failure, write = std::move(write)] {
+    try {
+      failure = writeFileAtomically(target, write);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+  });
+}
+
+bool anyDisplaySaved(const Control& c) {
+  bool any = false;
+  for (int d = 1; d <= 19; ++d) any = any || c.saved(d);
+  return any;
+}
+
+// The report's closing lines on the saved-output file, once its writer is done; 1 when it
+// was not written.
+int endSavedOutput(std::ostream& report, std::ostream& err, const Control& c, bool anySaved,
+                   std::thread& writer, const std::string& failure, Progress& progress) {
+  if (c.savedName.empty()) return 0;
+  if (!anySaved) {
+    report << "\n"
+           << std::string(80, '=') << "\n"
+           << "Note: the control file names the saved-output file " << c.savedName
+           << ", but no display is marked for saving; it was not written.\n";
+    return 0;
+  }
+  progress(0.95, "saving");
+  writer.join();
+  report << "\n" << std::string(80, '=') << "\n";
+  if (failure.empty()) {
+    report << "Saved-output file: " << c.savedName << " (displays";
+    for (int d = 1; d <= 19; ++d)
+      if (c.saved(d)) report << ' ' << d;
+    report << ")\n";
+    return 0;
+  }
+  report << "Error: the saved-output file " << c.savedName << " was not written: " << failure
+         << '\n';
+  err << "scorva: the saved-output file " << c.savedName << " was not written: " << failure << '\n';
+  return 1;
+}
+
+// The report's closing line on a results file that was not written; 1 then.
+int endResultsFile(std::ostream& report, std::ostream& err, const RunOptions& options,
+                   std::thread& writer, const std::string& failure) {
+  if (!writer.joinable()) return 0;
+  writer.join();
+  if (failure.empty()) return 0;
+  report << "\n"
+         << std::string(80, '=') << "\n"
+         << "Error: the results file " << options.jsonPath << " was not written: " << failure
+         << '\n';
+  err << "scorva: the results file " << options.jsonPath << " was not written: " << failure << '\n';
+  return 1;
+}
+
+}  // namespace
+
 int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
         const RunOptions& options) {
   Progress progress(options.progress ? &err : nullptr);
@@ -113,54 +227,21 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
   Control c;
   RawData raw;
   try {
-    ComponentArguments args;
-    if (options.components) args.components = componentsArgument(*options.components);
-    if (options.minEigenvalue) args.minEigenvalue = minEigenvalueArgument(*options.minEigenvalue);
-    c = readControl(controlIn, args);
-    raw = readDataFile(inFolder(options.folder, c.dataPath), c.dataPath, c.stimuli, c.observers,
-                       !options.checkOnly);
-    checkOutputNames(c, options);
+    readInputs(controlIn, options, c, raw);
   } catch (const InputError& e) {
-    err << "scorva: " << e.what() << '\n';
-    if (options.checkOnly) return 2;
-    report << "scorva: the analysis was not run.\n"
-           << "Error: " << e.what() << '\n';
-    report.flush();
-    return 2;
+    return refuse(report, err, options, e.what());
   }
 
   // Limits said before the work: a run that needs more memory than the machine has left
   // is refused; a very large report is announced.
   const WorkEstimate need = estimateWork(c, !options.jsonPath.empty());
-  const std::optional<double> memory =
-      options.availableMemory ? options.availableMemory() : availableMemory();
-  if (memory && need.memoryBytes > *memory) {
-    std::string what = "the analysis of " + std::to_string(c.observers) + " observers by " +
-                       std::to_string(c.stimuli) + " stimuli needs about " +
-                       sizeText(need.memoryBytes) + " of memory; " + sizeText(*memory) +
-                       " is available";
-    err << "scorva: " << what << '\n';
-    if (options.checkOnly) return 2;
-    report << "scorva: the analysis was not run.\n"
-           << "Error: " << what << '\n';
-    report.flush();
-    return 2;
-  }
+  if (const std::string what = memoryRefusal(c, need, options); !what.empty())
+    return refuse(report, err, options, what);
   if (options.checkOnly) return 0;
   std::vector<std::string> warnings;
-  if (need.reportBytes > kLargeReportBytes) {
-    std::string w = "the report will be about " + sizeText(need.reportBytes);
-    int largest = 1;
-    for (int d = 2; d <= 19; ++d)
-      if (need.displayBytes[static_cast<std::size_t>(d)] >
-          need.displayBytes[static_cast<std::size_t>(largest)])
-        largest = d;
-    w += "; display " + std::to_string(largest) + " (" + kDisplayNames[largest - 1] +
-         ") alone about " + sizeText(need.displayBytes[static_cast<std::size_t>(largest)]);
-    if (largest == 3) w += " for its observer-by-observer correlations";
-    w += ". Switch displays off for a shorter report.";
+  if (std::string w = largeReportWarning(need); !w.empty()) {
     err << "scorva: warning: " << w << '\n';
-    warnings.push_back(w);
+    warnings.push_back(std::move(w));
   }
 
   Analysis a = analyse(std::move(raw), c, &progress);
@@ -168,18 +249,7 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
   // The saved-output file and the results file are written by threads of their own while
   // the report is written (each only reads the analysis), so the three use what cores the
   // machine has; their lines in the report follow it in the usual order.
-  bool anySaved = false;
-  for (int d = 1; d <= 19; ++d) anySaved = anySaved || c.saved(d);
-  auto writeInThread = [](const std::string& target, std::string& failure,
-                          std::function<void(std::ostream&)> write) {
-    return std::thread([target, &failure, write = std::move(write)] {
-      try {
-        failure = writeFileAtomically(target, write);
-      } catch (const std::exception& e) {
-        failure = e.what();
-      }
-    });
-  };
+  const bool anySaved = anyDisplaySaved(c);
   std::string savedFailure, jsonFailure;
   std::thread savedWriter, jsonWriter;
   if (!c.savedName.empty() && anySaved)
@@ -194,41 +264,8 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
     written += need.displayBytes[static_cast<std::size_t>(d)];
     progress(0.5 + 0.45 * written / need.reportBytes, "report");
   });
-  int status = 0;
-  if (!c.savedName.empty() && !anySaved) {
-    report << "\n"
-           << std::string(80, '=') << "\n"
-           << "Note: the control file names the saved-output file " << c.savedName
-           << ", but no display is marked for saving; it was not written.\n";
-  } else if (!c.savedName.empty()) {
-    progress(0.95, "saving");
-    savedWriter.join();
-    report << "\n" << std::string(80, '=') << "\n";
-    if (savedFailure.empty()) {
-      report << "Saved-output file: " << c.savedName << " (displays";
-      for (int d = 1; d <= 19; ++d)
-        if (c.saved(d)) report << ' ' << d;
-      report << ")\n";
-    } else {
-      report << "Error: the saved-output file " << c.savedName
-             << " was not written: " << savedFailure << '\n';
-      err << "scorva: the saved-output file " << c.savedName << " was not written: " << savedFailure
-          << '\n';
-      status = 1;
-    }
-  }
-  if (jsonWriter.joinable()) {
-    jsonWriter.join();
-    if (!jsonFailure.empty()) {
-      report << "\n"
-             << std::string(80, '=') << "\n"
-             << "Error: the results file " << options.jsonPath
-             << " was not written: " << jsonFailure << '\n';
-      err << "scorva: the results file " << options.jsonPath << " was not written: " << jsonFailure
-          << '\n';
-      status = 1;
-    }
-  }
+  int status = endSavedOutput(report, err, c, anySaved, savedWriter, savedFailure, progress);
+  status = std::max(status, endResultsFile(report, err, options, jsonWriter, jsonFailure));
   report.flush();
   progress(1, "done");
   if (!report) {
