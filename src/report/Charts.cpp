@@ -426,6 +426,265 @@ std::vector<Chart> buildCharts(const QJsonObject& results) {
   return out;
 }
 
+namespace {
+
+// The plot's rectangle and the data ranges it shows, with the mapping from data to drawing.
+struct PlotArea {
+  QRectF rect;
+  double xMin = 1e300, xMax = -1e300, yMin = 1e300, yMax = -1e300;
+  double X(double x) const { return rect.left() + (x - xMin) / (xMax - xMin) * rect.width(); }
+  double Y(double y) const { return rect.bottom() - (y - yMin) / (yMax - yMin) * rect.height(); }
+};
+
+// Below the plot: the category labels (rotated when there are many) or the x ticks.
+struct CategoryLabels {
+  double height = 0;
+  bool rotate = false;
+};
+
+bool isCategorical(const Chart& chart) {
+  return chart.kind == Chart::Kind::Bars || chart.kind == Chart::Kind::Intervals;
+}
+
+// Draws the title centred at the top of AREA and returns its rectangle.
+QRectF drawTitle(QPainter& painter, const QRectF& area, const Chart& chart, const QFont& font) {
+  QFont titleFont = font;
+  titleFont.setPixelSize(15);
+  titleFont.setBold(true);
+  painter.setFont(titleFont);
+  painter.setPen(Qt::black);
+  QRectF titleRect(area.left(), area.top() + 4, area.width(),
+                   QFontMetricsF(titleFont).height() + 4);
+  painter.drawText(titleRect, Qt::AlignHCenter | Qt::AlignVCenter, chart.title);
+  painter.setFont(font);
+  return titleRect;
+}
+
+// A dashed frame under the title with the reason there is nothing to draw.
+void drawEmptyFrame(QPainter& painter, const QRectF& area, const QRectF& titleRect,
+                    const Chart& chart) {
+  painter.setPen(QPen(QColor(160, 160, 160), 1, Qt::DashLine));
+  QRectF frame = area.adjusted(20, titleRect.height() + 12, -20, -20);
+  painter.drawRect(frame);
+  painter.setPen(QColor(80, 80, 80));
+  painter.drawText(frame.adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
+                   chart.emptyReason.isEmpty() ? QString("Nothing to draw.") : chart.emptyReason);
+}
+
+// The ranges of the points, their intervals and the reference lines, padded; categories
+// take one unit each.
+void fitRanges(PlotArea& plot, const Chart& chart) {
+  for (const auto& p : chart.points) {
+    plot.xMin = std::min(plot.xMin, p.x);
+    plot.xMax = std::max(plot.xMax, p.x);
+    plot.yMin = std::min(plot.yMin, std::isnan(p.low) ? p.y : std::min(p.y, p.low));
+    plot.yMax = std::max(plot.yMax, std::isnan(p.high) ? p.y : std::max(p.y, p.high));
+  }
+  for (const auto& l : chart.lines) {
+    if (l.horizontal) {
+      plot.yMin = std::min(plot.yMin, l.at);
+      plot.yMax = std::max(plot.yMax, l.at);
+    } else {
+      plot.xMin = std::min(plot.xMin, l.at);
+      plot.xMax = std::max(plot.xMax, l.at);
+    }
+  }
+  if (chart.kind == Chart::Kind::Bars) plot.yMin = 0;
+  if (isCategorical(chart)) {
+    plot.xMin = -0.5;
+    plot.xMax = std::max<double>(chart.categories.size(), 1) - 0.5;
+  } else {
+    double pad = (plot.xMax - plot.xMin) * 0.06;
+    if (pad <= 0) pad = std::max(std::abs(plot.xMax) * 0.1, 0.5);
+    plot.xMin -= pad;
+    plot.xMax += pad;
+  }
+  double pad = (plot.yMax - plot.yMin) * 0.06;
+  if (pad <= 0) pad = std::max(std::abs(plot.yMax) * 0.1, 0.5);
+  if (chart.kind != Chart::Kind::Bars || plot.yMin != 0) plot.yMin -= pad;
+  plot.yMax += pad;
+}
+
+// Category labels stand rotated below the axis when there are many.
+CategoryLabels categoryLabelsFor(const QRectF& area, const Chart& chart, const QFontMetricsF& fm) {
+  CategoryLabels labels{fm.height() + 4, false};
+  if (!isCategorical(chart)) return labels;
+  double widest = 0;
+  for (const auto& s : chart.categories) widest = std::max(widest, fm.horizontalAdvance(s));
+  double slot = (area.width() - 90) / std::max<double>(chart.categories.size(), 1);
+  if (widest + 4 > slot) {
+    labels.rotate = true;
+    labels.height = std::min(widest, 90.0) + 6;
+  }
+  return labels;
+}
+
+// The plot's rectangle: left of it the y ticks, above it the title and the legend's row,
+// below it the x labels and the axis title.
+QRectF plotRect(const QRectF& area, const QRectF& titleRect, const Chart& chart,
+                const CategoryLabels& labels, const QFontMetricsF& fm) {
+  // The legend stands in a row of its own under the title, clear of the points.
+  const double legendHeight = chart.groups.size() > 1 ? fm.height() + 6 : 0;
+  return QRectF(
+      area.left() + 64, titleRect.bottom() + 8 + legendHeight, area.width() - 64 - 16,
+      area.height() - titleRect.height() - 16 - legendHeight - labels.height - fm.height() - 18);
+}
+
+void drawYTicks(QPainter& painter, const QRectF& area, const PlotArea& plot,
+                const QFontMetricsF& fm) {
+  double yStep = niceStep(plot.yMax - plot.yMin);
+  painter.setPen(QColor(60, 60, 60));
+  for (double t = std::ceil(plot.yMin / yStep) * yStep; t <= plot.yMax + yStep * 1e-9; t += yStep) {
+    painter.setPen(QColor(230, 230, 230));
+    painter.drawLine(QPointF(plot.rect.left(), plot.Y(t)), QPointF(plot.rect.right(), plot.Y(t)));
+    painter.setPen(QColor(60, 60, 60));
+    painter.drawText(QRectF(area.left(), plot.Y(t) - fm.height() / 2, 58, fm.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, tickText(t, yStep));
+  }
+}
+
+void drawCategoryLabels(QPainter& painter, const Chart& chart, const PlotArea& plot,
+                        const CategoryLabels& labels, const QFontMetricsF& fm) {
+  int n = chart.categories.size();
+  int every =
+      labels.rotate ? std::max(1, int(std::ceil(n * (fm.height() + 2) / plot.rect.width()))) : 1;
+  for (int i = 0; i < n; i += every) {
+    double x = plot.X(i);
+    if (labels.rotate) {
+      painter.save();
+      painter.translate(x + fm.ascent() / 2 - 2, plot.rect.bottom() + 4);
+      painter.rotate(-90);
+      painter.drawText(QRectF(-labels.height + 6, -fm.ascent(), labels.height - 6, fm.height()),
+                       Qt::AlignRight | Qt::AlignVCenter,
+                       fm.elidedText(chart.categories[i], Qt::ElideRight, labels.height - 6));
+      painter.restore();
+    } else {
+      painter.drawText(QRectF(x - 40, plot.rect.bottom() + 3, 80, fm.height()), Qt::AlignCenter,
+                       chart.categories[i]);
+    }
+  }
+}
+
+void drawXTicks(QPainter& painter, const Chart& chart, const PlotArea& plot,
+                const QFontMetricsF& fm) {
+  double xStep = niceStep(plot.xMax - plot.xMin);
+  if (chart.kind == Chart::Kind::Line) xStep = std::max(1.0, xStep);
+  for (double t = std::ceil(plot.xMin / xStep) * xStep; t <= plot.xMax + xStep * 1e-9; t += xStep) {
+    painter.setPen(QColor(230, 230, 230));
+    painter.drawLine(QPointF(plot.X(t), plot.rect.top()), QPointF(plot.X(t), plot.rect.bottom()));
+    painter.setPen(QColor(60, 60, 60));
+    painter.drawText(QRectF(plot.X(t) - 40, plot.rect.bottom() + 3, 80, fm.height()),
+                     Qt::AlignCenter, tickText(t, xStep));
+  }
+}
+
+// The plot's frame and the two axis titles.
+void drawAxes(QPainter& painter, const QRectF& area, const Chart& chart, const QRectF& plot,
+              const QFontMetricsF& fm) {
+  painter.setPen(QPen(Qt::black, 1));
+  painter.drawRect(plot);
+  painter.drawText(QRectF(plot.left(), area.bottom() - fm.height() - 4, plot.width(), fm.height()),
+                   Qt::AlignCenter, chart.xLabel);
+  painter.save();
+  painter.translate(area.left() + 2, plot.center().y());
+  painter.rotate(-90);
+  painter.drawText(QRectF(-plot.height() / 2, 0, plot.height(), fm.height()), Qt::AlignCenter,
+                   chart.yLabel);
+  painter.restore();
+}
+
+void drawReferenceLines(QPainter& painter, const Chart& chart, const PlotArea& plot,
+                        const QFontMetricsF& fm) {
+  for (const auto& l : chart.lines) {
+    painter.setPen(QPen(QColor(120, 120, 120), 1.2, Qt::DashLine));
+    if (l.horizontal) {
+      painter.drawLine(QPointF(plot.rect.left(), plot.Y(l.at)),
+                       QPointF(plot.rect.right(), plot.Y(l.at)));
+      if (!l.label.isEmpty())
+        painter.drawText(QPointF(plot.rect.left() + 4, plot.Y(l.at) - 3), l.label);
+    } else {
+      painter.drawLine(QPointF(plot.X(l.at), plot.rect.top()),
+                       QPointF(plot.X(l.at), plot.rect.bottom()));
+      if (!l.label.isEmpty())
+        painter.drawText(QPointF(plot.X(l.at) + 4, plot.rect.top() + fm.ascent() + 2), l.label);
+    }
+  }
+}
+
+// A Line chart's line through its points, in their order.
+void drawLinePath(QPainter& painter, const Chart& chart, const PlotArea& plot) {
+  QPainterPath path;
+  for (std::size_t i = 0; i < chart.points.size(); ++i) {
+    QPointF q(plot.X(chart.points[i].x), plot.Y(chart.points[i].y));
+    if (i == 0)
+      path.moveTo(q);
+    else
+      path.lineTo(q);
+  }
+  painter.setPen(QPen(QColor(90, 90, 90), 1.5));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(path);
+}
+
+// A bar in its group's place within the category's slot; returns the bar's centre.
+QPointF drawBar(QPainter& painter, const Chart& chart, const PlotArea& plot, const ChartPoint& p) {
+  const int groups = std::max<int>(chart.groups.size(), 1);
+  double slot = plot.rect.width() / std::max<double>(chart.categories.size(), 1) * 0.8;
+  double w = slot / groups;
+  double left = plot.X(p.x) - slot / 2 + w * p.group;
+  QRectF bar(left, plot.Y(p.y), w, plot.Y(0) - plot.Y(p.y));
+  painter.fillRect(bar, colour(p.group));
+  return bar.center();
+}
+
+// A dot (ringed when marked) with its interval's whiskers on an Intervals chart and its
+// label when SHOWLABEL; returns its place.
+QPointF drawDot(QPainter& painter, const Chart& chart, const PlotArea& plot, const ChartPoint& p,
+                bool showLabel) {
+  QColor c = colour(p.group);
+  QPointF q(plot.X(p.x), plot.Y(p.y));
+  if (chart.kind == Chart::Kind::Intervals && !std::isnan(p.low)) {
+    painter.setPen(QPen(c, 1.2));
+    double cap =
+        std::min(4.0, plot.rect.width() / std::max<double>(chart.categories.size(), 1) / 3);
+    painter.drawLine(QPointF(q.x(), plot.Y(p.low)), QPointF(q.x(), plot.Y(p.high)));
+    painter.drawLine(QPointF(q.x() - cap, plot.Y(p.low)), QPointF(q.x() + cap, plot.Y(p.low)));
+    painter.drawLine(QPointF(q.x() - cap, plot.Y(p.high)), QPointF(q.x() + cap, plot.Y(p.high)));
+  }
+  painter.setPen(QPen(c.darker(130), 1));
+  painter.setBrush(c);
+  painter.drawEllipse(q, 3.5, 3.5);
+  if (p.marked) {
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 1.3));
+    painter.drawEllipse(q, 7, 7);
+  }
+  if (showLabel && !p.label.isEmpty()) {
+    painter.setPen(QColor(40, 40, 40));
+    painter.drawText(q + QPointF(6, -5), p.label);
+  }
+  return q;
+}
+
+// Legend: the groups side by side, right-aligned above the plot.
+void drawLegend(QPainter& painter, const Chart& chart, const QRectF& plot, const QRectF& titleRect,
+                const QFontMetricsF& fm) {
+  double width = 0;
+  for (const auto& g : chart.groups) width += fm.horizontalAdvance(g) + 30;
+  double x = std::max(plot.left(), plot.right() - width);
+  const double y = titleRect.bottom() + 4;
+  for (int g = 0; g < chart.groups.size(); ++g) {
+    painter.fillRect(QRectF(x, y + 3, 10, fm.height() - 6), colour(g));
+    painter.setPen(Qt::black);
+    const double w = fm.horizontalAdvance(chart.groups[g]);
+    painter.drawText(QRectF(x + 14, y, w + 4, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     chart.groups[g]);
+    x += w + 30;
+  }
+}
+
+}  // namespace
+
 void drawChart(QPainter& painter, const QRectF& area, const Chart& chart,
                std::vector<QPointF>* positions) {
   painter.save();
@@ -438,217 +697,45 @@ void drawChart(QPainter& painter, const QRectF& area, const Chart& chart,
   font.setPixelSize(12);
   painter.setFont(font);
   QFontMetricsF fm(font, painter.device());
-  QFont titleFont = font;
-  titleFont.setPixelSize(15);
-  titleFont.setBold(true);
-  painter.setFont(titleFont);
-  painter.setPen(Qt::black);
-  QRectF titleRect(area.left(), area.top() + 4, area.width(),
-                   QFontMetricsF(titleFont).height() + 4);
-  painter.drawText(titleRect, Qt::AlignHCenter | Qt::AlignVCenter, chart.title);
-  painter.setFont(font);
+  const QRectF titleRect = drawTitle(painter, area, chart, font);
   if (positions) positions->assign(chart.points.size(), QPointF(-1e9, -1e9));
 
   if (!chart.emptyReason.isEmpty() || chart.points.empty()) {
-    painter.setPen(QPen(QColor(160, 160, 160), 1, Qt::DashLine));
-    QRectF frame = area.adjusted(20, titleRect.height() + 12, -20, -20);
-    painter.drawRect(frame);
-    painter.setPen(QColor(80, 80, 80));
-    painter.drawText(frame.adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
-                     chart.emptyReason.isEmpty() ? QString("Nothing to draw.") : chart.emptyReason);
+    drawEmptyFrame(painter, area, titleRect, chart);
     painter.restore();
     return;
   }
 
-  const bool categorical = chart.kind == Chart::Kind::Bars || chart.kind == Chart::Kind::Intervals;
-  double xMin = 1e300, xMax = -1e300, yMin = 1e300, yMax = -1e300;
-  for (const auto& p : chart.points) {
-    xMin = std::min(xMin, p.x);
-    xMax = std::max(xMax, p.x);
-    yMin = std::min(yMin, std::isnan(p.low) ? p.y : std::min(p.y, p.low));
-    yMax = std::max(yMax, std::isnan(p.high) ? p.y : std::max(p.y, p.high));
-  }
-  for (const auto& l : chart.lines) {
-    if (l.horizontal) {
-      yMin = std::min(yMin, l.at);
-      yMax = std::max(yMax, l.at);
-    } else {
-      xMin = std::min(xMin, l.at);
-      xMax = std::max(xMax, l.at);
-    }
-  }
-  if (chart.kind == Chart::Kind::Bars) yMin = 0;
-  if (categorical) {
-    xMin = -0.5;
-    xMax = std::max<double>(chart.categories.size(), 1) - 0.5;
-  } else {
-    double pad = (xMax - xMin) * 0.06;
-    if (pad <= 0) pad = std::max(std::abs(xMax) * 0.1, 0.5);
-    xMin -= pad;
-    xMax += pad;
-  }
-  {
-    double pad = (yMax - yMin) * 0.06;
-    if (pad <= 0) pad = std::max(std::abs(yMax) * 0.1, 0.5);
-    if (chart.kind != Chart::Kind::Bars || yMin != 0) yMin -= pad;
-    yMax += pad;
-  }
-
-  // Category labels stand rotated below the axis when there are many.
-  double catLabelHeight = fm.height() + 4;
-  bool rotate = false;
-  if (categorical) {
-    double widest = 0;
-    for (const auto& s : chart.categories) widest = std::max(widest, fm.horizontalAdvance(s));
-    double slot = (area.width() - 90) / std::max<double>(chart.categories.size(), 1);
-    if (widest + 4 > slot) {
-      rotate = true;
-      catLabelHeight = std::min(widest, 90.0) + 6;
-    }
-  }
-  // The legend stands in a row of its own under the title, clear of the points.
-  const double legendHeight = chart.groups.size() > 1 ? fm.height() + 6 : 0;
-  QRectF plot(
-      area.left() + 64, titleRect.bottom() + 8 + legendHeight, area.width() - 64 - 16,
-      area.height() - titleRect.height() - 16 - legendHeight - catLabelHeight - fm.height() - 18);
-  if (plot.width() < 40 || plot.height() < 40) {
+  PlotArea plot;
+  fitRanges(plot, chart);
+  const CategoryLabels labels = categoryLabelsFor(area, chart, fm);
+  plot.rect = plotRect(area, titleRect, chart, labels, fm);
+  if (plot.rect.width() < 40 || plot.rect.height() < 40) {
     painter.restore();
     return;
   }
-  auto X = [&](double x) { return plot.left() + (x - xMin) / (xMax - xMin) * plot.width(); };
-  auto Y = [&](double y) { return plot.bottom() - (y - yMin) / (yMax - yMin) * plot.height(); };
 
-  // Grid and ticks.
-  double yStep = niceStep(yMax - yMin);
-  painter.setPen(QColor(60, 60, 60));
-  for (double t = std::ceil(yMin / yStep) * yStep; t <= yMax + yStep * 1e-9; t += yStep) {
-    painter.setPen(QColor(230, 230, 230));
-    painter.drawLine(QPointF(plot.left(), Y(t)), QPointF(plot.right(), Y(t)));
-    painter.setPen(QColor(60, 60, 60));
-    painter.drawText(QRectF(area.left(), Y(t) - fm.height() / 2, 58, fm.height()),
-                     Qt::AlignRight | Qt::AlignVCenter, tickText(t, yStep));
-  }
-  if (categorical) {
-    int n = chart.categories.size();
-    int every = rotate ? std::max(1, int(std::ceil(n * (fm.height() + 2) / plot.width()))) : 1;
-    for (int i = 0; i < n; i += every) {
-      double x = X(i);
-      if (rotate) {
-        painter.save();
-        painter.translate(x + fm.ascent() / 2 - 2, plot.bottom() + 4);
-        painter.rotate(-90);
-        painter.drawText(QRectF(-catLabelHeight + 6, -fm.ascent(), catLabelHeight - 6, fm.height()),
-                         Qt::AlignRight | Qt::AlignVCenter,
-                         fm.elidedText(chart.categories[i], Qt::ElideRight, catLabelHeight - 6));
-        painter.restore();
-      } else {
-        painter.drawText(QRectF(x - 40, plot.bottom() + 3, 80, fm.height()), Qt::AlignCenter,
-                         chart.categories[i]);
-      }
-    }
-  } else {
-    double xStep = niceStep(xMax - xMin);
-    if (chart.kind == Chart::Kind::Line) xStep = std::max(1.0, xStep);
-    for (double t = std::ceil(xMin / xStep) * xStep; t <= xMax + xStep * 1e-9; t += xStep) {
-      painter.setPen(QColor(230, 230, 230));
-      painter.drawLine(QPointF(X(t), plot.top()), QPointF(X(t), plot.bottom()));
-      painter.setPen(QColor(60, 60, 60));
-      painter.drawText(QRectF(X(t) - 40, plot.bottom() + 3, 80, fm.height()), Qt::AlignCenter,
-                       tickText(t, xStep));
-    }
-  }
-  painter.setPen(QPen(Qt::black, 1));
-  painter.drawRect(plot);
-  // Axis titles.
-  painter.drawText(QRectF(plot.left(), area.bottom() - fm.height() - 4, plot.width(), fm.height()),
-                   Qt::AlignCenter, chart.xLabel);
-  painter.save();
-  painter.translate(area.left() + 2, plot.center().y());
-  painter.rotate(-90);
-  painter.drawText(QRectF(-plot.height() / 2, 0, plot.height(), fm.height()), Qt::AlignCenter,
-                   chart.yLabel);
-  painter.restore();
+  drawYTicks(painter, area, plot, fm);
+  if (isCategorical(chart))
+    drawCategoryLabels(painter, chart, plot, labels, fm);
+  else
+    drawXTicks(painter, chart, plot, fm);
+  drawAxes(painter, area, chart, plot.rect, fm);
 
-  painter.setClipRect(plot.adjusted(-6, -6, 6, 6));
-  // Reference lines.
-  for (const auto& l : chart.lines) {
-    painter.setPen(QPen(QColor(120, 120, 120), 1.2, Qt::DashLine));
-    if (l.horizontal) {
-      painter.drawLine(QPointF(plot.left(), Y(l.at)), QPointF(plot.right(), Y(l.at)));
-      if (!l.label.isEmpty()) painter.drawText(QPointF(plot.left() + 4, Y(l.at) - 3), l.label);
-    } else {
-      painter.drawLine(QPointF(X(l.at), plot.top()), QPointF(X(l.at), plot.bottom()));
-      if (!l.label.isEmpty())
-        painter.drawText(QPointF(X(l.at) + 4, plot.top() + fm.ascent() + 2), l.label);
-    }
-  }
-
+  painter.setClipRect(plot.rect.adjusted(-6, -6, 6, 6));
+  drawReferenceLines(painter, chart, plot, fm);
+  if (chart.kind == Chart::Kind::Line) drawLinePath(painter, chart, plot);
   const bool showLabels = chart.points.size() <= 60;
-  if (chart.kind == Chart::Kind::Line) {
-    QPainterPath path;
-    for (std::size_t i = 0; i < chart.points.size(); ++i) {
-      QPointF q(X(chart.points[i].x), Y(chart.points[i].y));
-      if (i == 0)
-        path.moveTo(q);
-      else
-        path.lineTo(q);
-    }
-    painter.setPen(QPen(QColor(90, 90, 90), 1.5));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
-  }
-  const int groups = std::max<int>(chart.groups.size(), 1);
   for (std::size_t i = 0; i < chart.points.size(); ++i) {
     const ChartPoint& p = chart.points[i];
-    QColor c = colour(p.group);
-    QPointF q(X(p.x), Y(p.y));
-    if (chart.kind == Chart::Kind::Bars) {
-      double slot = plot.width() / std::max<double>(chart.categories.size(), 1) * 0.8;
-      double w = slot / groups;
-      double left = X(p.x) - slot / 2 + w * p.group;
-      QRectF bar(left, Y(p.y), w, Y(0) - Y(p.y));
-      painter.fillRect(bar, c);
-      q = bar.center();
-    } else {
-      if (chart.kind == Chart::Kind::Intervals && !std::isnan(p.low)) {
-        painter.setPen(QPen(c, 1.2));
-        double cap = std::min(4.0, plot.width() / std::max<double>(chart.categories.size(), 1) / 3);
-        painter.drawLine(QPointF(q.x(), Y(p.low)), QPointF(q.x(), Y(p.high)));
-        painter.drawLine(QPointF(q.x() - cap, Y(p.low)), QPointF(q.x() + cap, Y(p.low)));
-        painter.drawLine(QPointF(q.x() - cap, Y(p.high)), QPointF(q.x() + cap, Y(p.high)));
-      }
-      painter.setPen(QPen(c.darker(130), 1));
-      painter.setBrush(c);
-      painter.drawEllipse(q, 3.5, 3.5);
-      if (p.marked) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Qt::black, 1.3));
-        painter.drawEllipse(q, 7, 7);
-      }
-      if (showLabels && !p.label.isEmpty()) {
-        painter.setPen(QColor(40, 40, 40));
-        painter.drawText(q + QPointF(6, -5), p.label);
-      }
-    }
+    const QPointF q = chart.kind == Chart::Kind::Bars
+                          ? drawBar(painter, chart, plot, p)
+                          : drawDot(painter, chart, plot, p, showLabels);
     if (positions) (*positions)[i] = q;
   }
   painter.setClipping(false);
 
-  // Legend: the groups side by side, right-aligned above the plot.
-  if (chart.groups.size() > 1) {
-    double width = 0;
-    for (const auto& g : chart.groups) width += fm.horizontalAdvance(g) + 30;
-    double x = std::max(plot.left(), plot.right() - width);
-    const double y = titleRect.bottom() + 4;
-    for (int g = 0; g < chart.groups.size(); ++g) {
-      painter.fillRect(QRectF(x, y + 3, 10, fm.height() - 6), colour(g));
-      painter.setPen(Qt::black);
-      const double w = fm.horizontalAdvance(chart.groups[g]);
-      painter.drawText(QRectF(x + 14, y, w + 4, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                       chart.groups[g]);
-      x += w + 30;
-    }
-  }
+  if (chart.groups.size() > 1) drawLegend(painter, chart, plot.rect, titleRect, fm);
   painter.restore();
 }
 
