@@ -51,119 +51,133 @@ QJsonObject display(const QJsonObject& results, int n) {
   return results.value("displays").toObject().value(QString::number(n)).toObject();
 }
 
+// The run's title, data file, counts, conditions and removals.
+Table runTable(const QJsonObject& run) {
+  Table t{"The run", {"Item", "Value"}, {}};
+  t.rows.push_back({"Title", run.value("title").toString()});
+  t.rows.push_back({"Data file", run.value("dataFile").toString()});
+  auto counts = [&](const char* key) {
+    QJsonObject c = run.value(key).toObject();
+    return cell(c.value("read")) + " read, " + cell(c.value("analysed")) + " analysed";
+  };
+  t.rows.push_back({"Observers", counts("observers")});
+  t.rows.push_back({"Stimuli", counts("stimuli")});
+  for (const auto& c : run.value("conditions").toArray()) {
+    QJsonObject o = c.toObject();
+    t.rows.push_back({"Condition " + o.value("name").toString(),
+                      "stimuli " + cell(o.value("from")) + " to " + cell(o.value("to"))});
+  }
+  QJsonObject removals = run.value("removals").toObject();
+  for (const auto& r : removals.value("observers").toArray())
+    t.rows.push_back({"Observer " + cell(r.toObject().value("observer")) + " removed",
+                      r.toObject().value("reason").toString()});
+  for (const auto& r : removals.value("stimuli").toArray())
+    t.rows.push_back({"Stimulus " + cell(r.toObject().value("stimulus")) + " (" +
+                          r.toObject().value("name").toString() + ") removed",
+                      r.toObject().value("reason").toString()});
+  return t;
+}
+
+Table agreementTable(const QJsonObject& d3) {
+  Table t{"Display 3. Agreement among observers",
+          {"Measure", "Value", "95% interval", "F", "df", "p"},
+          {}};
+  auto ci = [](const QJsonValue& v) {
+    QJsonArray a = v.toArray();
+    return a.size() == 2 ? "[" + cell(a[0]) + ", " + cell(a[1]) + "]" : QString();
+  };
+  t.rows.push_back({"Mean inter-observer correlation",
+                    cell(d3.value("meanInterObserverCorrelation")), "", "", "", ""});
+  QJsonObject alpha = d3.value("cronbachAlpha").toObject();
+  t.rows.push_back(
+      {"Cronbach's alpha", cell(alpha.value("value")), ci(alpha.value("ci95")), "", "", ""});
+  t.rows.push_back({"Standardized alpha", cell(d3.value("standardizedAlpha")), "", "", "", ""});
+  QJsonObject icc = d3.value("icc").toObject();
+  for (auto it = icc.begin(); it != icc.end(); ++it) {
+    QJsonObject o = it.value().toObject();
+    t.rows.push_back({it.key(), cell(o.value("value")), ci(o.value("ci95")), cell(o.value("F")),
+                      cell(o.value("df1")) + ", " + cell(o.value("df2")), cell(o.value("p"))});
+  }
+  QJsonObject ka = d3.value("krippendorffAlphaInterval").toObject();
+  if (!ka.isEmpty())
+    t.rows.push_back({"Krippendorff's alpha (interval)", cell(ka.value("value")),
+                      ci(ka.value("ci95")), "", "", ""});
+  return t;
+}
+
+Table stimuliTable(const QJsonObject& d4) {
+  Table t{"Display 4. " + d4.value("name").toString(),
+          {"Stim", "Name", "Condition", "N", "Mean", "Median", "SD", "Mean Z", "Mean LSR", "Base Z",
+           "Base LSR"},
+          {}};
+  for (const auto& v : d4.value("stimuli").toArray()) {
+    QJsonObject s = v.toObject();
+    t.rows.push_back({cell(s.value("stimulus")), s.value("name").toString(),
+                      s.value("condition").toString(), cell(s.value("n")), cell(s.value("mean"), 3),
+                      cell(s.value("median"), 3), cell(s.value("sd"), 3), cell(s.value("meanZ"), 3),
+                      cell(s.value("meanLsr"), 3), cell(s.value("baselineZ"), 3),
+                      cell(s.value("baselineLsr"), 3)});
+  }
+  return t;
+}
+
+Table eigenvaluesTable(const QJsonObject& d13) {
+  Table t{"Display 13. " + d13.value("name").toString(),
+          {"Component", "Eigenvalue", "Proportion", "Cumulative", "Kept"},
+          {}};
+  for (const auto& v : d13.value("eigenvalues").toArray()) {
+    QJsonObject e = v.toObject();
+    t.rows.push_back({cell(e.value("component")), cell(e.value("eigenvalue")),
+                      cell(e.value("proportion")), cell(e.value("cumulative")),
+                      cell(e.value("kept"))});
+  }
+  return t;
+}
+
+// The loadings of display 14, a row an observer named from display 13 (else numbered).
+Table loadingsTable(const QJsonObject& d13, const QJsonObject& d14) {
+  Table t{"Display 14. " + d14.value("name").toString(), {"Observer"}, {}};
+  int kept = d14.value("kept").toInt();
+  for (int k = 1; k <= kept; ++k) t.header << QString("C%1").arg(k);
+  QJsonArray observers = d13.value("observers").toArray();
+  QJsonArray rows = d14.value("loadings").toArray();
+  for (int i = 0; i < rows.size(); ++i) {
+    QStringList r{i < observers.size() ? "O" + cell(observers[i]) : QString::number(i + 1)};
+    for (const auto& v : rows[i].toArray()) r << cell(v);
+    t.rows.push_back(r);
+  }
+  return t;
+}
+
+Table observersTable(const QJsonObject& d19) {
+  Table t{"Display 19. " + d19.value("name").toString(),
+          {"Observer", "N", "Missing", "Mean", "SD", "Min", "Max", "Range", "r group", "Status"},
+          {}};
+  for (const auto& v : d19.value("observers").toArray()) {
+    QJsonObject o = v.toObject();
+    t.rows.push_back(
+        {"O" + cell(o.value("observer")), cell(o.value("n")), cell(o.value("missing")),
+         cell(o.value("mean"), 3), cell(o.value("sd"), 3), cell(o.value("min"), 3),
+         cell(o.value("max"), 3), cell(o.value("range"), 3), cell(o.value("rGroup")),
+         o.value("removed").isNull() ? "kept" : "removed: " + o.value("removed").toString()});
+  }
+  return t;
+}
+
+// The run's table, then one for each of displays 3, 4, 13, 14 and 19 that is on.
 std::vector<Table> tablesOf(const QJsonObject& results) {
   std::vector<Table> out;
-  const QJsonObject run = results.value("run").toObject();
-  {
-    Table t{"The run", {"Item", "Value"}, {}};
-    t.rows.push_back({"Title", run.value("title").toString()});
-    t.rows.push_back({"Data file", run.value("dataFile").toString()});
-    auto counts = [&](const char* key) {
-      QJsonObject c = run.value(key).toObject();
-      return cell(c.value("read")) + " read, " + cell(c.value("analysed")) + " analysed";
-    };
-    t.rows.push_back({"Observers", counts("observers")});
-    t.rows.push_back({"Stimuli", counts("stimuli")});
-    for (const auto& c : run.value("conditions").toArray()) {
-      QJsonObject o = c.toObject();
-      t.rows.push_back({"Condition " + o.value("name").toString(),
-                        "stimuli " + cell(o.value("from")) + " to " + cell(o.value("to"))});
-    }
-    QJsonObject removals = run.value("removals").toObject();
-    for (const auto& r : removals.value("observers").toArray())
-      t.rows.push_back({"Observer " + cell(r.toObject().value("observer")) + " removed",
-                        r.toObject().value("reason").toString()});
-    for (const auto& r : removals.value("stimuli").toArray())
-      t.rows.push_back({"Stimulus " + cell(r.toObject().value("stimulus")) + " (" +
-                            r.toObject().value("name").toString() + ") removed",
-                        r.toObject().value("reason").toString()});
-    out.push_back(t);
-  }
-  QJsonObject d3 = display(results, 3);
-  if (!d3.isEmpty()) {
-    Table t{"Display 3. Agreement among observers",
-            {"Measure", "Value", "95% interval", "F", "df", "p"},
-            {}};
-    auto ci = [](const QJsonValue& v) {
-      QJsonArray a = v.toArray();
-      return a.size() == 2 ? "[" + cell(a[0]) + ", " + cell(a[1]) + "]" : QString();
-    };
-    t.rows.push_back({"Mean inter-observer correlation",
-                      cell(d3.value("meanInterObserverCorrelation")), "", "", "", ""});
-    QJsonObject alpha = d3.value("cronbachAlpha").toObject();
-    t.rows.push_back(
-        {"Cronbach's alpha", cell(alpha.value("value")), ci(alpha.value("ci95")), "", "", ""});
-    t.rows.push_back({"Standardized alpha", cell(d3.value("standardizedAlpha")), "", "", "", ""});
-    QJsonObject icc = d3.value("icc").toObject();
-    for (auto it = icc.begin(); it != icc.end(); ++it) {
-      QJsonObject o = it.value().toObject();
-      t.rows.push_back({it.key(), cell(o.value("value")), ci(o.value("ci95")), cell(o.value("F")),
-                        cell(o.value("df1")) + ", " + cell(o.value("df2")), cell(o.value("p"))});
-    }
-    QJsonObject ka = d3.value("krippendorffAlphaInterval").toObject();
-    if (!ka.isEmpty())
-      t.rows.push_back({"Krippendorff's alpha (interval)", cell(ka.value("value")),
-                        ci(ka.value("ci95")), "", "", ""});
-    out.push_back(t);
-  }
-  QJsonObject d4 = display(results, 4);
-  if (!d4.isEmpty()) {
-    Table t{"Display 4. " + d4.value("name").toString(),
-            {"Stim", "Name", "Condition", "N", "Mean", "Median", "SD", "Mean Z", "Mean LSR",
-             "Base Z", "Base LSR"},
-            {}};
-    for (const auto& v : d4.value("stimuli").toArray()) {
-      QJsonObject s = v.toObject();
-      t.rows.push_back(
-          {cell(s.value("stimulus")), s.value("name").toString(), s.value("condition").toString(),
-           cell(s.value("n")), cell(s.value("mean"), 3), cell(s.value("median"), 3),
-           cell(s.value("sd"), 3), cell(s.value("meanZ"), 3), cell(s.value("meanLsr"), 3),
-           cell(s.value("baselineZ"), 3), cell(s.value("baselineLsr"), 3)});
-    }
-    out.push_back(t);
-  }
-  QJsonObject d13 = display(results, 13);
-  if (!d13.isEmpty()) {
-    Table t{"Display 13. " + d13.value("name").toString(),
-            {"Component", "Eigenvalue", "Proportion", "Cumulative", "Kept"},
-            {}};
-    for (const auto& v : d13.value("eigenvalues").toArray()) {
-      QJsonObject e = v.toObject();
-      t.rows.push_back({cell(e.value("component")), cell(e.value("eigenvalue")),
-                        cell(e.value("proportion")), cell(e.value("cumulative")),
-                        cell(e.value("kept"))});
-    }
-    out.push_back(t);
-  }
-  QJsonObject d14 = display(results, 14);
-  if (!d14.isEmpty()) {
-    Table t{"Display 14. " + d14.value("name").toString(), {"Observer"}, {}};
-    int kept = d14.value("kept").toInt();
-    for (int k = 1; k <= kept; ++k) t.header << QString("C%1").arg(k);
-    QJsonArray observers = d13.value("observers").toArray();
-    QJsonArray rows = d14.value("loadings").toArray();
-    for (int i = 0; i < rows.size(); ++i) {
-      QStringList r{i < observers.size() ? "O" + cell(observers[i]) : QString::number(i + 1)};
-      for (const auto& v : rows[i].toArray()) r << cell(v);
-      t.rows.push_back(r);
-    }
-    out.push_back(t);
-  }
-  QJsonObject d19 = display(results, 19);
-  if (!d19.isEmpty()) {
-    Table t{"Display 19. " + d19.value("name").toString(),
-            {"Observer", "N", "Missing", "Mean", "SD", "Min", "Max", "Range", "r group", "Status"},
-            {}};
-    for (const auto& v : d19.value("observers").toArray()) {
-      QJsonObject o = v.toObject();
-      t.rows.push_back(
-          {"O" + cell(o.value("observer")), cell(o.value("n")), cell(o.value("missing")),
-           cell(o.value("mean"), 3), cell(o.value("sd"), 3), cell(o.value("min"), 3),
-           cell(o.value("max"), 3), cell(o.value("range"), 3), cell(o.value("rGroup")),
-           o.value("removed").isNull() ? "kept" : "removed: " + o.value("removed").toString()});
-    }
-    out.push_back(t);
-  }
+  out.push_back(runTable(results.value("run").toObject()));
+  const QJsonObject d3 = display(results, 3);
+  if (!d3.isEmpty()) out.push_back(agreementTable(d3));
+  const QJsonObject d4 = display(results, 4);
+  if (!d4.isEmpty()) out.push_back(stimuliTable(d4));
+  const QJsonObject d13 = display(results, 13);
+  if (!d13.isEmpty()) out.push_back(eigenvaluesTable(d13));
+  const QJsonObject d14 = display(results, 14);
+  if (!d14.isEmpty()) out.push_back(loadingsTable(d13, d14));
+  const QJsonObject d19 = display(results, 19);
+  if (!d19.isEmpty()) out.push_back(observersTable(d19));
   return out;
 }
 
