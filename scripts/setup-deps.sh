@@ -5,7 +5,7 @@ packages=(cmake g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev libeig
           libbenchmark-dev xvfb xauth clang libclang-rt-14-dev libzip-dev libpugixml-dev
           python3-openpyxl python3-odf libboost-math-dev nlohmann-json3-dev libopenblas-dev
           desktop-file-utils appstream shared-mime-info groff-base dpkg-dev
-          qt6-svg-dev qt6-charts-dev chromium poppler-utils)
+          qt6-svg-dev chromium poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
