@@ -8,6 +8,7 @@
 
 #include "app/AtomicFile.h"
 #include "platform/QtText.h"
+#include "report/ReportLine.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -319,20 +320,7 @@ QByteArray ReportFile::lineBytes(qint64 line, int maxBytes) {
 }
 
 QString ReportFile::lineText(qint64 line) {
-  const QByteArray raw = lineBytes(line);
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(raw);
-  if (utf8.hasError()) text = QString::fromLatin1(raw);
-  if (!text.contains(QLatin1Char('\t'))) return text;
-  QString expanded;
-  for (QChar c : text) {
-    if (c == QLatin1Char('\t')) {
-      expanded += QString(8 - expanded.size() % 8, QLatin1Char(' '));
-    } else {
-      expanded += c;
-    }
-  }
-  return expanded;
+  return reportLineText(lineBytes(line));
 }
 
 QByteArray ReportFile::read(qint64 offset, qint64 length) {

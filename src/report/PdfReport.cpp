@@ -8,32 +8,14 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QStringDecoder>
 #include <algorithm>
 
 #include "app/AtomicFile.h"
+#include "report/ReportLine.h"
 
 namespace tabrix {
 
 namespace {
-
-// A line of the report as the window shows it: UTF-8 or else Latin-1, tabs to columns of 8.
-QString lineText(QByteArray raw) {
-  while (raw.endsWith('\n') || raw.endsWith('\r')) raw.chop(1);
-  while (raw.startsWith('\r')) raw.remove(0, 1);
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(raw);
-  if (utf8.hasError()) text = QString::fromLatin1(raw);
-  if (!text.contains(QLatin1Char('\t'))) return text;
-  QString expanded;
-  for (QChar c : text) {
-    if (c == QLatin1Char('\t'))
-      expanded += QString(8 - expanded.size() % 8, QLatin1Char(' '));
-    else
-      expanded += c;
-  }
-  return expanded;
-}
 
 QString cannotWrite(const QString& path, const QString& reason) {
   return "The file " + path + " cannot be written: " + reason + ".";
@@ -88,7 +70,7 @@ void writeTextPages(QPdfWriter& pdf, QPainter& painter, const QRectF& page, QFil
       run.readError = in.errorString();
       break;
     }
-    const QString line = lineText(raw);
+    const QString line = reportLineText(raw);
     // A display starts on a page of its own when the page is well filled.
     if (line.startsWith(QLatin1String("=====")) && onPage > linesPerPage * 3 / 4) {
       onPage = linesPerPage;
