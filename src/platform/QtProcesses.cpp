@@ -100,8 +100,11 @@ StartResult QtProcesses::start(const StartRequest& r, ProcessWatch watch) {
 void QtProcesses::ended(std::int64_t id) {
   auto it = processes_.find(id);
   if (it == processes_.end()) return;
-  // The process object is released after this signal has returned; the watch goes with it.
-  Running* r = it->second.release();
+  // The process object is released after this signal has returned, never inside it: those
+  // that ended before go now, this one at the next end or with this object.
+  ended_.clear();
+  Running* r = it->second.get();
+  ended_.push_back(std::move(it->second));
   processes_.erase(it);
   QObject::disconnect(&r->process, nullptr, nullptr, nullptr);
   r->deliverLines(true);
@@ -111,7 +114,6 @@ void QtProcesses::ended(std::int64_t id) {
     status = {ProcessState::Crashed, status.code > 0 ? -status.code : -1};
   }
   ProcessWatch watch = std::move(r->watch);
-  QTimer::singleShot(0, [r] { delete r; });
   if (watch.finished) watch.finished(status);
 }
 

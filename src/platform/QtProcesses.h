@@ -4,6 +4,7 @@
 // signals on the event loop.
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/Host.h"
 
@@ -24,6 +25,10 @@ class QtProcesses : public Processes {
   struct Running;
   void ended(std::int64_t id);
   std::map<std::int64_t, std::unique_ptr<Running>> processes_;
+  // Processes that have ended, kept until their finished signal has surely returned: the
+  // next end lets them go, and this object does at the latest (the program may leave its
+  // event loop straight from a last end).
+  std::vector<std::unique_ptr<Running>> ended_;
   std::int64_t nextId_ = 1;
 };
 
