@@ -84,26 +84,17 @@ PageField::Values PageField::values() const {
 }
 
 void PageField::restore(const Values& v) {
-  if (v.text != text_) {
-    text_ = v.text;
-    notify(FieldProperty::Text);
-  }
-  if (v.tooltip != tooltip_) {
-    tooltip_ = v.tooltip;
-    notify(FieldProperty::Tooltip);
-  }
-  if (v.check != check_) {
-    check_ = v.check;
-    notify(FieldProperty::Check);
-  }
-  if (v.enabled != enabled_) {
-    enabled_ = v.enabled;
-    notify(FieldProperty::Enabled);
-  }
-  if (v.visible != visible_) {
-    visible_ = v.visible;
-    notify(FieldProperty::Visible);
-  }
+  // Each property put back that differs, and its change told as a setter would.
+  auto put = [this](auto& member, const auto& value, FieldProperty p) {
+    if (member == value) return;
+    member = value;
+    notify(p);
+  };
+  put(text_, v.text, FieldProperty::Text);
+  put(tooltip_, v.tooltip, FieldProperty::Tooltip);
+  put(check_, v.check, FieldProperty::Check);
+  put(enabled_, v.enabled, FieldProperty::Enabled);
+  put(visible_, v.visible, FieldProperty::Visible);
   if (v.selStart != selStart_ || v.selLength != selLength_) {
     selStart_ = v.selStart;
     selLength_ = v.selLength;
