@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/AnalysisState.h"
-#include "data/Spreadsheet.h"
+#include "data/formats/Workbook.h"
 
 namespace tabrix {
 

@@ -20,7 +20,7 @@
 
 #include "batch/ConsoleHost.h"
 #include "data/DataPage.h"
-#include "data/Spreadsheet.h"
+#include "data/formats/FormatRegistry.h"
 #include "engine/EngineCommands.h"
 #include "paramfile/FileCommands.h"
 #include "params/ParamRules.h"
@@ -192,11 +192,12 @@ Step openData(const Options& o, ConsoleHost& console, MainLogic& app) {
   if (o.sheet) {
     // The window asks for a sheet only when a workbook has several; the name given here
     // must be one of them in any case.
-    if (!isSpreadsheetPath(dataPath)) {
+    const DataFormat& format = dataFormatOf(dataPath);
+    if (!format.holdsSheets()) {
       err("--sheet applies to .xlsx and .ods workbooks only, not to " + dataPath);
       return kUsageOrInput;
     }
-    const SheetList sheets = listSheets(dataPath);
+    const SheetList sheets = format.sheets(dataPath);
     const SheetChoice found =
         sheets.ok ? findSheet(sheets.names, *o.sheet) : SheetChoice{false, 0, sheets.error};
     if (!found.ok) {

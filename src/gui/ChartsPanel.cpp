@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/AtomicFile.h"
+#include "data/formats/FormatRegistry.h"
 
 namespace tabrix {
 
@@ -100,7 +101,7 @@ bool ChartsPanel::exportTo(const QString& path) {
   if (row < 0 || row >= int(charts_.size())) return false;
   const Chart& chart = charts_[row];
   QByteArray bytes;
-  if (QFileInfo(path).suffix().compare("svg", Qt::CaseInsensitive) == 0) {
+  if (isSvgFileName(path.toStdString())) {
     bytes = chartSvg(chart, kChartExportSize);
   } else {
     QBuffer buffer(&bytes);
@@ -126,7 +127,7 @@ void ChartsPanel::exportChosen() {
                                                 tr("PNG picture (*.png);;SVG drawing (*.svg)"),
                                                 &selected, QFileDialog::DontUseNativeDialog);
   if (target.isEmpty()) return;
-  if (QFileInfo(target).suffix().isEmpty()) target += selected.contains("svg") ? ".svg" : ".png";
+  if (!hasFileExtension(target.toStdString())) target += selected.contains("svg") ? ".svg" : ".png";
   exportTo(target);
 }
 

@@ -23,6 +23,7 @@
 
 #include "app/AtomicFile.h"
 #include "app/Host.h"
+#include "data/formats/FormatRegistry.h"
 #include "gui/ChartsPanel.h"
 #include "gui/MonoFont.h"
 #include "gui/ReportSearch.h"
@@ -427,9 +428,9 @@ void TextWindow::exportDocument() {
       this, tr("Export Report"), info.dir().filePath(info.completeBaseName() + ".pdf"),
       tr("PDF document (*.pdf);;HTML page (*.html)"), &selected, QFileDialog::DontUseNativeDialog);
   if (target.isEmpty()) return;
-  if (QFileInfo(target).suffix().isEmpty()) target += selected.contains("html") ? ".html" : ".pdf";
-  const QString suffix = QFileInfo(target).suffix().toLower();
-  if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
+  if (!hasFileExtension(target.toStdString()))
+    target += selected.contains("html") ? ".html" : ".pdf";
+  if (isHtmlFileName(target.toStdString()))
     exportHtml(target);
   else
     exportPdf(target);

@@ -333,26 +333,6 @@ TEST(ParseDataFile, EveryFieldReadsAsTheNumericReaderSays) {
   }
 }
 
-TEST(DataFileNames, TheFileNamesOwnExtensionDecidesInAnyCase) {
-  const struct {
-    const char* path;
-    bool comma;
-    const char* stem;  // the name without its data extension
-  } cases[] = {
-      {"/d/site.csv", true, "site"},    {"/d/D.CSV", true, "D"},
-      {"/d/x.Csv", true, "x"},          {"/d/SITE1.TXT", false, "SITE1"},
-      {"/d/a.csv.txt", false, "a.csv"}, {"/r.csv_old/data.txt", false, "data"},
-      {"/r.csv/data", false, "data"},   {"/d/ratings.dat", false, "ratings.dat"},
-      {"/d/csv", false, "csv"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(isCommaDelimited(c.path), c.comma);
-    const std::string name = c.path + std::string(c.path).rfind('/') + 1;
-    EXPECT_EQ(withoutDataExtension(name), c.stem);
-  }
-}
-
 // loadDataFile against a logic object, as the Data page calls it.
 class LoadDataFileTest : public ::testing::Test {
  protected:

@@ -1,4 +1,4 @@
-#include "data/Spreadsheet.h"
+#include "data/formats/Workbook.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +12,6 @@ namespace {
 
 std::string sheetFixture(const std::string& name) {
   return test::fixturePath("sheets/" + name);
-}
-
-TEST(Spreadsheet, KnownByTheEndOfTheFileNameInAnyCase) {
-  for (const char* path : {"a.xlsx", "/x/ratings.XLSX", "b.ods", "c.OdS"}) {
-    EXPECT_TRUE(isSpreadsheetPath(path)) << path;
-  }
-  for (const char* path : {"a.txt", "a.xls", "a.xlsx.txt", "odsfile", "/f.ods/a.csv"}) {
-    EXPECT_FALSE(isSpreadsheetPath(path)) << path;
-  }
 }
 
 // Both workbooks hold the same first sheet written in the ways of their formats: shared,

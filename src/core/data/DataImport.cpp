@@ -16,7 +16,7 @@
 
 #include "app/AppContext.h"
 #include "app/NumericText.h"
-#include "data/Spreadsheet.h"
+#include "data/formats/FormatRegistry.h"
 
 namespace tabrix {
 
@@ -131,51 +131,6 @@ std::vector<std::string_view> splitLine(const char*& p, const char* end, char de
   return fields;
 }
 
-// Reads the whole file with one read into a buffer of its size (huge pages when large), so
-// its bytes are copied once, straight from the cache. A file that grows meanwhile is still
-// read whole.
-bool readDataFile(const std::string& path, LargeBuffer& bytes, std::size_t& size,
-                  std::string& why) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    why = "it is a folder, not a file";
-    return false;
-  }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    why = std::strerror(errno);
-    return false;
-  }
-  const std::uintmax_t expected = std::filesystem::file_size(path, ec);
-  // One byte more than the file holds, so that a short read tells its end was reached.
-  std::size_t capacity = ec ? std::size_t(1) << 16 : static_cast<std::size_t>(expected) + 1;
-  size = 0;
-  bool failed = false;
-  try {
-    bytes = LargeBuffer(capacity);
-    while (true) {
-      size += std::fread(bytes.data() + size, 1, capacity - size, file);
-      if (size < capacity) {
-        failed = std::ferror(file) != 0;
-        break;
-      }
-      LargeBuffer bigger(capacity * 2);
-      std::memcpy(bigger.data(), bytes.data(), size);
-      bytes = std::move(bigger);
-      capacity *= 2;
-    }
-  } catch (...) {
-    std::fclose(file);
-    throw;
-  }
-  std::fclose(file);
-  if (failed) {
-    why = "the file could not be read";
-    return false;
-  }
-  return true;
-}
-
 // Well-formed UTF-8: no stray continuation byte, no overlong form, no surrogate, nothing
 // above U+10FFFF.
 bool isUtf8(std::string_view text) {
@@ -258,32 +213,6 @@ std::string likelyCause(std::string_view whole, std::string_view data, char deli
 }
 
 }  // namespace
-
-namespace {
-
-bool endsWithNoCase(std::string_view text, std::string_view tail) {
-  if (text.size() < tail.size()) return false;
-  return std::equal(tail.begin(), tail.end(), text.end() - static_cast<std::ptrdiff_t>(tail.size()),
-                    [](char a, char b) {
-                      return std::tolower(static_cast<unsigned char>(a)) ==
-                             std::tolower(static_cast<unsigned char>(b));
-                    });
-}
-
-}  // namespace
-
-bool isCommaDelimited(const std::string& path) {
-  return endsWithNoCase(std::filesystem::path(path).filename().string(), ".csv");
-}
-
-std::string withoutDataExtension(std::string name) {
-  if (endsWithNoCase(name, ".csv") || endsWithNoCase(name, ".txt")) {
-    name.resize(name.size() - 4);
-  } else if (isSpreadsheetPath(name)) {
-    name.resize(name.rfind('.'));
-  }
-  return name;
-}
 
 namespace {
 
@@ -607,27 +536,13 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
 
 ImportResult loadDataFile(AppContext& app, const std::string& path) {
   try {
-    LargeBuffer bytes;
-    std::size_t size = 0;
     // A workbook's sheet is read as the text of its tab-delimited export.
-    const bool workbook = isSpreadsheetPath(path);
-    SheetText sheet;
-    if (workbook) {
-      sheet = readSheetAsTabText(path, app.st.vDataSheetName);
-      if (!sheet.ok) return failure(path, sheet.error);
-    } else {
-      std::string why;
-      if (!readDataFile(path, bytes, size, why)) {
-        return failure(path, "it could not be read (" + why + ").");
-      }
-    }
-    const bool comma = isCommaDelimited(path);
+    FormatText text = dataFormatOf(path).read(path, app.st.vDataSheetName);
+    if (!text.ok) return failure(path, text.error);
     ParsedData parsed;
-    ImportResult result = parseDataFile(
-        workbook ? std::string_view(sheet.text) : std::string_view(bytes.data(), size), comma,
-        app.MissingValueText, path, parsed);
-    bytes = LargeBuffer();  // the file's bytes are no longer needed once parsed
-    sheet = SheetText();
+    ImportResult result =
+        parseDataFile(text.view(), text.commaDelimited, app.MissingValueText, path, parsed);
+    text = FormatText();  // the file's bytes are no longer needed once parsed
     if (!result.ok) return result;
 
     AnalysisState& st = app.st;

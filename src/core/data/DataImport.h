@@ -60,10 +60,4 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
 // the analysis changes and the result says what went wrong; the caller shows it.
 ImportResult loadDataFile(AppContext& app, const std::string& path);
 
-// A file whose name ends in ".csv", in any case, is split at commas; any other at tabs.
-bool isCommaDelimited(const std::string& path);
-// A name without its ".csv" or ".txt" ending, in any case (other endings stay, so that no
-// derived name can be the data file itself).
-std::string withoutDataExtension(std::string name);
-
 }  // namespace tabrix

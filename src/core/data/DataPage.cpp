@@ -14,7 +14,7 @@
 #include "app/NumericText.h"
 #include "app/RecentFiles.h"
 #include "data/DataImport.h"
-#include "data/Spreadsheet.h"
+#include "data/formats/FormatRegistry.h"
 
 namespace tabrix {
 
@@ -24,9 +24,6 @@ namespace {
 
 constexpr char kCR = '\r';
 const std::string kOpenTitle = "Open Data File for Analysis";
-const std::string kOpenFilter =
-    "Tab Delimited File(*.txt)|*.txt|Comma Delimited File(*.csv)|*.csv|"
-    "Spreadsheet(*.xlsx;*.ods)|*.xlsx;*.ods";
 const std::string kLoadedStatus =
     "If the stimuli and observers are correct click the forward button otherwise transpose";
 
@@ -135,7 +132,7 @@ Outcome openDataCommand(AppContext& app) {
   return app.command("The data file could not be opened.", [&app] {
     FileDialogRequest request;
     request.title = kOpenTitle;
-    request.filter = kOpenFilter;
+    request.filter = dataFileFilter();
     request.startFolder = app.st.vLastPath.empty() ? app.programFolder() : app.st.vLastPath;
     request.pathMustExist = true;
     std::optional<std::string> chosen = app.host.dialogs.open(request);
@@ -169,8 +166,9 @@ DataFileNames namesOf(const std::string& path) {
 // A workbook of several sheets asks which one holds the ratings; Cancel changes nothing.
 // Done with names.sheetName set (empty for a text file or a workbook of one sheet).
 Outcome chooseSheet(AppContext& app, const std::string& path, DataFileNames& names) {
-  if (!isSpreadsheetPath(names.fileName)) return Outcome::done();
-  const SheetList sheets = listSheets(path);
+  const DataFormat& format = dataFormatOf(names.fileName);
+  if (!format.holdsSheets()) return Outcome::done();
+  const SheetList sheets = format.sheets(path);
   if (!sheets.ok) {
     showFailure(app, "The data file " + path + " cannot be imported: " + sheets.error);
     return Outcome::failed(app.st.msgText);
@@ -201,10 +199,7 @@ Outcome shortenLongName(AppContext& app, DataFileNames& names) {
   const std::string stem = fileName.substr(0, 6);
   // The short name keeps the file's kind: a workbook its own extension, a text file the
   // ending that gives it the same delimiter.
-  const std::string newName =
-      stem + (isSpreadsheetPath(fileName)  ? "~1" + fileName.substr(fileName.rfind('.'))
-              : isCommaDelimited(fileName) ? "~1.csv"
-                                           : "~1.txt");
+  const std::string newName = stem + "~1" + dataFormatOf(fileName).shortEnding(fileName);
   if (!renameTo83(app, names.folder, fileName, newName)) return Outcome::failed(app.st.msgText);
   names.dataFileName = names.folder + newName;
   names.baseName = stem + "~1";

@@ -7,17 +7,12 @@
 
 #include "app/AppContext.h"
 #include "data/DataPage.h"
+#include "data/formats/FormatRegistry.h"
 #include "paramfile/FileCommands.h"
 
 namespace tabrix {
 
 namespace {
-
-std::string lowerCase(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
 
 bool isFile(const std::string& path) {
   std::error_code ec;
@@ -40,16 +35,12 @@ FileOpener::FileOpener(AppContext& app)
 }
 
 bool FileOpener::isParamFile(const std::string& path) {
-  const std::string name = lowerCase(fileNameOf(path));
-  return name.size() > 4 && name.compare(name.size() - 4, 4, ".tbx") == 0;
+  return isParameterFileName(path);
 }
 
 std::optional<std::string> FileOpener::companionDataFile(const std::string& paramPath) {
-  const std::size_t dot = paramPath.find_last_of('.');
-  if (dot == std::string::npos) return std::nullopt;
-  const std::string stem = paramPath.substr(0, dot);
-  for (const char* extension : {".csv", ".CSV", ".txt", ".TXT", ".xlsx", ".XLSX", ".ods", ".ODS"}) {
-    if (isFile(stem + extension)) return stem + extension;
+  for (const std::string& name : companionDataFileNames(paramPath)) {
+    if (isFile(name)) return name;
   }
   return std::nullopt;
 }

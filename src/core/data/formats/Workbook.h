@@ -17,14 +17,13 @@
 // - text (shared, inline or rich): its characters, each tab or line break replaced by a
 //   blank so that a cell never splits a line or a field.
 // Sheet protection limits editing, not reading: a protected sheet is read as any other.
+// Which of the two kinds a file is comes from its content, not from its name.
+#include <cstddef>
+#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace tabrix {
-
-// True when the file name ends with .xlsx or .ods, in any case.
-bool isSpreadsheetPath(std::string_view path);
 
 // Failures carry the reason as the end of a sentence about the file: "it is damaged (...)."
 struct SheetList {
@@ -56,5 +55,22 @@ SheetChoice findSheet(const std::vector<std::string>& names, const std::string& 
 // worksheet when sheetName is empty. Lines past the import's limits are left out, and fields past
 // its limit on a line, since the import refuses the text at the first of them anyway.
 SheetText readSheetAsTabText(const std::string& path, const std::string& sheetName);
+
+namespace workbook {
+
+class Zip;
+class SheetBuilder;
+
+// One open workbook of either kind: its worksheets' names, and a sheet's rows.
+class Workbook {
+ public:
+  virtual ~Workbook() = default;
+  // The worksheets, in the workbook's order.
+  virtual const std::vector<std::string>& names() const = 0;
+  // Adds the rows of the worksheet at index to out.
+  virtual void readSheet(std::size_t index, SheetBuilder& out) = 0;
+};
+
+}  // namespace workbook
 
 }  // namespace tabrix
