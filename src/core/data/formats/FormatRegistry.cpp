@@ -91,8 +91,8 @@ std::vector<std::string> companionDataFileNames(const std::string& paramPath) {
   const std::string stem = paramPath.substr(0, dot);
   // Comma-delimited text is looked for first: it is what the examples and most exports are.
   std::vector<std::string> names;
-  for (const DataFormat* f :
-       {static_cast<const DataFormat*>(&kCommaText), &kTabText, &kXlsx, &kOds}) {
+  const DataFormat* const order[] = {&kCommaText, &kTabText, &kXlsx, &kOds};
+  for (const DataFormat* f : order) {
     names.push_back(stem + std::string(f->extension()));
     names.push_back(stem + upperCase(f->extension()));
   }
