@@ -32,10 +32,6 @@ struct RunOptions {
 // Reads the command line (argv[1..]) into options; returns an error text, empty on success.
 std::string parseArguments(int argc, const char* const* argv, RunOptions& options);
 
-inline constexpr const char* kUsage =
-    "usage: scorva [--check] [--components TEXT] [--min-eigenvalue TEXT] [--json FILE] < "
-    "CONTROL";
-
 // Returns the exit status: 0 done, 2 a fault in the control or data file or an argument
 // (reported on err and, unless only checking, at the top of the report), 1 the saved-output
 // file or the results file could not be written.

@@ -1,16 +1,51 @@
 // scorva: reads the control file on standard input, writes the report on standard output.
-#include "engine.hpp"
-
 #include <unistd.h>
+
+#include <cstring>
 #include <iostream>
+
+#include "engine.hpp"
+#include "tabrix_version.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: scorva [OPTION]... < CONTROLFILE\n"
+    "Reads the control file on standard input and the engine data file it names, analyses\n"
+    "the ratings and writes the report on standard output.\n"
+    "\n"
+    "Options:\n"
+    "  --check                read and check the control file and the data file only\n"
+    "  --components TEXT      the number of principal components to print, in place of the\n"
+    "                         control file's (empty: none given)\n"
+    "  --min-eigenvalue TEXT  the smallest eigenvalue of a kept component, in place of the\n"
+    "                         control file's (empty: none given)\n"
+    "  --json FILE            also write every figure of the run to FILE as JSON\n"
+    "  --help                 print this help and exit\n"
+    "  --version              print the version and exit\n"
+    "\n"
+    "Exit status: 0 done; 1 the report, the saved-output file or the results file could not\n"
+    "be written; 2 a fault in an argument, the control file or the data file.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::cout << kHelp;
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::cout << "scorva (Tabrix) " TABRIX_VERSION "\n" TABRIX_VERSION_NOTICE;
+      return 0;
+    }
+  }
   scorva::RunOptions options;
   options.controlFd = STDIN_FILENO;
   const std::string failure = scorva::parseArguments(argc, argv, options);
   if (!failure.empty()) {
-    std::cerr << "scorva: " << failure << '\n' << scorva::kUsage << '\n';
+    std::cerr << "scorva: " << failure << "\nTry 'scorva --help'.\n";
     return 2;
   }
   options.progress = !options.checkOnly;

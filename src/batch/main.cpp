@@ -27,26 +27,34 @@
 #include "report/HtmlReport.h"
 #include "report/Results.h"
 #include "root/MainLogic.h"
+#include "tabrix_version.h"
 #include "wizard/Wizard.h"
 
 namespace {
 
 using namespace tabrix;
 
-const char* const kUsage =
-    "usage: tabrix-batch --missing TEXT [--sheet NAME] [--transpose] [--example] [--params FILE] "
-    "[--yes] [--run [--html FILE]] DATAFILE\n"
+const char* const kHelp =
+    "Usage: tabrix-batch --missing TEXT [OPTION]... DATAFILE\n"
+    "Walks the wizard without a window: opens DATAFILE (a .txt, .csv, .xlsx or .ods file)\n"
+    "with TEXT as the missing-value code, moves Forward (writing the engine data file),\n"
+    "moves on to the Summary page (writing the default parameter file), prints the\n"
+    "summary on standard output and writes the control file. All files land beside\n"
+    "DATAFILE. Every message goes to standard error as one line; questions are answered\n"
+    "No unless --yes is given.\n"
     "\n"
-    "Walks the wizard without a window: opens DATAFILE with TEXT as the missing-value\n"
-    "code (a .xlsx or .ods workbook at its first sheet, or at the sheet NAME), optionally\n"
-    "transposes it, moves Forward (writing the engine data file),\n"
-    "optionally fills in the built-in example and opens the parameter file FILE, moves\n"
-    "Forward to the Summary page (writing the default parameter file), prints the summary\n"
-    "on standard output and writes the control file; with --run it runs the engine too, and\n"
-    "with --html FILE writes the report (its results as tables and charts, and its text) as\n"
-    "one self-contained HTML file.\n"
-    "Every message goes to standard error as one line; questions are answered No unless\n"
-    "--yes is given.\n"
+    "Options:\n"
+    "  --missing TEXT  the value that marks a missing rating in DATAFILE (required)\n"
+    "  --sheet NAME    read the sheet NAME of a workbook instead of its first sheet\n"
+    "  --transpose     swap observers and stimuli after reading\n"
+    "  --example       fill in the built-in example parameters\n"
+    "  --params FILE   open the parameter file FILE after leaving the Data page\n"
+    "  --yes           answer Yes to every question\n"
+    "  --run           run the engine after writing the control file\n"
+    "  --html FILE     with --run, also write the report (its results as tables and\n"
+    "                  charts, and its text) as one self-contained HTML file\n"
+    "  -h, --help      print this help and exit\n"
+    "  --version       print the version and exit\n"
     "\n"
     "Exit status: 0 done; 1 refused (a validation message, a question answered No, an\n"
     "empty threshold, a data or parameter file that is not one); 2 usage error, or a file\n"
@@ -66,6 +74,7 @@ struct Options {
   std::optional<std::string> html;
   std::string dataFile;
   bool help = false;
+  bool version = false;
 };
 
 void err(const std::string& text) {
@@ -88,6 +97,9 @@ std::optional<Options> parse(const std::vector<std::string>& args) {
     };
     if (a == "--help" || a == "-h") {
       o.help = true;
+      return o;
+    } else if (a == "--version") {
+      o.version = true;
       return o;
     } else if (a == "--missing") {
       auto v = value("--missing");
@@ -299,10 +311,31 @@ int walk(const Options& o, ConsoleHost& console) {
   return kUsageOrInput;
 }
 
+// Qt's own messages (a missing XDG_RUNTIME_DIR, fonts, plugins) are not this program's:
+// scripts read its standard error line by line. Only a fatal one is said, as Qt ends then.
+void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg) err("Qt: " + message.toStdString());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // The command line first: --help, --version and a usage error need no Qt at all.
+  std::optional<Options> options = parse(args);
+  if (!options) {
+    std::fputs("Try 'tabrix-batch --help'.\n", stderr);
+    return kUsageOrInput;
+  }
+  if (options->help) {
+    std::fputs(kHelp, stdout);
+    return kDone;
+  }
+  if (options->version) {
+    std::fputs("tabrix-batch (Tabrix) " TABRIX_VERSION "\n" TABRIX_VERSION_NOTICE, stdout);
+    return kDone;
+  }
+  qInstallMessageHandler(quietQt);
   // Charts are drawn with Qt's painter, which needs fonts but no screen.
   std::vector<char*> qtArgs(argv, argv + argc);
   char platformFlag[] = "-platform";
@@ -311,15 +344,6 @@ int main(int argc, char** argv) {
   int qtArgc = int(qtArgs.size());
   qtArgs.push_back(nullptr);
   QGuiApplication qapp(qtArgc, qtArgs.data());
-  std::optional<Options> options = parse(args);
-  if (!options) {
-    std::fputs(kUsage, stderr);
-    return kUsageOrInput;
-  }
-  if (options->help) {
-    std::fputs(kUsage, stdout);
-    return kDone;
-  }
   try {
     ConsoleHost console(options->yes);
     console.showStages = isatty(fileno(stderr)) != 0;

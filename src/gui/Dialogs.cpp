@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include "app/FieldRegistry.h"
 #include "gui/FieldBinder.h"
 #include "platform/QtText.h"
+#include "tabrix_version.h"
 #include "wizard/Layout.h"
 
 namespace tabrix {
@@ -99,24 +101,27 @@ MissValDialog::~MissValDialog() {
   binder_->detach();
 }
 
+QIcon applicationIcon() {
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/icons/tabrix-%1.png").arg(size), QSize(size, size));
+  }
+  return icon;
+}
+
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("About Tabrix"));
   setModal(true);
   auto* logo = new QLabel(this);
-  QPixmap pix(72, 72);
-  pix.fill(Qt::transparent);
-  {
-    QPainter p(&pix);
-    p.setRenderHint(QPainter::Antialiasing);
-    paintLogo(p, QRectF(2, 2, 68, 68));
-  }
-  logo->setPixmap(pix);
+  logo->setObjectName(QStringLiteral("aboutIcon"));
+  logo->setPixmap(applicationIcon().pixmap(QSize(64, 64), devicePixelRatioF()));
   auto* name = new QLabel(QStringLiteral("Tabrix"), this);
   QFont big = name->font();
   big.setPointSizeF(big.pointSizeF() * 2);
   big.setBold(true);
   name->setFont(big);
-  auto* version = new QLabel(QStringLiteral("Version 2.1"), this);
+  auto* version = new QLabel(QStringLiteral("Version " TABRIX_VERSION), this);
+  version->setObjectName(QStringLiteral("aboutVersion"));
   auto* description = new QLabel(
       QStringLiteral("A wizard for the study of ratings: it reads a file of ratings that "
                      "observers gave to stimuli, collects the parameters of the analysis, "
@@ -124,6 +129,17 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
                      "shows its report."),
       this);
   description->setWordWrap(true);
+  auto* licence = new QLabel(
+      QStringLiteral(
+          "Copyright \u00a9 " TABRIX_RELEASE_YEAR " The Tabrix developers.<br>"
+          "Free software under the GNU General Public License, version 3 or later "
+          "(<a href=\"https://www.gnu.org/licenses/gpl-3.0.html\">GPL-3.0-or-later</a>), "
+          "with ABSOLUTELY NO WARRANTY."),
+      this);
+  licence->setObjectName(QStringLiteral("aboutLicence"));
+  licence->setWordWrap(true);
+  licence->setTextFormat(Qt::RichText);
+  licence->setOpenExternalLinks(true);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   auto* text = new QVBoxLayout;
@@ -131,6 +147,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   text->addWidget(version);
   text->addSpacing(8);
   text->addWidget(description);
+  text->addSpacing(8);
+  text->addWidget(licence);
   auto* top = new QHBoxLayout;
   top->addWidget(logo, 0, Qt::AlignTop);
   top->addSpacing(12);

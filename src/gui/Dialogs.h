@@ -2,6 +2,7 @@
 // The secondary windows: the PCA options dialog (modeless), the missing-value dialog
 // (modal), the About box and the splash window.
 #include <QDialog>
+#include <QIcon>
 #include <QWidget>
 #include <functional>
 
@@ -42,7 +43,10 @@ class MissValDialog : public QDialog {
   FieldBinder* binder_;
 };
 
-// The About box: product, version and a short description.
+// The program's icon at every size the package installs.
+QIcon applicationIcon();
+
+// The About box: the program's icon, its name, version, a short description and licence.
 class AboutDialog : public QDialog {
   Q_OBJECT
  public:

@@ -10,28 +10,69 @@
 
 namespace tabrix {
 
+const char* const kStartHelp =
+    "Usage: tabrix [--missing TEXT] [FILE]\n"
+    "Tabrix reads a ratings file, collects the analysis parameters and runs the engine.\n"
+    "\n"
+    "FILE is a data file (.txt, .csv, .xlsx, .ods) to open, or a parameter file (.tbx) to\n"
+    "read after the data file of the same name beside it.\n"
+    "\n"
+    "Options:\n"
+    "  -m, --missing TEXT  the text that marks a missing rating in the data file\n"
+    "  -h, --help          print this help and exit\n"
+    "  -v, --version       print the version and exit\n";
+
 void describeStartOptions(QCommandLineParser& parser) {
-  parser.setApplicationDescription(QStringLiteral(
-      "Tabrix reads a ratings file, collects the analysis parameters and runs the engine."));
-  parser.addHelpOption();
-  parser.addVersionOption();
+  parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                      QStringLiteral("Print this help and exit.")));
+  parser.addOption(QCommandLineOption(QStringList{QStringLiteral("v"), QStringLiteral("version")},
+                                      QStringLiteral("Print the version and exit.")));
   parser.addOption(
       QCommandLineOption(QStringList{QStringLiteral("m"), QStringLiteral("missing")},
                          QStringLiteral("The text that marks a missing rating in the data file."),
                          QStringLiteral("TEXT")));
-  parser.addPositionalArgument(
-      QStringLiteral("FILE"),
-      QStringLiteral("A data file (.txt, .csv) to open, or a parameter file (.tbx) to read "
-                     "after the data file of the same name beside it."),
-      QStringLiteral("[FILE]"));
+  parser.addPositionalArgument(QStringLiteral("FILE"),
+                               QStringLiteral("A data file or a parameter file."),
+                               QStringLiteral("[FILE]"));
 }
+
+namespace {
+
+// The application object takes these options of Qt's, with their values, out of the
+// command line (a session manager restarts a program with -session ID, for one).
+QStringList withoutQtOptions(const QStringList& arguments) {
+  static const QStringList withValue{
+      "platform",        "platformpluginpath", "platformtheme", "plugin",
+      "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
+      "display",         "geometry",           "style",         "stylesheet"};
+  static const QStringList alone{"reverse", "widgetcount", "nograb", "dograb", "sync"};
+  QStringList kept;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& a = arguments[i];
+    if (i > 0 && a.startsWith('-') && !a.startsWith(QStringLiteral("--"))) {
+      const QString name = a.mid(1);
+      if (withValue.contains(name)) {
+        ++i;
+        continue;
+      }
+      if (alone.contains(name)) continue;
+    }
+    kept.append(a);
+  }
+  return kept;
+}
+
+}  // namespace
 
 StartOptions readStartOptions(QCommandLineParser& parser, const QStringList& arguments) {
   StartOptions options;
-  if (!parser.parse(arguments)) {
+  if (!parser.parse(withoutQtOptions(arguments))) {
     options.error = parser.errorText();
     return options;
   }
+  options.help = parser.isSet(QStringLiteral("help"));
+  options.version = parser.isSet(QStringLiteral("version"));
+  if (options.help || options.version) return options;
   if (parser.isSet(QStringLiteral("missing"))) {
     options.missingValue = parser.value(QStringLiteral("missing"));
   }

@@ -8,29 +8,36 @@
 #include "gui/Dialogs.h"
 #include "gui/MainWindow.h"
 #include "gui/StartOptions.h"
+#include "tabrix_version.h"
 
 int main(int argc, char** argv) {
+  // The command line first, before the application object needs a display: --help,
+  // --version and a wrong command line work anywhere.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  QCommandLineParser parser;
+  tabrix::describeStartOptions(parser);
+  const tabrix::StartOptions options = tabrix::readStartOptions(parser, arguments);
+  if (!options.error.isEmpty()) {
+    std::fprintf(stderr, "tabrix: %s\nTry 'tabrix --help'.\n", qPrintable(options.error));
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(tabrix::kStartHelp, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::fputs("tabrix (Tabrix) " TABRIX_VERSION "\n" TABRIX_VERSION_NOTICE, stdout);
+    return 0;
+  }
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tabrix"));
   QApplication::setApplicationVersion(QStringLiteral(TABRIX_VERSION));
   QApplication::setStyle(QStringLiteral("Fusion"));
   // The desktop matches the window to its menu entry (and so to its icon) by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.tabrix.Tabrix"));
-  QIcon icon;
-  icon.addFile(QStringLiteral(":/icons/tabrix-48.png"));
-  icon.addFile(QStringLiteral(":/icons/tabrix-256.png"));
-  QApplication::setWindowIcon(icon);
-
-  QCommandLineParser parser;
-  tabrix::describeStartOptions(parser);
-  const tabrix::StartOptions options = tabrix::readStartOptions(parser, QApplication::arguments());
-  if (!options.error.isEmpty()) {
-    std::fprintf(stderr, "tabrix: %s\n\n%s", qPrintable(options.error),
-                 qPrintable(parser.helpText()));
-    return 2;
-  }
-  if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
-  if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
+  QApplication::setWindowIcon(tabrix::applicationIcon());
 
   // The splash stays two seconds with the event loop running, so it stays painted.
   {
