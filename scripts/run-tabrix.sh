@@ -4,9 +4,15 @@
 # under xvfb-run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/setup-deps.sh"
-"$root/scripts/build.sh"
-bin="${TABRIX_BUILD_DIR:-$root/build}/bin"
+"$root/scripts/setup-deps.sh" --programs
+# The three programs and the examples only; the tests stay out of a fresh build folder (one
+# that has them, from scripts/test-all.sh, keeps them).
+build="${TABRIX_BUILD_DIR:-$root/build}"
+testing=()
+[ -f "$build/CMakeCache.txt" ] || testing=(-DBUILD_TESTING=OFF)
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${testing[@]}"
+cmake --build "$build" -j "$(nproc)" --target tabrix tabrix-batch scorva tabrix_examples
+bin="$build/bin"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # No window without a display: walk the same road with tabrix-batch on an example,
   # in a work folder of its own so the repository stays clean.

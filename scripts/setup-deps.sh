@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Installs what building and testing Tabrix needs on Debian 12 (as root, or through sudo).
+# setup-deps.sh [--programs]: installs what building and testing Tabrix needs on Debian 12
+# (as root, or through sudo). With --programs, only what building and running the three
+# programs needs (scripts/run-tabrix.sh): no test framework, browser or checker.
 set -euo pipefail
-packages=(cmake g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev libeigen3-dev
-          libbenchmark-dev xvfb xauth clang libclang-rt-14-dev libzip-dev libpugixml-dev
-          python3-openpyxl python3-odf libboost-math-dev nlohmann-json3-dev libopenblas-dev
-          desktop-file-utils appstream shared-mime-info groff-base dpkg-dev
-          qt6-svg-dev chromium poppler-utils)
+# The three programs: compiler, Qt 6, the engine's libraries, the system's BLAS and LAPACK
+# (OpenBLAS), dpkg-buildflags for the hardening flags, and Xvfb for a window without a display.
+packages=(cmake g++ make qt6-base-dev qt6-svg-dev libgl-dev libeigen3-dev libzip-dev
+          libpugixml-dev libboost-math-dev nlohmann-json3-dev libopenblas-dev dpkg-dev xvfb xauth)
+if [ "${1:-}" != "--programs" ]; then
+  # The tests, benchmarks and fuzzing; the checks of the installed files and the packages.
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+             python3-openpyxl python3-odf desktop-file-utils appstream shared-mime-info
+             groff-base chromium poppler-utils lintian)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -8,7 +8,7 @@ step_done() { echo "== $1: $((SECONDS - step_start)) s"; step_start=$SECONDS; }
 
 "$root/scripts/setup-deps.sh"
 step_done "dependencies"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" -DBUILD_TESTING=ON
 step_done "build"
 build="${TABRIX_BUILD_DIR:-$root/build}"
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)")

@@ -1,36 +1,81 @@
 #!/usr/bin/env bash
-# test-deb.sh [BUILD]: builds the Debian package of BUILD (default build/) with cpack,
-# installs it with apt-get, runs the installed tabrix-batch with its engine on a copy of an
-# installed example, and removes the package again unless it was installed before. As root.
+# test-deb.sh [BUILD]: builds the Debian packages scorva and tabrix of BUILD (default
+# build/) with cpack, checks them with lintian (no error, no warning) where it is installed,
+# installs both with apt-get, checks that the installed engine links no Qt library, runs the
+# installed tabrix-batch with its engine on a copy of an installed example, and removes the
+# packages again unless they were installed before. As root.
+#
+# The packages carry the maintainer of the build's TABRIX_MAINTAINER setting. A build without
+# one gets $TABRIX_MAINTAINER, or a test value, for this check.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 
-rm -f "$build"/tabrix_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
-debs=("$build"/tabrix_*.deb)
-echo "built ${debs[0]##*/}"
-dpkg-deb --field "${debs[0]}" Depends
+if ! grep -q '^TABRIX_MAINTAINER:STRING=.' "$build/CMakeCache.txt"; then
+  maintainer="${TABRIX_MAINTAINER:-Tabrix test build <tabrix-test@tabrix.invalid>}"
+  echo "no maintainer set in $build: packaging as '$maintainer'"
+  cmake "$build" -DTABRIX_MAINTAINER="$maintainer" >/dev/null
+  cmake --build "$build" --target tabrix_docs >/dev/null
+fi
 
-was_installed=0
-dpkg -s tabrix >/dev/null 2>&1 && was_installed=1
-DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${debs[0]}" |
-  tail -n 2
+out="$build/deb"
+rm -rf "$out"
+(cd "$build" && cpack -G DEB -B "$out" >/dev/null)
+rm -rf "$out/_CPack_Packages"
+debs=("$out"/*.deb)
+for deb in "${debs[@]}"; do
+  echo "built ${deb##*/}: Depends: $(dpkg-deb --field "$deb" Depends)"
+done
+[ -f "$out"/scorva_*.deb ] && [ -f "$out"/tabrix_*.deb ] || {
+  echo "cpack did not build the two packages scorva and tabrix" >&2
+  exit 1
+}
+if dpkg-deb --field "$out"/scorva_*.deb Depends | grep -qi 'qt'; then
+  echo "the scorva package depends on Qt" >&2
+  exit 1
+fi
+
+if command -v lintian >/dev/null 2>&1; then
+  lintian --fail-on error,warning --suppress-tags running-with-root-privileges "${debs[@]}" ||
+    {
+      echo "lintian found errors or warnings in the packages" >&2
+      exit 1
+    }
+  echo "lintian: no error, no warning"
+else
+  echo "lintian is not installed: the packages were not checked"
+fi
+
+was_installed=()
+for p in scorva tabrix; do
+  dpkg -s "$p" >/dev/null 2>&1 && was_installed+=("$p")
+done
+(cd "$out" && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ./*.deb |
+  tail -n 2)
 
 work="$(mktemp -d)"
 cleanup() {
   rm -rf "$work"
-  if [ "$was_installed" -eq 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get remove -y tabrix >/dev/null
+  if ((${#was_installed[@]} == 0)); then
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y tabrix scorva >/dev/null
   fi
 }
 trap cleanup EXIT
-cp /usr/share/tabrix/examples/* "$work/"
+
+# The engine alone is for machines without Qt: it links none of its libraries.
+if ldd /usr/bin/scorva | grep -i 'libQt'; then
+  echo "the installed scorva links Qt" >&2
+  exit 1
+fi
+echo "the installed scorva links no Qt library"
+
+cp /usr/share/doc/tabrix/examples/* "$work/"
 (cd "$work" && /usr/bin/tabrix-batch --missing -1 --params PARKS.tbx --yes --run PARKS.txt \
   >/dev/null)
-if [ -x /usr/bin/tabrix ]; then QT_QPA_PLATFORM=offscreen /usr/bin/tabrix --version; fi
+# --version needs no display.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/tabrix --version | head -n 1
 grep -q 'City parks, autumn walk' "$work/PARKS.out" || {
-  echo "the installed package's run wrote no report of PARKS" >&2
+  echo "the installed packages' run wrote no report of PARKS" >&2
   exit 1
 }
 echo "the installed tabrix-batch and scorva analysed PARKS.txt"

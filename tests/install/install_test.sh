@@ -41,7 +41,25 @@ if [ "$gui" = 1 ] && [ -x "$prefix/bin/tabrix" ]; then
 fi
 
 for f in PHOTOS.csv PHOTOS.tbx PARKS.txt PARKS.tbx STREETS.csv STREETS.tbx; do
-  need "share/tabrix/examples/$f"
+  need "share/doc/tabrix/examples/$f"
+done
+# Each package's copyright file (machine-readable, GPL-3+) and changelog of this version.
+packages=(tabrix)
+[ "$engine" = 1 ] && packages+=(scorva)
+for p in "${packages[@]}"; do
+  need "share/doc/$p/copyright"
+  need "share/doc/$p/changelog.gz"
+  if [ -f "$prefix/share/doc/$p/copyright" ]; then
+    head -n 1 "$prefix/share/doc/$p/copyright" |
+      grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+      fail "share/doc/$p/copyright is not in the machine-readable format"
+    grep -q '^License: GPL-3+$' "$prefix/share/doc/$p/copyright" ||
+      fail "share/doc/$p/copyright names no GPL-3+"
+  fi
+  if [ -f "$prefix/share/doc/$p/changelog.gz" ]; then
+    zcat "$prefix/share/doc/$p/changelog.gz" | head -n 1 | grep -q "^tabrix ($version) " ||
+      fail "share/doc/$p/changelog.gz does not begin with version $version"
+  fi
 done
 
 # Manual pages: present, and groff reads them without a warning.
@@ -52,6 +70,8 @@ for p in "${programs[@]}"; do
   warnings="$(zcat "$prefix/$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)" ||
     fail "groff failed on $page"
   [ -z "$warnings" ] || fail "groff warns on $page: $warnings"
+  zcat "$prefix/$page" | head -n 1 | grep -q "\"Tabrix $version\"" ||
+    fail "$page does not carry version $version"
 done
 
 if [ "$gui" = 1 ]; then
@@ -63,7 +83,7 @@ if [ "$gui" = 1 ]; then
   need "share/icons/hicolor/scalable/apps/$id.svg"
 
   # The PNG icons have the size of the folder they lie in (width and height from IHDR).
-  for size in 48 256; do
+  for size in 16 24 32 48 64 128 256; do
     png="share/icons/hicolor/${size}x${size}/apps/$id.png"
     need "$png"
     [ -f "$prefix/$png" ] || continue
@@ -92,6 +112,9 @@ if [ "$gui" = 1 ]; then
   done
   grep -q "<release version=\"$version\"" "$metainfo" ||
     fail "the newest AppStream release is not $version"
+  grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+    fail "the AppStream metadata names no GPL-3.0-or-later"
+  grep -qx 'StartupNotify=true' "$desktop" || fail "the desktop entry lacks StartupNotify"
 
   # The shared MIME database built from the installed type maps *.tbx to it.
   cp -r "$prefix/share/mime" "$work/mime"
@@ -104,7 +127,7 @@ fi
 if [ "$engine" = 1 ]; then
   run="$work/run"
   mkdir "$run"
-  cp "$prefix/share/tabrix/examples/"* "$run/"
+  cp "$prefix/share/doc/tabrix/examples/"* "$run/"
   status=0
   (cd "$run" && "$prefix/bin/tabrix-batch" --missing -1 --params PHOTOS.tbx --yes --run \
     PHOTOS.csv >"$work/summary.txt" 2>"$work/batch.err") || status=$?
