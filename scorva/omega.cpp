@@ -1,0 +1,81 @@
+#include "omega.hpp"
+
+#include "agreement.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace scorva {
+
+namespace {
+
+// A loading's square stays at most this (a uniqueness of at least 0.005), so an observer
+// that the others explain fully cannot push the fit past a correlation of 1.
+constexpr double kLoadingSquareBound = 0.995;
+
+// Minimum-residual loadings of one factor by exact coordinate steps: with the others held,
+// the best l_i is sum_j r_ij l_j / sum_j l_j^2 (j != i). Each step lowers the residual sum.
+Eigen::VectorXd minresLoadings(const Eigen::MatrixXd& r, bool& bounded) {
+  const Eigen::Index k = r.rows();
+  // Start from the first principal axis of the correlations.
+  const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eig(r);
+  Eigen::VectorXd l =
+      eig.eigenvectors().col(k - 1) * std::sqrt(std::max(eig.eigenvalues()(k - 1), 0.0));
+  l = l.cwiseMin(std::sqrt(kLoadingSquareBound)).cwiseMax(-std::sqrt(kLoadingSquareBound));
+  double squares = l.squaredNorm();
+  for (int sweep = 0; sweep < 10000; ++sweep) {
+    double change = 0;
+    for (Eigen::Index i = 0; i < k; ++i) {
+      const double others = squares - l(i) * l(i);
+      if (!(others > 0)) continue;
+      const double cross = r.col(i).dot(l) - r(i, i) * l(i);
+      double next = cross / others;
+      next = std::clamp(next, -std::sqrt(kLoadingSquareBound), std::sqrt(kLoadingSquareBound));
+      change = std::max(change, std::abs(next - l(i)));
+      squares += next * next - l(i) * l(i);
+      l(i) = next;
+    }
+    if (change < 1e-12) break;
+  }
+  bounded = (l.array().square() >= kLoadingSquareBound * (1 - 1e-9)).any();
+  if (l.sum() < 0) l = -l;
+  return l;
+}
+
+}  // namespace
+
+Omega omegaTotal(const Eigen::MatrixXd& complete) {
+  Omega w;
+  const Eigen::Index k = complete.cols();
+  w.stimuli = static_cast<int>(complete.rows());
+  w.loadings = Eigen::VectorXd::Constant(k, NAN);
+  if (k > kOmegaObserverLimit) {
+    w.missingReason = "omega is computed for at most " + std::to_string(kOmegaObserverLimit) +
+                      " observers (its fit holds their whole correlation matrix).";
+    return w;
+  }
+  if (complete.rows() < 3) {
+    w.missingReason = "omega needs at least three stimuli rated by every observer.";
+    return w;
+  }
+  const Agreement a = agreement(complete);
+  std::vector<int> spread;
+  for (Eigen::Index j = 0; j < k; ++j)
+    if (a.hasSpread(j)) spread.push_back(static_cast<int>(j));
+  w.observers = static_cast<int>(spread.size());
+  if (spread.size() < 3) {
+    w.missingReason = "omega needs at least three observers whose ratings vary.";
+    return w;
+  }
+  const Eigen::MatrixXd r = observerCorrelations(complete(Eigen::all, spread));
+  const Eigen::VectorXd l = minresLoadings(r, w.bounded);
+  for (std::size_t j = 0; j < spread.size(); ++j)
+    w.loadings(spread[j]) = l(static_cast<Eigen::Index>(j));
+  const double sum = l.sum();
+  const double unique = (1 - l.array().square()).sum();
+  if (sum * sum + unique > 0) w.omega = sum * sum / (sum * sum + unique);
+  return w;
+}
+
+}  // namespace scorva
