@@ -1,0 +1,30 @@
+#!/bin/sh
+# The variance components of OBSERVERS x STIMULI generated ratings with a fraction missing
+# (default 20,000 x 200, 80% missing: 800,000 ratings), in processor time, beside lme4's
+# lmer(y ~ 1 + (1 | observer) + (1 | stimulus), REML = TRUE) on the same ratings when R and
+# lme4 are installed.
+#   bench/scorva/reliability_bench.sh BUILD_DIR [OBSERVERS] [STIMULI] [MISSING]
+set -eu
+build=${1:?usage: reliability_bench.sh BUILD_DIR [OBSERVERS] [STIMULI] [MISSING]}
+observers=${2:-20000}
+stimuli=${3:-200}
+missing=${4:-0.8}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/bin/scorva_reliability_bench" "$observers" "$stimuli" "$missing" "$work/ratings.csv"
+if command -v Rscript > /dev/null && Rscript -e 'library(lme4)' > /dev/null 2>&1; then
+  cat > "$work/fit.R" <<'REOF'
+suppressMessages(library(lme4))
+d <- read.csv(commandArgs(trailingOnly = TRUE)[1])
+d$stimulus <- factor(d$stimulus); d$observer <- factor(d$observer)
+t0 <- proc.time()
+fit <- lmer(rating ~ 1 + (1 | observer) + (1 | stimulus), data = d, REML = TRUE)
+t <- proc.time() - t0
+v <- as.data.frame(VarCorr(fit))
+cat(sprintf("lme4: stimulus %.10g  observer %.10g  residual %.10g  criterion %.10g\n",
+            v$vcov[v$grp == "stimulus"], v$vcov[v$grp == "observer"],
+            v$vcov[v$grp == "Residual"], REMLcrit(fit)))
+cat(sprintf("lme4: %.3f s processor time\n", t[["user.self"]] + t[["sys.self"]]))
+REOF
+  Rscript "$work/fit.R" "$work/ratings.csv"
+fi
