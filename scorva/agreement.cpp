@@ -120,7 +120,11 @@ void intraclassCorrelations(const Eigen::MatrixXd& x, Agreement& a) {
   a.msWithinStimuli = msw;
   a.msBetweenObservers = msc;
   a.msResidual = mse;
-  auto ratio = [](double num, double den) { return std::abs(den) > 1e-300 ? num / den : NAN; };
+  // A denominator this small beside the mean squares is rounding left over from 0 (stimuli
+  // whose means are all equal, say): the coefficient has no value.
+  const double zero =
+      1e-12 * std::max({std::abs(msr), std::abs(msw), std::abs(msc), std::abs(mse), 1e-300});
+  auto ratio = [zero](double num, double den) { return std::abs(den) > zero ? num / den : NAN; };
   a.icc[Icc11] = ratio(msr - msw, msr + (kk - 1) * msw);
   a.icc[Icc21] = ratio(msr - mse, msr + (kk - 1) * mse + kk * (msc - mse) / nn);
   a.icc[Icc31] = ratio(msr - mse, msr + (kk - 1) * mse);

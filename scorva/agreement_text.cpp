@@ -51,8 +51,8 @@ std::vector<std::string> agreementNotes(const IccInferences& icc, bool haveCompl
         "the measures over stimuli rated by every remaining observer (correlation, alpha, "
         "mean squares, ICCs) need at least two observers and two such stimuli; Krippendorff's "
         "alpha and the pairwise mean correlation use every pairable rating.");
-  else if (!icc.missingReason.empty())
-    notes.push_back(icc.missingReason);
+  else
+    notes.insert(notes.end(), icc.notes.begin(), icc.notes.end());
   if (!std::isfinite(k.alpha))
     notes.push_back(
         "Krippendorff's alpha needs at least two stimuli rated twice or more and ratings that "

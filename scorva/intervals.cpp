@@ -1,5 +1,7 @@
 #include "intervals.hpp"
 
+#include "numtext.hpp"
+
 #include <boost/math/distributions/fisher_f.hpp>
 #include <boost/math/policies/policy.hpp>
 
@@ -37,6 +39,14 @@ FTest fTest(double numerator, double denominator, double df1, double df2) {
   return t;
 }
 
+// The mean of k observers' coefficient from one observer's bound: k r / (1 + (k - 1) r); a
+// denominator that is 0 beside its terms leaves it missing.
+double steppedUp(double r, double k) {
+  const double den = 1 + (k - 1) * r;
+  if (!(std::abs(den) > 1e-12 * (1 + std::abs((k - 1) * r)))) return NAN;
+  return finiteOrNan(k * r / den);
+}
+
 // The interval of ICC(1,.) or ICC(3,.) from its F test: FL = F / F_0.975(df1, df2),
 // FU = F * F_0.975(df2, df1).
 void oneWayOrFixed(const FTest& t, double k, IccInference& single, IccInference& average) {
@@ -44,6 +54,63 @@ void oneWayOrFixed(const FTest& t, double k, IccInference& single, IccInference&
   const double fu = t.f * fQuantile(0.975, t.df2, t.df1);
   single.ci = {finiteOrNan((fl - 1) / (fl + k - 1)), finiteOrNan((fu - 1) / (fu + k - 1))};
   average.ci = {finiteOrNan(1 - 1 / fl), finiteOrNan(1 - 1 / fu)};
+}
+
+// "A", "A and B", "A, B and C".
+std::string nameList(const std::vector<std::string>& names) {
+  std::string s;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) s += i + 1 == names.size() ? " and " : ", ";
+    s += names[i];
+  }
+  return s;
+}
+
+// The notes: every ICC, test and interval left missing, named with its reason, then the
+// coefficients and intervals that show the data disagreeing more than chance.
+void iccNotes(const Agreement& a, double msw, double mse, IccInferences& r) {
+  const double k = a.observers;
+  std::vector<std::string> values, tests, intervals, below, inverted;
+  for (std::size_t i = 0; i < 6; ++i) {
+    const IccInference& t = r.icc[i];
+    const bool oneWay = i == Icc11 || i == Icc1k;
+    // F, p and the intervals missing for want of a mean square are said once, below.
+    const bool explained = oneWay ? !(msw > 0) : !(mse > 0);
+    if (!std::isfinite(a.icc[i])) values.push_back(kIccNames[i]);
+    if (!explained && (!std::isfinite(t.test.f) || !std::isfinite(t.test.p)))
+      tests.push_back(kIccNames[i]);
+    if (!explained && (!std::isfinite(t.ci.lower) || !std::isfinite(t.ci.upper)))
+      intervals.push_back(kIccNames[i]);
+    const bool single = i == Icc11 || i == Icc21 || i == Icc31;
+    if (single && a.icc[i] < -1 / (k - 1) - 1e-12) below.push_back(kIccNames[i]);
+    if (t.ci.lower > t.ci.upper) inverted.push_back(kIccNames[i]);
+  }
+  auto verb = [](const std::vector<std::string>& v) { return v.size() == 1 ? " has" : " have"; };
+  if (!values.empty())
+    r.notes.push_back(nameList(values) + verb(values) +
+                      " no value: a denominator is 0 beside the mean squares (the stimuli's "
+                      "means hardly differ).");
+  if (!(mse > 0))
+    r.notes.push_back(
+        "F, p and the intervals of ICC(2,.) and ICC(3,.) need a residual mean square above 0.");
+  if (!(msw > 0))
+    r.notes.push_back(
+        "F, p and the intervals of ICC(1,.) need a within-stimuli mean square above 0.");
+  if (!tests.empty())
+    r.notes.push_back("F and p of " + nameList(tests) +
+                      " are left out: the statistic's mean squares give no value.");
+  if (!intervals.empty())
+    r.notes.push_back("the 95% CI of " + nameList(intervals) +
+                      " is left out where an F quantile does not exist or a bound's denominator "
+                      "is 0.");
+  if (!below.empty())
+    r.notes.push_back(nameList(below) + (below.size() == 1 ? " is" : " are") +
+                      " below -1/(k-1) = " + fixed(-1 / (k - 1), 4) +
+                      ": the data disagree more than chance would make them.");
+  if (!inverted.empty())
+    r.notes.push_back("the 95% CI of " + nameList(inverted) +
+                      " has its lower bound above its upper: the data disagree more than "
+                      "chance would make them.");
 }
 
 }  // namespace
@@ -62,14 +129,17 @@ IccInferences iccIntervals(const Agreement& a) {
   IccInferences r;
   const double n = a.stimuli, k = a.observers;
   if (a.stimuli < 2 || a.observers < 2) {
-    r.missingReason = "tests and intervals need at least two stimuli and two observers.";
+    r.notes.push_back("tests and intervals need at least two stimuli and two observers.");
     return r;
   }
-  const double msr = a.msBetweenStimuli;
-  const double msc = a.msBetweenObservers;
   // A mean square this small beside the others is rounding left over from a sum of
-  // squares that is 0 (observers that differ by a constant leave no residual).
-  const double noise = 1e-12 * std::max({std::abs(msr), std::abs(msc), a.msWithinStimuli, 1e-300});
+  // squares that is 0 (observers that differ by a constant leave no residual; stimuli
+  // whose means are equal leave none between them).
+  const double noise =
+      1e-12 * std::max({std::abs(a.msBetweenStimuli), std::abs(a.msBetweenObservers),
+                        a.msWithinStimuli, 1e-300});
+  const double msr = std::abs(a.msBetweenStimuli) > noise ? a.msBetweenStimuli : 0;
+  const double msc = std::abs(a.msBetweenObservers) > noise ? a.msBetweenObservers : 0;
   const double msw = a.msWithinStimuli > noise ? a.msWithinStimuli : 0;
   const double mse = a.msResidual > noise ? a.msResidual : 0;
   const FTest f1 = fTest(msr, msw, n - 1, n * (k - 1));
@@ -91,19 +161,9 @@ IccInferences iccIntervals(const Agreement& a) {
     const double lo = n * (msr - fs * mse) / (fs * spread + n * msr);
     const double hi = n * (fss * msr - mse) / (spread + n * fss * msr);
     r.icc[Icc21].ci = {finiteOrNan(lo), finiteOrNan(hi)};
-    r.icc[Icc2k].ci = {finiteOrNan(k * lo / (1 + (k - 1) * lo)),
-                       finiteOrNan(k * hi / (1 + (k - 1) * hi))};
+    r.icc[Icc2k].ci = {steppedUp(lo, k), steppedUp(hi, k)};
   }
-  if (!(mse > 0))
-    r.missingReason =
-        "F, p and the intervals of ICC(2,.) and ICC(3,.) need a residual mean square above 0.";
-  else if (!(msw > 0))
-    r.missingReason =
-        "F, p and the intervals of ICC(1,.) need a within-stimuli mean square above 0.";
-  else
-    for (const auto& i : r.icc)
-      if (!std::isfinite(i.ci.lower) || !std::isfinite(i.ci.upper) || !std::isfinite(i.test.p))
-        r.missingReason = "an interval whose F quantile does not exist is left out.";
+  iccNotes(a, msw, mse, r);
   return r;
 }
 

@@ -46,7 +46,7 @@ TEST(IccIntervals, ShroutFleissTable) {
     EXPECT_NEAR(r.ci.lower, want[i].lower, 1e-8);
     EXPECT_NEAR(r.ci.upper, want[i].upper, 1e-8);
   }
-  EXPECT_EQ(t.missingReason, "");
+  EXPECT_TRUE(t.notes.empty());
   const Interval feldt = feldtInterval(g.alpha, 6, 4);
   EXPECT_NEAR(feldt.lower, 0.6756747139, 1e-8);
   EXPECT_NEAR(feldt.upper, 0.9858916782, 1e-8);
@@ -65,7 +65,7 @@ TEST(IccIntervals, DegenerateLayouts) {
     for (const auto& i : t.icc) {
       EXPECT_TRUE(std::isnan(i.test.f) && std::isnan(i.test.p) && std::isnan(i.ci.lower));
     }
-    EXPECT_NE(t.missingReason, "");
+    EXPECT_FALSE(t.notes.empty());
   }
   // Observers that differ by a constant: no residual, so ICC(2,.) and ICC(3,.) have no F.
   Eigen::MatrixXd additive(4, 3);
@@ -74,7 +74,8 @@ TEST(IccIntervals, DegenerateLayouts) {
   EXPECT_TRUE(std::isnan(t.icc[Icc31].test.f));
   EXPECT_TRUE(std::isnan(t.icc[Icc21].ci.lower));
   EXPECT_TRUE(std::isfinite(t.icc[Icc11].test.f));
-  EXPECT_NE(t.missingReason.find("residual mean square"), std::string::npos);
+  ASSERT_EQ(t.notes.size(), 1u);
+  EXPECT_NE(t.notes[0].find("residual mean square"), std::string::npos);
   EXPECT_EQ(iccLine("ICC(3,1)", 1.0, t.icc[Icc31]),
             "ICC(3,1): 1.0000  95% CI [., .]  F(3, 6) = .  p = .");
 
@@ -133,6 +134,59 @@ Eigen::MatrixXd sparseRatings(int stimuli, int observers, double missing, unsign
   for (int s = 0; s < stimuli; ++s)
     for (int o = 0; o < observers; ++o) x(s, o) = u(g) < missing ? NAN : (s % 7 + value(g)) / 2;
   return x;
+}
+
+// Stimuli whose means are all equal: the denominators of ICC(1,k), ICC(2,k) and ICC(3,k) are
+// rounding beside the mean squares, so those coefficients and their intervals print '.' (they
+// printed numbers of sixteen digits), and the notes name every figure left as '.'.
+TEST(IccIntervals, EqualStimulusMeans) {
+  Eigen::MatrixXd x(3, 3);  // between observers and residual mean squares both 4/3
+  x << 3, 2, 2, 3, 3, 1, 1, 4, 2;
+  const Agreement g = agreement(x);
+  const IccInferences t = iccIntervals(g);
+  for (Icc i : {Icc1k, Icc2k, Icc3k}) {
+    SCOPED_TRACE(kIccNames[i]);
+    EXPECT_TRUE(std::isnan(g.icc[i]));
+    const std::string line = iccLine(kIccNames[i], g.icc[i], t.icc[i]);
+    EXPECT_EQ(line.substr(0, line.find("  F(")), std::string(kIccNames[i]) + ": .  95% CI [., .]");
+  }
+  std::string all;
+  for (const std::string& n : t.notes) all += n + "\n";
+  EXPECT_NE(all.find("ICC(1,k), ICC(2,k) and ICC(3,k) have no value"), std::string::npos) << all;
+  // Every figure printed as '.' is named in some note.
+  for (std::size_t i = 0; i < 6; ++i) {
+    const IccInference& r = t.icc[i];
+    if (std::isfinite(r.ci.lower) && std::isfinite(r.ci.upper) && std::isfinite(r.test.p)) continue;
+    EXPECT_NE(all.find(kIccNames[i]), std::string::npos) << kIccNames[i] << "\n" << all;
+  }
+}
+
+// Several reasons at once each get their note: no residual (ICC(2,.), ICC(3,.)) beside
+// coefficients with no value.
+TEST(IccIntervals, EveryReasonIsNoted) {
+  Eigen::MatrixXd x(3, 3);  // every stimulus the same ratings: no residual, equal means
+  x << 1, 2, 3, 1, 2, 3, 1, 2, 3;
+  const IccInferences t = iccIntervals(agreement(x));
+  std::string all;
+  for (const std::string& n : t.notes) all += n + "\n";
+  EXPECT_NE(all.find("residual mean square above 0"), std::string::npos) << all;
+  EXPECT_NE(all.find("have no value"), std::string::npos) << all;
+}
+
+// Observers in a Latin square disagree more than chance: ICC(2,1) = -1, below -1/(k-1).
+TEST(IccIntervals, DisagreementBeyondChanceIsNoted) {
+  Eigen::MatrixXd x(3, 3);
+  x << 1, 2, 3, 2, 3, 1, 3, 1, 2;
+  const Agreement g = agreement(x);
+  EXPECT_NEAR(g.icc[Icc21], -1, 1e-12);
+  const IccInferences t = iccIntervals(g);
+  std::string all;
+  for (const std::string& n : t.notes) all += n + "\n";
+  EXPECT_NE(all.find("ICC(2,1) is below -1/(k-1) = -0.5000: the data disagree more than chance"),
+            std::string::npos)
+      << all;
+  EXPECT_EQ(all.find("ICC(1,1) is below"), std::string::npos) << all;  // -0.5 is the bound
+  EXPECT_TRUE(iccIntervals(agreement(shroutFleiss())).notes.empty());
 }
 
 TEST(Krippendorff, PublishedExampleAndTheDefinition) {
