@@ -94,56 +94,6 @@ std::string writeInto(int fd, const std::string& shownName,
   return {};
 }
 
-// The unnamed file: linked under a fresh name beside the target, then renamed over it.
-// Returns false (and leaves failure empty) when the file system has no unnamed files.
-bool writeUnnamed(const std::string& path, const std::function<void(std::ostream&)>& write,
-                  std::string& failure) {
-#ifdef O_TMPFILE
-  const int fd = ::open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  failure = writeInto(fd, path, write);
-  if (failure.empty()) {
-    const std::string procName = "/proc/self/fd/" + std::to_string(fd);
-    const std::string linked = temporaryNameFor(path, static_cast<long>(::getpid()));
-    int linkedOk =
-        ::linkat(AT_FDCWD, procName.c_str(), AT_FDCWD, linked.c_str(), AT_SYMLINK_FOLLOW);
-    if (linkedOk != 0 && errno == EEXIST) {
-      // Left by an earlier process with this id: it is not ours to keep.
-      ::unlink(linked.c_str());
-      linkedOk = ::linkat(AT_FDCWD, procName.c_str(), AT_FDCWD, linked.c_str(), AT_SYMLINK_FOLLOW);
-    }
-    if (linkedOk != 0) {
-      // Without /proc the unnamed file cannot be named: the caller writes a named one.
-      ::close(fd);
-      return false;
-    }
-    if (std::rename(linked.c_str(), path.c_str()) != 0) {
-      failure = "cannot rename " + linked + " to " + path + " (" + errorText(errno) + ")";
-      std::remove(linked.c_str());
-    }
-  }
-  ::close(fd);
-  return true;
-#else
-  (void)path;
-  (void)write;
-  (void)failure;
-  return false;
-#endif
-}
-
-std::string writeNamed(const std::string& path, const std::function<void(std::ostream&)>& write) {
-  const std::string temp = temporaryNameFor(path, static_cast<long>(::getpid()));
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return "cannot create " + temp + " (" + errorText(errno) + ")";
-  std::string failure = writeInto(fd, temp, write);
-  if (::close(fd) != 0 && failure.empty()) failure = "cannot close " + temp;
-  if (failure.empty() && std::rename(temp.c_str(), path.c_str()) != 0)
-    failure = "cannot rename " + temp + " to " + path + " (" + errorText(errno) + ")";
-  if (!failure.empty()) std::remove(temp.c_str());
-  return failure;
-}
-
 // The process id in a fallback temporary file's name, or 0 when the name is not one.
 long writerOf(const std::string& name) {
   const std::size_t end = name.size() >= std::strlen(kEnd) ? name.rfind(kEnd) : std::string::npos;
@@ -182,12 +132,93 @@ int removeStaleTemporaries(const std::string& folder) {
   return removed;
 }
 
+StagedFile::~StagedFile() {
+  discard();
+}
+
+void StagedFile::discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) std::remove(temp_.c_str());
+  temp_.clear();
+}
+
+std::string StagedFile::write(const std::string& path,
+                              const std::function<void(std::ostream&)>& write) {
+  discard();
+  path_ = path;
+  removeStaleTemporaries(folderOf(path));
+#ifdef O_TMPFILE
+  // The unnamed file can be named later only through /proc.
+  if (::access("/proc/self/fd", F_OK) == 0) {
+    const int fd = ::open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      fd_ = fd;
+      std::string failure;
+      try {
+        failure = writeInto(fd, path, write);
+      } catch (...) {
+        discard();
+        throw;
+      }
+      if (!failure.empty()) discard();
+      return failure;
+    }
+  }
+#endif
+  temp_ = temporaryNameFor(path, static_cast<long>(::getpid()));
+  const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const std::string failure = "cannot create " + temp_ + " (" + errorText(errno) + ")";
+    temp_.clear();
+    return failure;
+  }
+  std::string failure;
+  try {
+    failure = writeInto(fd, temp_, write);
+  } catch (...) {
+    ::close(fd);
+    discard();
+    throw;
+  }
+  if (::close(fd) != 0 && failure.empty()) failure = "cannot close " + temp_;
+  if (!failure.empty()) discard();
+  return failure;
+}
+
+std::string StagedFile::commit() {
+  std::string failure;
+  if (fd_ >= 0) {
+    // Linked under a fresh name beside the target, then renamed over it.
+    const std::string procName = "/proc/self/fd/" + std::to_string(fd_);
+    temp_ = temporaryNameFor(path_, static_cast<long>(::getpid()));
+    int linked = ::linkat(AT_FDCWD, procName.c_str(), AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW);
+    if (linked != 0 && errno == EEXIST) {
+      // Left by an earlier process with this id: it is not ours to keep.
+      ::unlink(temp_.c_str());
+      linked = ::linkat(AT_FDCWD, procName.c_str(), AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW);
+    }
+    if (linked != 0) {
+      failure = "cannot name " + path_ + " (" + errorText(errno) + ")";
+      temp_.clear();
+      discard();
+      return failure;
+    }
+  }
+  if (temp_.empty()) return "nothing was written for " + path_;
+  if (std::rename(temp_.c_str(), path_.c_str()) != 0)
+    failure = "cannot rename " + temp_ + " to " + path_ + " (" + errorText(errno) + ")";
+  else
+    temp_.clear();
+  discard();
+  return failure;
+}
+
 std::string writeFileAtomically(const std::string& path,
                                 const std::function<void(std::ostream&)>& write) {
-  removeStaleTemporaries(folderOf(path));
-  std::string failure;
-  if (writeUnnamed(path, write, failure)) return failure;
-  return writeNamed(path, write);
+  StagedFile file;
+  std::string failure = file.write(path, write);
+  return failure.empty() ? file.commit() : failure;
 }
 
 }  // namespace scorva

@@ -14,6 +14,31 @@ namespace scorva {
 std::string writeFileAtomically(const std::string& path,
                                 const std::function<void(std::ostream&)>& write);
 
+// A file written whole that takes its target's name only on commit(), so that the files of
+// one run can be named together once every one of them is whole. Until then it has no name
+// (or, where the file system cannot do that, the named temporary file of the fallback), and
+// one that is never committed leaves nothing behind.
+class StagedFile {
+ public:
+  StagedFile() = default;
+  ~StagedFile();
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  // Writes the bytes for path; returns an error text, empty when every byte was written.
+  std::string write(const std::string& path, const std::function<void(std::ostream&)>& write);
+  // Gives the written file its target's name, replacing what had it; an error text, empty
+  // on success.
+  std::string commit();
+  // Drops what was written.
+  void discard();
+
+ private:
+  std::string path_;
+  int fd_ = -1;       // the unnamed file, held until it is named
+  std::string temp_;  // the fallback's named temporary file
+};
+
 // The named temporary file the fallback uses for path and process id pid.
 std::string temporaryNameFor(const std::string& path, long pid);
 

@@ -2,7 +2,10 @@
 
 #include "numtext.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 namespace scorva {
 
@@ -455,14 +458,44 @@ void readConditions(LineSource& src, Control& c) {
   c.conditions = std::move(block);
 }
 
+// A stimulus name as the report and the results file show it: a control character becomes
+// a blank, and the marks that reorder text (bidirectional embeddings, overrides, isolates
+// and marks) are dropped, so that a name cannot make the report read otherwise than it is.
+std::string plainName(std::string_view name) {
+  // U+200E, U+200F, U+202A-U+202E, U+2066-U+2069 and U+061C, in UTF-8.
+  static constexpr std::string_view kReordering[] = {"\xE2\x80\x8E", "\xE2\x80\x8F", "\xE2\x80\xAA",
+                                                     "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD",
+                                                     "\xE2\x80\xAE", "\xE2\x81\xA6", "\xE2\x81\xA7",
+                                                     "\xE2\x81\xA8", "\xE2\x81\xA9", "\xD8\x9C"};
+  std::string out;
+  out.reserve(name.size());
+  for (std::size_t i = 0; i < name.size();) {
+    const auto u = static_cast<unsigned char>(name[i]);
+    if (u < 0x20 || u == 0x7F) {
+      out += ' ';
+      ++i;
+      continue;
+    }
+    const std::string_view rest = name.substr(i);
+    const auto mark = std::find_if(std::begin(kReordering), std::end(kReordering),
+                                   [rest](std::string_view m) { return rest.starts_with(m); });
+    if (mark != std::end(kReordering)) {
+      i += mark->size();
+      continue;
+    }
+    out += name[i++];
+  }
+  return out;
+}
+
 // NO NAMES, or one name line per stimulus.
 void readNames(LineSource& src, Control& c) {
   const std::string line = src.next("the stimulus names or NO NAMES");
   if (std::string(trim(line)) == "NO NAMES") return;
-  c.names.push_back(line);
+  c.names.push_back(plainName(line));
   for (int s = 2; s <= c.stimuli; ++s)
-    c.names.push_back(
-        src.next("the name of stimulus " + std::to_string(s) + " of " + std::to_string(c.stimuli)));
+    c.names.push_back(plainName(src.next("the name of stimulus " + std::to_string(s) + " of " +
+                                         std::to_string(c.stimuli))));
 }
 
 // The nineteen display flags (a 2 on a display that cannot be saved becomes a 1, with a

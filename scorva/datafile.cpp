@@ -2,7 +2,9 @@
 
 #include "control.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,17 +17,43 @@ namespace scorva {
 
 namespace {
 
+// What a name holds when it is not a regular file.
+std::string kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something other than a file";
+}
+
 std::string readWhole(const std::string& path, const std::string& fileLabel) {
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!f)
+  // Opened without waiting, so that a FIFO with no writer cannot hold the engine; anything
+  // but a regular file (a FIFO, a device such as /dev/zero that never ends) is refused
+  // before a byte of it is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
     throw InputError(fileLabel, std::string("cannot be opened (") + std::strerror(errno) +
                                     "); expected the data file named on line 4 of the control "
                                     "file");
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const std::string kind = kindOf(info.st_mode);
+    ::close(fd);
+    throw InputError(fileLabel, "is " + kind +
+                                    ", not a regular file; expected the data file named on line "
+                                    "4 of the control file");
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::unique_ptr<FILE, int (*)(FILE*)> f(::fdopen(fd, "rb"), &std::fclose);
+  if (!f) {
+    ::close(fd);
+    throw InputError(fileLabel, std::string("cannot be opened (") + std::strerror(errno) + ")");
+  }
   // Room for the whole file at once when its size is known (a regular file), so the text
   // is read straight into place; else, and for anything beyond that size, in pieces.
   std::string text;
-  struct stat info {};
-  if (::fstat(::fileno(f.get()), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+  if (info.st_size > 0) {
     text.resize(static_cast<std::size_t>(info.st_size));
     text.resize(std::fread(text.data(), 1, text.size(), f.get()));
   }

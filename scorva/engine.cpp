@@ -65,17 +65,65 @@ std::string outputNameFault(const std::string& name, const std::string& what, co
   return {};
 }
 
-// Neither the saved-output file nor the results file may replace the ratings or the
-// control file they came from.
-void checkOutputNames(const Control& c, const RunOptions& options) {
+// What kind of thing a name holds that is not a regular file.
+std::string kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// What stops a file from being written at `full` (the name given as `name`), or nothing.
+// Only a regular file is replaced, and never a read-only one; a link to a regular file is
+// written through (`full` becomes the file it reaches), never replaced by a file of its own.
+std::string targetFault(std::string& full, const std::string& name, const std::string& what) {
+  struct stat info {};
+  if (::lstat(full.c_str(), &info) != 0) return {};  // a new file
+  if (S_ISLNK(info.st_mode)) {
+    if (::stat(full.c_str(), &info) != 0)
+      return "the " + what + " " + name + " is a link to no file; it was left alone";
+    if (S_ISREG(info.st_mode)) {
+      std::error_code ec;
+      const std::filesystem::path reached = std::filesystem::canonical(full, ec);
+      if (ec) return "the " + what + " " + name + " is a link that cannot be followed";
+      full = reached.string();
+    }
+  }
+  if (!S_ISREG(info.st_mode))
+    return "the " + what + " " + name + " is " + kindOf(info.st_mode) +
+           ", not a regular file; it was left alone";
+  if (::access(full.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS))
+    return "the " + what + " " + name + " is read-only; it was left alone";
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    return "the " + what + " " + name + " is read-only; it was left alone";
+  return {};
+}
+
+// The names the saved-output file and the results file are written under, in the run's
+// folder and through links; empty for a file the run does not write.
+struct OutputTargets {
+  std::string saved, json;
+};
+
+// Neither the saved-output file nor the results file may replace the ratings, the control
+// file they came from, or anything that is not a writable regular file.
+OutputTargets checkOutputNames(const Control& c, const RunOptions& options) {
+  OutputTargets targets;
   if (!c.savedName.empty()) {
-    const std::string fault = outputNameFault(c.savedName, "saved-output file", c, options);
+    std::string fault = outputNameFault(c.savedName, "saved-output file", c, options);
+    targets.saved = inFolder(options.folder, c.savedName);
+    if (fault.empty()) fault = targetFault(targets.saved, c.savedName, "saved-output file");
     if (!fault.empty()) throw InputError(kControlFileName, c.savedNameLine, fault);
   }
   if (!options.jsonPath.empty()) {
-    const std::string fault = outputNameFault(options.jsonPath, "results file", c, options);
+    std::string fault = outputNameFault(options.jsonPath, "results file", c, options);
+    targets.json = inFolder(options.folder, options.jsonPath);
+    if (fault.empty()) fault = targetFault(targets.json, options.jsonPath, "results file");
     if (!fault.empty()) throw InputError("argument --json", fault);
   }
+  return targets;
 }
 
 }  // namespace
@@ -109,6 +157,13 @@ std::string parseArguments(int argc, const char* const* argv, RunOptions& option
 
 namespace {
 
+// A report cut short: nothing of the run is named, and the status says the report is not
+// whole.
+int reportLost(std::ostream& err) {
+  err << "scorva: the report could not be written (the disk may be full)\n";
+  return 1;
+}
+
 // A fault that stops the run before the analysis: said on standard error and, unless the
 // run only checks, as the report's two lines.
 int refuse(std::ostream& report, std::ostream& err, const RunOptions& options,
@@ -118,19 +173,21 @@ int refuse(std::ostream& report, std::ostream& err, const RunOptions& options,
   report << "scorva: the analysis was not run.\n"
          << "Error: " << what << '\n';
   report.flush();
+  if (!report) return reportLost(err);
   return 2;
 }
 
 // The control file, read with the arguments that take precedence over its lines, and the
 // data file it names.
-void readInputs(std::istream& controlIn, const RunOptions& options, Control& c, RawData& raw) {
+OutputTargets readInputs(std::istream& controlIn, const RunOptions& options, Control& c,
+                         RawData& raw) {
   ComponentArguments args;
   if (options.components) args.components = componentsArgument(*options.components);
   if (options.minEigenvalue) args.minEigenvalue = minEigenvalueArgument(*options.minEigenvalue);
   c = readControl(controlIn, args);
   raw = readDataFile(inFolder(options.folder, c.dataPath), c.dataPath, c.stimuli, c.observers,
                      !options.checkOnly);
-  checkOutputNames(c, options);
+  return checkOutputNames(c, options);
 }
 
 // The refusal of a run that needs more memory than the machine has left, or nothing.
@@ -159,11 +216,11 @@ std::string largeReportWarning(const WorkEstimate& need) {
   return w;
 }
 
-std::thread writeInThread(const std::string& target, std::string& failure,
+std::thread writeInThread(StagedFile& file, const std::string& target, std::string& failure,
                           std::function<void(std::ostream&)> write) {
-  return std::thread([target, &failure, write = std::move(write)] {
+  return std::thread([&file, target, &failure, write = std::move(write)] {
     try {
-      failure = writeFileAtomically(target, write);
+      failure = file.write(target, write);
     } catch (const std::exception& e) {
       failure = e.what();
     }
@@ -226,8 +283,9 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
   progress(0, "reading");
   Control c;
   RawData raw;
+  OutputTargets targets;
   try {
-    readInputs(controlIn, options, c, raw);
+    targets = readInputs(controlIn, options, c, raw);
   } catch (const InputError& e) {
     return refuse(report, err, options, e.what());
   }
@@ -248,15 +306,18 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
   a.warnings = std::move(warnings);
   // The saved-output file and the results file are written by threads of their own while
   // the report is written (each only reads the analysis), so the three use what cores the
-  // machine has; their lines in the report follow it in the usual order.
+  // machine has; their lines in the report follow it in the usual order. Neither takes its
+  // name before the report is whole and both are written: the files of a run replace the
+  // earlier ones together or not at all.
   const bool anySaved = anyDisplaySaved(c);
   std::string savedFailure, jsonFailure;
+  StagedFile savedFile, jsonFile;
   std::thread savedWriter, jsonWriter;
   if (!c.savedName.empty() && anySaved)
-    savedWriter = writeInThread(inFolder(options.folder, c.savedName), savedFailure,
+    savedWriter = writeInThread(savedFile, targets.saved, savedFailure,
                                 [&](std::ostream& out) { writeSavedOutput(out, c, a); });
   if (!options.jsonPath.empty())
-    jsonWriter = writeInThread(inFolder(options.folder, options.jsonPath), jsonFailure,
+    jsonWriter = writeInThread(jsonFile, targets.json, jsonFailure,
                                [&](std::ostream& out) { writeResultsJson(out, c, a); });
   progress(0.5, "report");
   double written = need.displayBytes[0];
@@ -267,13 +328,18 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
   int status = endSavedOutput(report, err, c, anySaved, savedWriter, savedFailure, progress);
   status = std::max(status, endResultsFile(report, err, options, jsonWriter, jsonFailure));
   report.flush();
+  // A report lost to a full disk must not look like a finished analysis.
+  if (!report) return reportLost(err);
+  if (status != 0) return status;
+  const auto name = [&err](StagedFile& file, const char* what) {
+    const std::string failure = file.commit();
+    if (!failure.empty()) err << "scorva: the " << what << " was not written: " << failure << '\n';
+    return failure.empty();
+  };
+  if (!options.jsonPath.empty() && !name(jsonFile, "results file")) return 1;
+  if (!c.savedName.empty() && anySaved && !name(savedFile, "saved-output file")) return 1;
   progress(1, "done");
-  if (!report) {
-    // A report lost to a full disk must not look like a finished analysis.
-    err << "scorva: the report could not be written (the disk may be full)\n";
-    return status == 0 ? 1 : status;
-  }
-  return status;
+  return 0;
 }
 
 }  // namespace scorva

@@ -32,9 +32,10 @@ struct RunOptions {
 // Reads the command line (argv[1..]) into options; returns an error text, empty on success.
 std::string parseArguments(int argc, const char* const* argv, RunOptions& options);
 
-// Returns the exit status: 0 done, 2 a fault in the control or data file or an argument
-// (reported on err and, unless only checking, at the top of the report), 1 the saved-output
-// file or the results file could not be written.
+// Returns the exit status: 0 done, every file whole; 2 the analysis refused for a fault in
+// the control or data file, an argument or an output name (reported on err and, unless only
+// checking, as the report, which is whole); 1 the report, the saved-output file or the
+// results file could not be written whole (then neither of the two files was named).
 int run(std::istream& control, std::ostream& report, std::ostream& err,
         const RunOptions& options = {});
 

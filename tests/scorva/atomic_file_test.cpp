@@ -78,6 +78,33 @@ TEST(AtomicFile, AKilledWriterLeavesNoTemporaryAndTheEarlierFileWhole) {
   EXPECT_EQ(f.names(), std::set<std::string>{"saved.csv"});
 }
 
+// Staged files take their names only on commit, so the files of a run are named together
+// once all are whole; a staged file never committed leaves the earlier file and nothing
+// else.
+TEST(AtomicFile, AStagedFileTakesItsNameOnlyOnCommit) {
+  Folder f;
+  const std::string first = (f.path / "r.json").string(), second = (f.path / "r.sav").string();
+  spit(first, "earlier results\n");
+  spit(second, "earlier saved\n");
+  {
+    scorva::StagedFile a, b;
+    EXPECT_EQ(a.write(first, [](std::ostream& o) { o << "new results\n"; }), "");
+    EXPECT_EQ(b.write(second, [](std::ostream& o) { o << "new saved\n"; }), "");
+    EXPECT_EQ(slurp(first), "earlier results\n");
+    EXPECT_EQ(slurp(second), "earlier saved\n");
+    EXPECT_EQ(a.commit(), "");
+    EXPECT_EQ(b.commit(), "");
+  }
+  EXPECT_EQ(slurp(first), "new results\n");
+  EXPECT_EQ(slurp(second), "new saved\n");
+  {
+    scorva::StagedFile dropped;
+    EXPECT_EQ(dropped.write(first, [](std::ostream& o) { o << "never named\n"; }), "");
+  }
+  EXPECT_EQ(slurp(first), "new results\n");
+  EXPECT_EQ(f.names(), (std::set<std::string>{"r.json", "r.sav"}));
+}
+
 TEST(AtomicFile, StaleTemporariesOfGoneWritersAreRemovedOthersStay) {
   Folder f;
   const std::string target = (f.path / "r.json").string();

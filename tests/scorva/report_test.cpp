@@ -19,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using test::FileSizeLimit;
 using test::slurp;
 using test::spit;
 
@@ -69,19 +70,32 @@ TEST_F(EngineRun, ReportAndSavedOutputOfTheColourExample) {
         << e.path();
 }
 
-// The target cannot be replaced (a folder of that name stands there): the run says so,
-// leaves what was there and no temporary file.
+// A saved-output file that cannot be written whole (a full disk): the run says so with
+// status 1, leaves the earlier file and no temporary. A name that holds a folder is not
+// replaced at all: the run is refused before it starts.
 TEST_F(EngineRun, SavedOutputIsWrittenWholeOrNotAtAll) {
-  fs::create_directory(dir_ / "COLOURS.sav");
-  spit(dir_ / "COLOURS.sav" / "keep", "earlier\n");
-  EXPECT_EQ(runWith(slurp(kData / "colours.run")), 1);
-  EXPECT_EQ(slurp(dir_ / "COLOURS.sav" / "keep"), "earlier\n");
+  spit(dir_ / "COLOURS.sav", "earlier\n");
+  {
+    FileSizeLimit full(16);
+    EXPECT_EQ(runWith(slurp(kData / "colours.run")), 1);
+  }
+  EXPECT_EQ(slurp(dir_ / "COLOURS.sav"), "earlier\n");
   EXPECT_NE(report_.str().find("Error: the saved-output file COLOURS.sav was not written"),
             std::string::npos);
   EXPECT_NE(err_.str().find("COLOURS.sav was not written"), std::string::npos);
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++entries;
-  EXPECT_EQ(entries, 2);  // the data file and the folder
+  EXPECT_EQ(entries, 2);  // the data file and the earlier saved output
+
+  fs::remove(dir_ / "COLOURS.sav");
+  fs::create_directory(dir_ / "COLOURS.sav");
+  spit(dir_ / "COLOURS.sav" / "keep", "earlier\n");
+  report_.str("");
+  err_.str("");
+  EXPECT_EQ(runWith(slurp(kData / "colours.run")), 2);
+  EXPECT_EQ(slurp(dir_ / "COLOURS.sav" / "keep"), "earlier\n");
+  EXPECT_NE(err_.str().find("COLOURS.sav is a folder, not a regular file"), std::string::npos)
+      << err_.str();
 }
 
 // A fault stops the run with status 2 and the same message on standard error and at the

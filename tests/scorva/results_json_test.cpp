@@ -17,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
+using test::FileSizeLimit;
 using test::slurp;
 using test::spit;
 
@@ -226,11 +227,13 @@ TEST_F(ResultsJson, WrittenWholeOrNotAtAll) {
   spit(dir_ / "results.json", "earlier\n");
   EXPECT_EQ(run("Colour ratings\n"), 2);
   EXPECT_EQ(slurp(dir_ / "results.json"), "earlier\n");
-  fs::remove(dir_ / "results.json");
-  fs::create_directory(dir_ / "results.json");  // cannot be replaced
   fs::copy_file(fs::path(SCORVA_TEST_DATA) / "colours.dat", dir_ / "colours.dat");
-  EXPECT_EQ(run(slurp(fs::path(SCORVA_TEST_DATA) / "colours.run")), 1);
+  {
+    FileSizeLimit full(16);  // the disk full
+    EXPECT_EQ(run(slurp(fs::path(SCORVA_TEST_DATA) / "colours.run")), 1);
+  }
   EXPECT_NE(err_.str().find("results.json was not written"), std::string::npos) << err_.str();
+  EXPECT_EQ(slurp(dir_ / "results.json"), "earlier\n");
   for (const auto& e : fs::directory_iterator(dir_))
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
   // Nor may it replace the ratings.
