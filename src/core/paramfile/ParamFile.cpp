@@ -11,10 +11,7 @@
 
 #include "app/AnalysisState.h"
 #include "app/NumericText.h"
-
-#if __has_include(<unistd.h>)
-#include <unistd.h>
-#endif
+#include "app/OutputTarget.h"
 
 namespace tabrix {
 
@@ -198,17 +195,7 @@ WriteResult writeOutFile(const AnalysisState& st, const std::string& path) {
 }
 
 bool isReadOnlyFile(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (ec || !fs::is_regular_file(status)) return false;
-  constexpr fs::perms kWrite =
-      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-  if ((status.permissions() & kWrite) == fs::perms::none) return true;
-#if __has_include(<unistd.h>)
-  if (::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) return true;
-#endif
-  return false;
+  return isReadOnly(path);
 }
 
 DefaultParamSave writeDefaultParamFile(const AnalysisState& st, const std::string& path) {
