@@ -140,7 +140,9 @@ class Skim {
           const char* p = buffer.data() + i;
           const char* end = buffer.data() + n;
           if (inString_) {
-            while (p < end && *p != '"' && *p != '\\') ++p;
+            // The character after a backslash is the escape's own, whatever it is.
+            if (!escaped_)
+              while (p < end && *p != '"' && *p != '\\') ++p;
           } else {
             while (p < end && !marks()[static_cast<unsigned char>(*p)]) ++p;
           }

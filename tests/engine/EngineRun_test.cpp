@@ -1,6 +1,7 @@
 #include "engine/EngineRun.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -44,9 +45,12 @@ struct RunFixture : ::testing::Test {
       runs.push_back(r);
       std::ofstream(r.stdoutFile, std::ios::binary) << "report of " << r.stdinFile << "\n";
       w.h.errorOutput[41] = engineErrors;
-      if (engineWritesSav) std::ofstream(r.workingFolder + "RATE.sav") << "saved\r\n";
+      // Named whole, as the engine does: a new file takes the name.
+      if (engineWritesSav) {
+        std::ofstream(path(".sav.part")) << "saved\r\n";
+        fs::rename(path(".sav.part"), path(".sav"));
+      }
       if (engineWritesResults) {
-        // Named whole, as the engine does: a new file takes the name.
         std::ofstream(path(".json.part")) << "{}\n";
         fs::rename(path(".json.part"), path(".json"));
       }
@@ -170,37 +174,127 @@ TEST_F(RunFixture, AFailingEngineIsReportedWithItsLastErrorLinesThenTheReportSho
   EXPECT_EQ(w.h.textWindows.size(), 1u);
 }
 
-// Whatever the engine wrote takes the report's name when it ended with any status; when it
-// died of a signal the previous report stays whole. Either way no other file is left.
-TEST_F(RunFixture, TheReportReplacesThePreviousOneOnlyWhenTheEngineEnded) {
-  // The results file follows the report, even one the engine had named before it died.
+// The run's files (report, results file, saved output) replace the earlier ones together,
+// and only when the engine says it wrote them whole: status 0, or 2 (the analysis refused,
+// its report whole). Any other status or a signal keeps every earlier file, even one the
+// engine had named before it stopped, and leaves no other file; a full disk is said so.
+TEST_F(RunFixture, TheRunsFilesReplaceTheEarlierOnesOnlyWhenTheEngineSaysTheyAreWhole) {
   struct Case {
+    const char* what;
     ProcessStatus status;
-    const char* report;
-    const char* results;
-    bool window;
-  } cases[] = {{exited(2), "report of", "{}\n", true},
-               {{ProcessState::Crashed, -9}, "previous report\n", "previous results\n", false},
-               {exited(0), "report of", "{}\n", true}};
+    const char* errors;
+    bool taken;       // the run's files took the names
+    const char* box;  // the start of the box, or none
+  } cases[] = {
+      {"refused, the report whole", exited(2), "", true, "The statistics engine reported"},
+      {"killed", {ProcessState::Crashed, -9}, "", false, "The statistics engine reported"},
+      {"not written whole", exited(1), "scorva: the saved-output file RATE.sav was not written\n",
+       false, "The statistics engine reported a failure: it ended with status 1."},
+      {"the disk full", exited(1),
+       "scorva: the report could not be written (the disk may be full)\n", false,
+       "The disk is full"},
+      {"an unknown status", exited(3), "", false, "The statistics engine reported"},
+      {"done", exited(0), "", true, nullptr},
+  };
   engineWritesResults = true;
+  engineWritesSav = true;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.status.code);
+    SCOPED_TRACE(c.what);
     w.dir.write("RATE.out", "previous report\n");
     w.dir.write("RATE.json", "previous results\n");
+    w.dir.write("RATE.sav", "previous saved output\n");
     w.dir.write("RATE.run", "");
     const auto before = fs::directory_iterator(w.dir.path());
     std::size_t files = std::distance(before, fs::directory_iterator());
     w.h.textWindows.clear();
     w.h.forgetBoxes();
+    w.h.answers = {Answer::Yes};  // the earlier saved output may go
     engineStatus = c.status;
+    engineErrors = c.errors;
     run();
-    EXPECT_EQ(readFile(path(".out")).rfind(c.report, 0), 0u) << readFile(path(".out"));
-    EXPECT_EQ(readFile(path(".json")), c.results);
+    if (c.taken) {
+      EXPECT_EQ(readFile(path(".out")).rfind("report of", 0), 0u) << readFile(path(".out"));
+      EXPECT_EQ(readFile(path(".json")), "{}\n");
+      EXPECT_EQ(readFile(path(".sav")), "saved\r\n");
+    } else {
+      EXPECT_EQ(readFile(path(".out")), "previous report\n");
+      EXPECT_EQ(readFile(path(".json")), "previous results\n");
+      EXPECT_EQ(readFile(path(".sav")), "previous saved output\n");
+    }
     EXPECT_EQ(std::distance(fs::directory_iterator(w.dir.path()), fs::directory_iterator()),
               static_cast<std::ptrdiff_t>(files))
         << "no temporary file stays";
-    EXPECT_EQ(w.h.textWindows.size(), c.window ? 1u : 0u);
+    EXPECT_EQ(w.h.textWindows.size(), c.taken ? 1u : 0u);
+    const std::vector<std::string> texts = w.h.boxTexts();
+    ASSERT_EQ(texts.size(), c.box ? 2u : 1u);  // the saved-output question first
+    if (c.box) {
+      EXPECT_EQ(texts[1].rfind(c.box, 0), 0u) << texts[1];
+    }
   }
+}
+
+// The earlier saved-output file goes only with a run whose files are whole: the question
+// before the run decides only whether it may be replaced then.
+TEST_F(RunFixture, AnEarlierSavedOutputGoesOnlyWithAWholeRun) {
+  const struct {
+    ProcessStatus status;
+    bool writes;
+    const char* after;  // RATE.sav afterwards, or none
+  } cases[] = {{{ProcessState::Crashed, -9}, true, "old"},
+               {exited(1), false, "old"},
+               {exited(0), false, nullptr},
+               {exited(0), true, "saved\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.status.code) + (c.writes ? ", writes it" : ""));
+    w.dir.write("RATE.sav", "old");
+    w.h.answers = {Answer::Yes};
+    engineStatus = c.status;
+    engineWritesSav = c.writes;
+    run();
+    if (c.after)
+      EXPECT_EQ(readFile(path(".sav")), c.after);
+    else
+      EXPECT_FALSE(fs::exists(path(".sav")));
+  }
+}
+
+// A report, results file or saved output that is read-only, or a name that holds no
+// regular file, is left alone: a box names it and the engine does not run.
+TEST_F(RunFixture, AReadOnlyOrOddRunFileIsLeftAloneAndNothingRuns) {
+  const struct {
+    const char* ext;
+    bool fifo;
+    const char* said;
+  } cases[] = {{".out", false, " is read-only; it was not replaced."},
+               {".json", false, " is read-only; it was not replaced."},
+               {".sav", false, " is read-only; it was not replaced."},
+               {".out", true, " is a FIFO, not a regular file; it was left alone."},
+               {".json", true, " is a FIFO, not a regular file; it was left alone."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ext) + (c.fifo ? " FIFO" : " read-only"));
+    w.h.forgetBoxes();
+    runs.clear();
+    const std::string target = path(c.ext);
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+    } else {
+      w.dir.write(std::string("RATE") + c.ext, "kept\n");
+      fs::permissions(target, fs::perms::owner_read | fs::perms::group_read);
+    }
+    w.h.answers = {Answer::Yes};
+    EXPECT_EQ(run(), RunOutcome::Refused);
+    EXPECT_TRUE(runs.empty());
+    const std::vector<std::string> texts = w.h.boxTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), target + c.said + "\rThe analysis was not run.");
+    if (!c.fifo) {
+      EXPECT_EQ(readFile(target), "kept\n");
+    }
+    EXPECT_EQ(fs::symlink_status(target).type(),
+              c.fifo ? fs::file_type::fifo : fs::file_type::regular);
+    fs::remove(target);
+  }
+  EXPECT_EQ(run(), RunOutcome::Done);
 }
 
 TEST_F(RunFixture, ASecondRunCannotStartWhileTheEngineWorks) {

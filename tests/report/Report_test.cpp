@@ -68,8 +68,9 @@ TEST(Results, TheRunsOwnFileIsTaken) {
   EXPECT_EQ(load.results->value("run"), run.results.value("run"));
 }
 
-// The skim past the skipped parts follows strings (brackets, quotes and escapes in them),
-// nested arrays and scalars, and keeps what follows them as it was.
+// The skim past the skipped parts follows strings (brackets, quotes and escapes in them, a
+// control character's escape too), nested arrays and scalars, and keeps what follows them as
+// it was.
 TEST(Results, TheSkimFollowsStringsBracketsAndScalars) {
   QTemporaryDir dir;
   const QString report = dir.filePath("R.out"), json = dir.filePath("R.json");
@@ -80,7 +81,8 @@ TEST(Results, TheSkimFollowsStringsBracketsAndScalars) {
     "run": {"title": "T", "dataFile": "D", "observers": {"read": 1, "analysed": 1},
             "stimuli": {"read": 2, "analysed": 2}, "removals": {"observers": [], "stimuli": []}},
     "displays": {
-      "1": {"display": 1, "stimuli": [{"name": "a]}\"[{"}, {"name": "\\"}],
+      "1": {"display": 1, "stimuli": [{"name": "a]}\"[{"}, {"name": "\\"},
+                                       {"name": "co\u0001st"}, {"name": "\t"}],
             "ratings": [[1, 2], [3, null, [4]]], "name": "Raw ratings"},
       "3": {"display": 3, "correlations": -0.5, "cronbachAlpha": {"value": 0.9},
             "name": "x]}\",{"},

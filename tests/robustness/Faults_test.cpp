@@ -377,14 +377,14 @@ TEST_F(EngineFaults, ACrashOrAFailureIsReportedAndTheFilesStay) {
     const char* said;
     const char* report;  // what RATE.out holds afterwards
   } cases[] = {{"crash", "it stopped abnormally", "previous report\n"},
-               {"fail", "it ended with status 3.", "fake report\n"}};
+               {"fail", "it ended with status 3.", "previous report\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     h.forgetBoxes();
     dir.write("RATE.out", "previous report\n");
     EXPECT_EQ(run(c.mode), RunOutcome::EngineFailed);
-    // Killed mid-report: the fragment is dropped and the previous report stays whole; an
-    // engine that ended by itself leaves what it wrote.
+    // Killed mid-report, or ended with a status that does not say its files are whole: what
+    // it wrote is dropped and the previous report stays whole.
     EXPECT_EQ(readFile(path(".out")).rfind(c.report, 0), 0u) << readFile(path(".out"));
     EXPECT_FALSE(anyTemporary(dir.path()));
     const auto texts = h.boxTexts();

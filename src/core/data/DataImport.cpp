@@ -181,6 +181,37 @@ std::string utf8OrLatin1(std::string_view name) {
   return out;
 }
 
+// A header name as it may be shown and written: a control character (which would end or
+// break a line of the control file, the report or the results) becomes a blank, and the
+// marks that reorder text (bidirectional embeddings, overrides, isolates and marks), which
+// would make the report say something else than it holds, are dropped.
+std::string plainName(std::string_view name) {
+  // U+200E, U+200F, U+202A-U+202E, U+2066-U+2069 and U+061C, in UTF-8.
+  static constexpr std::string_view kReordering[] = {"\xE2\x80\x8E", "\xE2\x80\x8F", "\xE2\x80\xAA",
+                                                     "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD",
+                                                     "\xE2\x80\xAE", "\xE2\x81\xA6", "\xE2\x81\xA7",
+                                                     "\xE2\x81\xA8", "\xE2\x81\xA9", "\xD8\x9C"};
+  std::string out;
+  out.reserve(name.size());
+  for (std::size_t i = 0; i < name.size();) {
+    const auto u = static_cast<unsigned char>(name[i]);
+    if (u < 0x20 || u == 0x7F) {
+      out += ' ';
+      ++i;
+      continue;
+    }
+    const std::string_view rest = name.substr(i);
+    const auto mark = std::find_if(std::begin(kReordering), std::end(kReordering),
+                                   [rest](std::string_view m) { return rest.starts_with(m); });
+    if (mark != std::end(kReordering)) {
+      i += mark->size();
+      continue;
+    }
+    out += name[i++];
+  }
+  return out;
+}
+
 // Why a file's fields may not be numbers, as a sentence to add to the message (empty when
 // nothing stands out). Looks at the first bytes only.
 std::string likelyCause(std::string_view whole, std::string_view data, char delim) {
@@ -242,7 +273,7 @@ std::optional<std::string> measureLines(const char* const begin, const char* con
     });
     if (out.labels) {
       out.headerNames.reserve(first.size());
-      for (std::string_view name : first) out.headerNames.push_back(utf8OrLatin1(name));
+      for (std::string_view name : first) out.headerNames.push_back(plainName(utf8OrLatin1(name)));
       dataStart = p;
     }
   }

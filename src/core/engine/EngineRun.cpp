@@ -20,6 +20,7 @@
 #include "app/AppContext.h"
 #include "app/AtomicFile.h"
 #include "app/KeptFile.h"
+#include "app/OutputTarget.h"
 #include "engine/EngineCommands.h"
 #include "engine/EngineProgress.h"
 #include "engine/PreRunCheck.h"
@@ -27,6 +28,10 @@
 namespace tabrix {
 
 namespace fs = std::filesystem;
+
+std::string resultsPathOf(const std::string& reportPath) {
+  return fs::path(reportPath).replace_extension(".json").string();
+}
 
 namespace {
 
@@ -69,6 +74,21 @@ bool dataPathFitsControlFile(AppContext& app) {
   return false;
 }
 
+// The report, the results file and the saved output may be replaced only where they are
+// regular files that may be written: a read-only one, or a folder, FIFO or device of that
+// name, is left alone and the run is not started.
+bool runFilesWritable(AppContext& app) {
+  for (std::string path :
+       {app.st.vOutFileName, resultsPathOf(app.st.vOutFileName), app.st.vSavFileName}) {
+    if (path.empty()) continue;
+    if (const std::string fault = targetFault(path); !fault.empty()) {
+      app.msgBox(fault + "\rThe analysis was not run.", BoxStyle::Critical, "");
+      return false;
+    }
+  }
+  return true;
+}
+
 void showReport(AppContext& app, const std::string& path) {
   std::FILE* report = std::fopen(path.c_str(), "rb");
   if (!report) {
@@ -83,10 +103,6 @@ void showReport(AppContext& app, const std::string& path) {
 }
 
 }  // namespace
-
-std::string resultsPathOf(const std::string& reportPath) {
-  return fs::path(reportPath).replace_extension(".json").string();
-}
 
 std::string enginePath(AppContext& app) {
 #ifdef _WIN32
@@ -109,18 +125,12 @@ bool fileExists(const std::string& path) {
 bool deleteIfExists(AppContext& app) {
   const std::string& sav = app.st.vSavFileName;
   if (!fileExists(sav)) return true;
+  // The answer decides whether the earlier file goes; it goes only with the run's other
+  // files, once they are written whole, so a run that fails keeps it.
   Answer answer = app.msgBox(
       sav + " already exists.\rWould you like me to delete this file for you? ",
       BoxStyle::YesNo | BoxStyle::Question | BoxStyle::DefaultButton2, "File Exists Error");
-  if (answer != Answer::Yes) return false;
-  std::error_code ec;
-  if (!fs::remove(sav, ec) || ec) {
-    app.msgBox("The file " + sav + " could not be deleted: " +
-                   (ec ? ec.message() : std::string("it is gone or locked")) + ".",
-               BoxStyle::Critical, "");
-    return false;
-  }
-  return true;
+  return answer == Answer::Yes;
 }
 
 void stopRunningEngine(AppContext& app) {
@@ -159,6 +169,47 @@ std::optional<FileStamp> stampOf(const std::string& path) {
   return stamp;
 }
 
+// A file of the run that the engine names itself (the results file, the saved output), as
+// it was before the run: held, so that a run whose files are not all taken can put the
+// earlier one back.
+struct EarlierFile {
+  explicit EarlierFile(std::string p) : path(std::move(p)), kept(path) {}
+  std::string path;
+  std::optional<FileStamp> before;
+  KeptFile kept;
+
+  void hold() {
+    before = stampOf(path);
+    if (before) (void)kept.keep();
+  }
+  bool replaced() const { return stampOf(path) != before; }
+  // The earlier file under its name again; a new one removed where there was none or it
+  // cannot be put back.
+  void putBack() {
+    if (replaced() && (!before || !kept.restore())) {
+      std::error_code ignored;
+      fs::remove(path, ignored);
+    }
+    kept.drop();
+  }
+};
+
+// The engine's exit statuses: every file written whole; a file not written whole (the run's
+// files were not named); the analysis refused, its report (the refusal) whole.
+constexpr int kEngineDone = 0;
+constexpr int kEngineNotWritten = 1;
+constexpr int kEngineRefused = 2;
+
+// True when the engine's words, or the folder, say that its disk is full.
+bool diskFull(const std::string& errors, const std::string& folder) {
+  for (const char* said :
+       {"disk may be full", "No space left on device", "File too large", "Disk quota exceeded"})
+    if (errors.find(said) != std::string::npos) return true;
+  std::error_code ec;
+  const fs::space_info space = fs::space(folder.empty() ? fs::path(".") : fs::path(folder), ec);
+  return !ec && space.available < (64u << 10);
+}
+
 // One run: the engine's check, then the engine. It lives as long as a watch of one of its
 // processes holds it, so the report's pending file goes with the last of them.
 struct EngineJob {
@@ -177,10 +228,25 @@ struct EngineJob {
   // real name only when the engine has ended by itself: the previous report stays whole
   // until then, and a killed, stopped or cancelled engine leaves none of its output behind.
   std::unique_ptr<PendingFile> report;
-  // The results file as it was before the run (when it was there), kept under a second
-  // name so that a run that ends without its report can put it back.
-  std::optional<FileStamp> resultsBefore;
-  std::unique_ptr<KeptFile> earlierResults;
+  // The results file and the saved output as they were before the run: the files of a run
+  // replace the earlier ones together, when the engine says it wrote them whole, or not at
+  // all. An earlier saved output the user agreed to lose goes only then.
+  std::unique_ptr<EarlierFile> earlierResults, earlierSaved;
+  bool replaceSaved = false;
+
+  void putBackEarlierFiles() {
+    if (earlierResults) earlierResults->putBack();
+    if (earlierSaved) earlierSaved->putBack();
+  }
+  void keepRunFiles(bool savedMayGo) {
+    if (earlierResults) earlierResults->kept.drop();
+    if (!earlierSaved) return;
+    earlierSaved->kept.drop();
+    if (savedMayGo && replaceSaved && earlierSaved->before && !earlierSaved->replaced()) {
+      std::error_code ignored;
+      fs::remove(earlierSaved->path, ignored);
+    }
+  }
 
   void closeProgress() {
     if (!progressShown) return;
@@ -272,7 +338,10 @@ void checkEnded(const JobPtr& job, ProcessStatus status) {
       return;
   }
 
-  job->report = std::make_unique<PendingFile>(job->reportPath);
+  // A report name that links to a regular file is written through, the link kept.
+  std::string reportTarget = job->reportPath;
+  (void)targetFault(reportTarget);
+  job->report = std::make_unique<PendingFile>(reportTarget);
   std::string why;
   if (!job->report->open(&why)) {
     job->closeProgress();
@@ -282,9 +351,12 @@ void checkEnded(const JobPtr& job, ProcessStatus status) {
     return;
   }
   const std::string results = resultsPathOf(job->reportPath);
-  job->resultsBefore = stampOf(results);
-  job->earlierResults = std::make_unique<KeptFile>(results);
-  if (job->resultsBefore) (void)job->earlierResults->keep();
+  job->earlierResults = std::make_unique<EarlierFile>(results);
+  job->earlierResults->hold();
+  if (!job->savedPath.empty()) {
+    job->earlierSaved = std::make_unique<EarlierFile>(job->savedPath);
+    job->earlierSaved->hold();
+  }
   StartRequest& request = job->request;
   request = StartRequest();
   request.program = enginePath(app);
@@ -299,33 +371,11 @@ void checkEnded(const JobPtr& job, ProcessStatus status) {
   if (!startProcess(job, engineEnded)) job->finish(RunOutcome::EngineFailed);
 }
 
-// The results file follows the report: when the report was dropped, an earlier results
-// file the engine replaced before it stopped is put back, and a new one is removed where
-// that cannot be done or there was none.
-void restoreEarlierResults(const JobPtr& job) {
-  const std::string results = resultsPathOf(job->reportPath);
-  if (stampOf(results) != job->resultsBefore) {
-    if (!job->earlierResults || !job->earlierResults->restore()) {
-      std::error_code ignored;
-      fs::remove(results, ignored);
-    }
-  }
-  if (job->earlierResults) job->earlierResults->drop();
-}
-
-// What a cancelled engine may have finished before it stopped: the saved-output file (none
-// was there before the run) and the results file.
-void removeCancelledOutput(const JobPtr& job) {
-  std::error_code ignored;
-  if (!job->savedPath.empty()) fs::remove(job->savedPath, ignored);
-  restoreEarlierResults(job);
-}
-
 void engineEnded(const JobPtr& job, ProcessStatus status) {
   AppContext& app = job->app;
   job->closeProgress();
   if (app.run.stopped) {
-    restoreEarlierResults(job);
+    job->putBackEarlierFiles();
     job->finish(RunOutcome::EngineFailed);
     return;
   }
@@ -335,35 +385,53 @@ void engineEnded(const JobPtr& job, ProcessStatus status) {
   // its files are whole and the run counts as any other.
   if (app.run.cancelled && !endedByItself) {
     job->report->discard();
-    removeCancelledOutput(job);
+    job->putBackEarlierFiles();
     sayCancelled(job);
     return;
   }
-  if (endedByItself) {
-    if (job->earlierResults) job->earlierResults->drop();
-  } else {
-    restoreEarlierResults(job);
-  }
+  // The run's files are taken only when the engine says they are whole; otherwise the
+  // report is dropped and every earlier file stays.
+  const bool whole = endedByItself && (status.code == kEngineDone || status.code == kEngineRefused);
   std::string why;
-  if (endedByItself && !job->report->commit(&why)) {
+  if (whole && !job->report->commit(&why)) {
+    job->putBackEarlierFiles();
     app.msgBox("The report " + job->reportPath + " could not be written: " + why + ".",
                BoxStyle::Critical, "");
     job->finish(RunOutcome::EngineFailed);
     return;
   }
   job->report->discard();
+  const std::string tail = lastLines(job->errors.text(), 5);
+  const std::string tailLines = tail.empty() ? std::string() : "\r" + tail;
+  if (!whole) {
+    job->putBackEarlierFiles();
+    if (endedByItself && status.code == kEngineNotWritten &&
+        diskFull(job->errors.text(), job->folder)) {
+      app.msgBox(
+          "The disk is full: the report, the results file and the saved output of the "
+          "run could not be written whole.\rThe earlier files were kept as they were." +
+              tailLines,
+          BoxStyle::Critical, "");
+    } else {
+      const std::string said =
+          endedByItself ? "it ended with status " + std::to_string(status.code) +
+                              ". Its report was discarded, and the earlier files were kept"
+                        : std::string("it stopped abnormally, and its report was discarded");
+      app.msgBox("The statistics engine reported a failure: " + said + "." + tailLines,
+                 BoxStyle::Critical, "");
+    }
+    job->finish(RunOutcome::EngineFailed);
+    return;
+  }
+  job->keepRunFiles(status.code == kEngineDone);
   RunOutcome outcome = RunOutcome::Done;
-  if (!endedByItself || status.code != 0) {
-    std::string said = !endedByItself
-                           ? std::string("it stopped abnormally, and its report was discarded")
-                           : "it ended with status " + std::to_string(status.code);
-    std::string tail = lastLines(job->errors.text(), 5);
-    app.msgBox("The statistics engine reported a failure: " + said + "." +
-                   (tail.empty() ? std::string() : "\r" + tail),
+  if (status.code != kEngineDone) {
+    app.msgBox("The statistics engine reported a failure: it ended with status " +
+                   std::to_string(status.code) + "." + tailLines,
                BoxStyle::Critical, "");
     outcome = RunOutcome::EngineFailed;
   }
-  if (job->showReport && endedByItself) showReport(app, job->reportPath);
+  if (job->showReport) showReport(app, job->reportPath);
   job->finish(outcome);
 }
 
@@ -382,6 +450,8 @@ RunOutcome runCommand(AppContext& app, bool showReportWindow,
                BoxStyle::OkOnly, "");
     return job->finish(RunOutcome::Refused);
   }
+  job->replaceSaved = fileExists(app.st.vSavFileName);
+  if (!runFilesWritable(app)) return job->finish(RunOutcome::Refused);
   if (writeRunFile(app) != RunFileOutcome::Written) return job->finish(RunOutcome::Refused);
 
   job->reportPath = app.st.vOutFileName;
