@@ -18,6 +18,7 @@
 #include <unistd.h>
 #endif
 
+#include "app/OutputTarget.h"
 #include "batch/ConsoleHost.h"
 #include "data/DataPage.h"
 #include "data/formats/FormatRegistry.h"
@@ -167,6 +168,17 @@ std::string fullPath(const std::string& path) {
   return ec ? path : p.lexically_normal().string();
 }
 
+// What stops --html from writing at path (the data file, one of the analysis' own files, a
+// read-only file, something that is not a regular file), said on standard error; false
+// then. The window's exports follow the same rule.
+bool htmlNameAllowed(std::string& path, const AnalysisState& st) {
+  const std::string fault =
+      outputNameFault(path, analysisFilesOf(st.vOutFileName, st.vDataFileName));
+  if (fault.empty()) return true;
+  err("--html: " + fault);
+  return false;
+}
+
 // The finished run's report as HTML; a results file that does not belong to the report is
 // said and left out, and the text stands alone.
 int writeHtml(const std::string& htmlPath, const std::string& reportPath) {
@@ -272,6 +284,8 @@ int walk(const Options& o, ConsoleHost& console) {
   if (Step s = reachSummary(app)) return *s;
 
   // 7. The control file, or the whole run.
+  std::string htmlPath = o.html ? fullPath(*o.html) : std::string();
+  if (o.html && !htmlNameAllowed(htmlPath, app.st)) return kUsageOrInput;
   if (o.run) {
     // The run goes on from the event loop; this program has nothing else to do meanwhile.
     std::optional<RunOutcome> run;
@@ -286,7 +300,10 @@ int walk(const Options& o, ConsoleHost& console) {
     if (!run) loop.exec();
     switch (run.value_or(RunOutcome::EngineFailed)) {
       case RunOutcome::Done:
-        return o.html ? writeHtml(fullPath(*o.html), app.st.vOutFileName) : kDone;
+        if (!o.html) return kDone;
+        // Asked again: the run's own files are there now.
+        if (!htmlNameAllowed(htmlPath, app.st)) return kUsageOrInput;
+        return writeHtml(htmlPath, app.st.vOutFileName);
       case RunOutcome::Refused:
         return kRefused;
       case RunOutcome::EngineFailed:

@@ -99,6 +99,11 @@ void ChartsPanel::select(int index) {
 bool ChartsPanel::exportTo(const QString& path) {
   int row = current();
   if (row < 0 || row >= int(charts_.size())) return false;
+  std::string target = path.toStdString();
+  if (const std::string fault = outputNameFault(target, analysisFiles_); !fault.empty()) {
+    QMessageBox::critical(this, QStringLiteral("Tabrix"), QString::fromStdString(fault));
+    return false;
+  }
   const Chart& chart = charts_[row];
   QByteArray bytes;
   if (isSvgFileName(path.toStdString())) {
@@ -109,7 +114,7 @@ bool ChartsPanel::exportTo(const QString& path) {
     chartImage(chart, kChartExportSize).save(&buffer, "PNG");
   }
   WriteResult written = writeFileAtomically(
-      path.toStdString(), [&](std::ostream& out) { out.write(bytes.constData(), bytes.size()); });
+      target, [&](std::ostream& out) { out.write(bytes.constData(), bytes.size()); });
   if (!written.ok) {
     QMessageBox::critical(
         this, QStringLiteral("Tabrix"),

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "app/OutputTarget.h"
 #include "report/Charts.h"
 
 class QListWidget;
@@ -39,11 +40,15 @@ class ChartsPanel : public QWidget {
   // false after a box naming the path and the reason.
   bool exportTo(const QString& path);
   void copyToClipboard();
+  // The files an export may not be written over (tabrix-batch --html's rule): the
+  // analysis' own and its data file.
+  void setAnalysisFiles(std::vector<AnalysisFile> files) { analysisFiles_ = std::move(files); }
 
  private:
   void exportChosen();
 
   std::vector<Chart> charts_;
+  std::vector<AnalysisFile> analysisFiles_;
   QListWidget* list_;
   ChartView* view_;
 };

@@ -754,6 +754,7 @@ void MainWindow::showAbout() {
 bool MainWindow::showTextFile(const std::string& path, bool editable) {
   auto* window = TextWindow::open(qs(path), editable, qtHost_, this);
   if (!window) return false;
+  window->setDataFile(qs(logic_->st.vDataFileName));
   textWindows_.removeAll(nullptr);
   // Each new window a little further down, so two of them never hide each other.
   const int step = 28 * static_cast<int>(textWindows_.size() % 8);

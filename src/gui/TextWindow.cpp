@@ -23,6 +23,7 @@
 
 #include "app/AtomicFile.h"
 #include "app/Host.h"
+#include "app/OutputTarget.h"
 #include "data/formats/FormatRegistry.h"
 #include "gui/ChartsPanel.h"
 #include "gui/MonoFont.h"
@@ -281,6 +282,7 @@ void TextWindow::takeResults() {
     return;
   }
   charts_ = new ChartsPanel(std::move(builtCharts_), this);
+  charts_->setAnalysisFiles(analysisFilesOf(bytes(path_), bytes(dataFile_)));
   builtCharts_.clear();
   tabs_->addTab(charts_, tr("C&harts"));
   if (onCharts) tabs_->setCurrentWidget(charts_);
@@ -383,7 +385,28 @@ void TextWindow::searchEnded() {
                                : QString());
 }
 
-bool TextWindow::exportPdf(const QString& path) {
+void TextWindow::setDataFile(const QString& path) {
+  dataFile_ = path;
+  if (charts_) charts_->setAnalysisFiles(analysisFilesOf(bytes(path_), bytes(dataFile_)));
+}
+
+// False after a box when the export may not be written at path; a link to a regular file
+// is written through (path becomes the file it reaches).
+bool TextWindow::exportAllowed(QString& path) {
+  std::string target = bytes(path);
+  const std::string fault =
+      outputNameFault(target, analysisFilesOf(bytes(path_), bytes(dataFile_)));
+  if (!fault.empty()) {
+    QMessageBox::critical(this, QStringLiteral("Tabrix"), qs(fault));
+    return false;
+  }
+  path = qs(target);
+  return true;
+}
+
+bool TextWindow::exportPdf(const QString& requested) {
+  QString path = requested;
+  if (!exportAllowed(path)) return false;
   if (report_->file().size() > kMaxPrintBytes) {
     QMessageBox::information(
         this, QStringLiteral("Tabrix"),
@@ -409,7 +432,9 @@ bool TextWindow::exportPdf(const QString& path) {
   return true;
 }
 
-bool TextWindow::exportHtml(const QString& path) {
+bool TextWindow::exportHtml(const QString& requested) {
+  QString path = requested;
+  if (!exportAllowed(path)) return false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const HtmlOutcome out = writeHtmlReport(
       path, path_, results_, resultsNote_->isVisible() ? resultsNote_->text() : QString());

@@ -78,6 +78,9 @@ class TextWindow : public QWidget {
   // false after a box (or when stopped).
   bool exportPdf(const QString& path);
   bool exportHtml(const QString& path);
+  // The data file the report came from: an export is never written over it, nor over the
+  // analysis' own files (tabrix-batch --html's rule).
+  void setDataFile(const QString& path);
 
   // Printing all of a report larger than this is refused (a selection is printed); so is
   // a PDF of it.
@@ -99,8 +102,10 @@ class TextWindow : public QWidget {
   void refuseResults(const QString& why);
   void searchEnded();
   void exportDocument();
+  bool exportAllowed(QString& path);
 
   QString path_;
+  QString dataFile_;
   bool editable_;
   Printing& printing_;
   QPlainTextEdit* editor_ = nullptr;
