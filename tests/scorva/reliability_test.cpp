@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <random>
@@ -18,6 +19,7 @@
 #include "krippendorff_levels.hpp"
 #include "omega.hpp"
 #include "reliability.hpp"
+#include "reliability_text.hpp"
 #include "variance_components.hpp"
 
 namespace scorva {
@@ -56,6 +58,12 @@ std::map<std::string, std::vector<double>> readReference(const std::string& name
     while (fields >> v) ref[key].push_back(v);
   }
   return ref;
+}
+
+std::string fixedForTest(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.4f", v);
+  return b;
 }
 
 const char* const kFixtureNames[] = {"missing5", "missing30", "crowd", "noobserver", "complete"};
@@ -248,6 +256,58 @@ TEST(Omega, LoadingsMatchPsychMinres) {
   const Omega beyond = omegaTotal(wide);
   EXPECT_TRUE(std::isnan(beyond.omega));
   EXPECT_NE(beyond.missingReason.find(std::to_string(kOmegaObserverLimit)), std::string::npos);
+}
+
+// The report's lines keep the style of the others (NAME: value  95% CI [a, b]), the decision
+// study is an aligned table, and what has no value prints '.' with a note naming it.
+TEST(ReliabilityText, LinesAndNotes) {
+  Eigen::MatrixXd x(6, 4);  // Shrout & Fleiss (1979)
+  x << 9, 2, 5, 8, 6, 1, 3, 2, 8, 4, 6, 8, 7, 1, 2, 6, 10, 5, 6, 9, 6, 2, 4, 7;
+  const Reliability r = reliability(x);
+  const std::vector<std::string> lines = reliabilityLines(r);
+  auto has = [&](const std::string& prefix) {
+    for (const std::string& l : lines)
+      if (l.rfind(prefix, 0) == 0) return l;
+    return std::string("(none)");
+  };
+  EXPECT_EQ(has("Variance components"),
+            "Variance components (REML, every rating): 24 ratings, 4 observers, 6 stimuli");
+  EXPECT_EQ(has("ICC(A,1)").substr(0, 25), "ICC(A,1): 0.2898  95% CI ");
+  EXPECT_EQ(has("ICC(C,1)").substr(0, 16), "ICC(C,1): 0.7148");
+  EXPECT_EQ(has("k (harmonic"), "k (harmonic mean of ratings per stimulus): 4.000");
+  EXPECT_EQ(has("Interval method"),
+            "Interval method of ICC(A,.) and ICC(C,.): profile likelihood (REML)");
+  EXPECT_EQ(has("Observers  "), "Observers  E rho^2      Phi");
+  EXPECT_EQ(has("        1 "), "        1   0.7148   0.2898");
+  EXPECT_EQ(has("        2 "), "        2   0.8337   0.4493");
+  EXPECT_EQ(has("Observers needed"), "Observers needed for  E rho^2      Phi");
+  EXPECT_EQ(has("                0.90"), "                0.90        4       23");
+
+  const Reliability none = reliability(Eigen::MatrixXd::Constant(3, 1, 2.0));
+  const std::vector<std::string> empty = reliabilityLines(none);
+  EXPECT_EQ(empty[1], "Stimulus variance: .  (share .)");
+  const Eigen::MatrixXd negative = x.array() - 20;
+  std::vector<KrippendorffResult> levels;
+  for (MeasurementLevel level : kMeasurementLevels)
+    levels.push_back(krippendorffLevel(negative, level));
+  const std::vector<std::string> notes = reliabilityNotes(none, levels, omegaTotal(x.topRows(2)));
+  std::string all;
+  for (const std::string& n : notes) all += n + "\n";
+  EXPECT_NE(all.find("decision study have no value: the variance components need"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("Krippendorff's alpha (ratio) has no value: ratios need"), std::string::npos)
+      << all;
+  EXPECT_EQ(all.find("(interval) has no value"), std::string::npos) << all;
+  EXPECT_NE(all.find("McDonald's omega has no value: omega needs at least three stimuli"),
+            std::string::npos)
+      << all;
+  const std::string nominal = krippendorffLevelLine(MeasurementLevel::Nominal, levels[0]);
+  EXPECT_EQ(nominal.substr(0, nominal.find("  95%")),
+            "Krippendorff's alpha (nominal): " + fixedForTest(levels[0].alpha));
+  const Omega w = omegaTotal(x);
+  EXPECT_EQ(omegaLine(w).substr(omegaLine(w).find("  (")),
+            "  (one-factor minimum-residual fit; observers: 4, stimuli: 6)");
 }
 
 }  // namespace
