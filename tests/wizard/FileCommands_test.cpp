@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "WizardWalk.h"
+#include "wizard/Wizard.h"
 
 namespace tabrix::test {
 namespace {
@@ -171,6 +172,32 @@ TEST(FileCommands, OpenReadsIntoThePageAndKeepsThePage) {
   EXPECT_EQ(w.text("intitle"), "typed again");
   EXPECT_EQ(w.h.boxTexts(), std::vector<std::string>{"The parameter file " + w.dir.path() +
                                                      "sub/none.tbx could not be read."});
+}
+
+// Opened while the Summary page is shown, a parameter file's values show in the summary
+// at once (a run uses them), its text from the top.
+TEST(FileCommands, OpenOnTheSummaryPageRebuildsTheSummary) {
+  AtSummary w;
+  ASSERT_EQ(w.app.st.vFormNum, 3) << "the walk did not reach the Summary page";
+  const std::string other = w.dir.path() + "other.tbx";
+  w.back();
+  w.back();
+  w.f("intitle").setText("Another study");
+  w.h.saveAnswers.push_back(other);
+  w.f("mnuFileSaveAs").click();
+  w.forward();
+  w.forward();
+  ASSERT_EQ(w.app.st.vFormNum, 3);
+  ASSERT_NE(w.text("rtbSummary").find("Another study\n"), std::string::npos);
+  w.f("rtbSummary").select(40, 5);
+
+  w.h.openAnswers.push_back(w.tbxPath());
+  w.f("mnuFileOpen").click();
+  EXPECT_EQ(w.app.st.vFormNum, 3);
+  EXPECT_EQ(w.text("rtbSummary").rfind("Saved run\n", 0), 0u);
+  EXPECT_EQ(w.text("rtbSummary"), buildSummary(w.app));
+  EXPECT_EQ(w.f("rtbSummary").selectionStart(), 0);
+  EXPECT_EQ(w.f("rtbSummary").selectionLength(), 0);
 }
 
 TEST(FileCommands, NewFromTheSummaryPage) {

@@ -8,6 +8,7 @@
 #include "engine/EngineCommands.h"
 #include "paramfile/ParamFile.h"
 #include "params/ParamRules.h"
+#include "wizard/Wizard.h"
 
 namespace tabrix {
 
@@ -131,6 +132,11 @@ Outcome openParamFile(AppContext& app, const std::string& path) {
   }
   rememberRecentFile(app.host.settings, path);
   (void)putParameters(app);  // a check value it cannot set ends the command
+  // The Summary page shows what a run would use: the parameters just read.
+  if (app.st.vFormNum == 3) {
+    app.frmMain.rtbSummary.setText(buildSummary(app));
+    app.frmMain.rtbSummary.select(0, 0);
+  }
   return Outcome::done();
 }
 
