@@ -48,6 +48,54 @@ void ReportSearch::start(ReportFile& file, const QString& text, qint64 from, boo
   });
 }
 
+void ReportSearch::startCount(ReportFile& file, const QString& text, qint64 match) {
+  stop();
+  needle_ = text.toUtf8();
+  lowerAscii(needle_);
+  stop_ = false;
+  found_ = -1;
+  counted_ = false;
+  matches_ = 0;
+  ordinal_ = 0;
+  done_ = 0;
+  total_ = std::max<qint64>(1, file.size());
+  if (needle_.isEmpty()) return;
+  running_ = true;
+  thread_ = std::thread([this, &file, match] {
+    count(&file, match);
+    running_ = false;
+  });
+}
+
+void ReportSearch::count(ReportFile* file, qint64 match) {
+  const qint64 size = file->size(), n = needle_.size();
+  const std::string_view needle(needle_.constData(), static_cast<std::size_t>(n));
+  qint64 all = 0, before = 0;
+  bool at = false;
+  // Pieces overlap by one byte less than the text, so a match is counted in one piece only.
+  for (qint64 a = 0; a + n <= size && !stop_;) {
+    const qint64 b = std::min(size, a + kPiece);
+    QByteArray piece = file->read(a, b - a);
+    if (piece.size() < b - a) return;  // the file cannot be read (or shrank): no count
+    lowerAscii(piece);
+    const std::string_view hay(piece.constData(), static_cast<std::size_t>(piece.size()));
+    for (std::size_t i = hay.find(needle); i != std::string_view::npos;
+         i = hay.find(needle, i + 1)) {
+      const qint64 offset = a + static_cast<qint64>(i);
+      ++all;
+      if (offset < match) ++before;
+      at = at || offset == match;
+    }
+    done_ = b;
+    if (b == size) break;
+    a = b - n + 1;
+  }
+  if (stop_) return;
+  matches_ = all;
+  ordinal_ = at ? before + 1 : 0;
+  counted_ = true;
+}
+
 void ReportSearch::run(ReportFile* file, qint64 from, bool backward) {
   const qint64 size = file->size(), overlap = needle_.size() - 1;
   qint64 at;

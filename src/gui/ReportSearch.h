@@ -30,12 +30,21 @@ class ReportSearch {
   // The length in bytes of what is searched for.
   qint64 length() const { return needle_.size(); }
 
+  // Counts every match in the file (stopping one under way), and which of them starts at
+  // `match`; once running() is false, counted() says whether the count went through.
+  void startCount(ReportFile& file, const QString& text, qint64 match);
+  bool counted() const { return counted_.load(); }
+  qint64 matches() const { return matches_.load(); }
+  // The number of the match at `match`, counting from 1 (0 when no match starts there).
+  qint64 ordinal() const { return ordinal_.load(); }
+
   static constexpr qint64 kPiece = 4LL << 20;
 
  private:
   void run(ReportFile* file, qint64 from, bool backward);
   // The first (or last) match wholly inside [lo, hi), or -1.
   qint64 findIn(ReportFile& file, qint64 lo, qint64 hi, bool backward);
+  void count(ReportFile* file, qint64 match);
 
   QByteArray needle_;  // ASCII letters in lower case
   std::thread thread_;
@@ -44,6 +53,9 @@ class ReportSearch {
   std::atomic<qint64> done_{0};
   std::atomic<qint64> total_{1};
   std::atomic<qint64> found_{-1};
+  std::atomic<bool> counted_{false};
+  std::atomic<qint64> matches_{0};
+  std::atomic<qint64> ordinal_{0};
 };
 
 }  // namespace tabrix

@@ -14,8 +14,12 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -29,6 +33,7 @@
 #include "gui/MonoFont.h"
 #include "gui/ReportSearch.h"
 #include "gui/ReportView.h"
+#include "gui/ScreenFit.h"
 #include "platform/QtText.h"
 #include "report/HtmlReport.h"
 #include "report/PdfReport.h"
@@ -135,6 +140,7 @@ TextWindow::TextWindow(const QString& path, bool editable, Printing& printing, Q
 TextWindow::~TextWindow() {
   // The threads that read the report or the results end before what they read goes.
   if (search_) search_->stop();
+  if (counter_) counter_->stop();
   closing_ = true;
   if (loader_.joinable()) loader_.join();
 }
@@ -150,6 +156,7 @@ QWidget* TextWindow::buildReportParts() {
 
   // Find: Ctrl+F, Enter (or F3) for the next, Shift+Enter (or Shift+F3) for the previous.
   search_ = std::make_unique<ReportSearch>();
+  counter_ = std::make_unique<ReportSearch>();
   findField_ = new FindField(this, this);
   findField_->setPlaceholderText(tr("Find in the report"));
   findField_->setClearButtonEnabled(true);
@@ -193,11 +200,23 @@ QWidget* TextWindow::buildReportParts() {
   textLayout->addLayout(findRow);
   textLayout->addWidget(report_, 1);
   auto* split = new QSplitter(this);
+  split_ = split;
+  split->setObjectName(QStringLiteral("displaysSplitter"));
+  split->setChildrenCollapsible(false);
   split->addWidget(displays_);
   split->addWidget(textSide);
   split->setStretchFactor(0, 0);
   split->setStretchFactor(1, 1);
   split->setSizes({300, 800});
+  // The width the user drags the list to is kept for the next report.
+  connect(split, &QSplitter::splitterMoved, this, [this] {
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tabrix"),
+              QStringLiteral("Tabrix"))
+        .setValue(QStringLiteral("ReportWindow/DisplaysWidth"), split_->sizes().value(0));
+  });
+  // The list marks the display in view as the text scrolls.
+  connect(report_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+          [this] { followDisplay(report_->topLine() + 1); });
 
   resultsNote_ = new QLabel(this);
   resultsNote_->setWordWrap(true);
@@ -240,6 +259,7 @@ bool TextWindow::loading() const {
 void TextWindow::poll() {
   if (!report_) return;
   if (!displaysDone_) takeDisplays();
+  if (!listSized_ && displaysTaken_ > 0 && split_->isVisible()) sizeDisplaysList();
   if (!resultsTaken_ && loaded_) takeResults();
   if (!resultsTaken_ && chartsWaiting_) {
     chartsWaiting_->setText(tr("Reading the results file %1... %2%")
@@ -247,7 +267,10 @@ void TextWindow::poll() {
                                 .arg(static_cast<int>(resultsProgress_.load() * 100)));
   }
   if (searchPending_) searchEnded();
-  if (displaysDone_ && resultsTaken_ && !searchPending_) poll_->stop();
+  if (countPending_ && !counter_->running()) countEnded();
+  if (displaysDone_ && resultsTaken_ && !searchPending_ && !countPending_ &&
+      (listSized_ || displaysTaken_ == 0))
+    poll_->stop();
 }
 
 void TextWindow::takeDisplays() {
@@ -259,6 +282,7 @@ void TextWindow::takeDisplays() {
     auto* item = new QListWidgetItem(file.lineText(line).trimmed(), displays_);
     item->setData(Qt::UserRole, line);
   }
+  if (!listSized_ && displaysTaken_ > 0 && split_->isVisible()) sizeDisplaysList();
   if (!complete) return;
   displaysDone_ = true;
   if (displays_->count() == 0) {
@@ -337,6 +361,9 @@ void TextWindow::find(const QString& text, bool backward) {
   if (!backward && report_->hasSelection()) from += 1;
   searchFrom_ = from;
   searchBackward_ = backward;
+  searchText_ = text;
+  counter_->stop();
+  countPending_ = false;
   search_->start(file, text, from, backward);
   searchPending_ = true;
   findStatus_->clear();
@@ -354,6 +381,8 @@ void TextWindow::stopSearch() {
   searchPending_ = false;
   stopButton_->setVisible(false);
   findStatus_->setText(tr("Stopped"));
+  counter_->stop();
+  countPending_ = false;
 }
 
 void TextWindow::searchEnded() {
@@ -381,8 +410,62 @@ void TextWindow::searchEnded() {
   const int c1 = std::max(c0 + 1, file.columnAt(line, found + search_->length()));
   report_->setSelection({line, c0}, {line, c1});
   const bool wrapped = searchBackward_ ? found >= searchFrom_ : found < searchFrom_;
-  findStatus_->setText(wrapped ? (searchBackward_ ? tr("From the end") : tr("From the top"))
-                               : QString());
+  wrapNote_ = wrapped ? (searchBackward_ ? tr("From the end") : tr("From the top")) : QString();
+  findStatus_->setText(wrapNote_);
+  followDisplay(line);
+  // Then the matches are counted, and the status says which one this is.
+  counter_->startCount(file, searchText_, found);
+  countPending_ = true;
+  poll_->start();
+}
+
+void TextWindow::countEnded() {
+  countPending_ = false;
+  if (!counter_->counted() || counter_->ordinal() == 0) return;
+  const QString count = tr("%1 of %2").arg(counter_->ordinal()).arg(counter_->matches());
+  findStatus_->setText(wrapNote_.isEmpty() ? count : count + " (" + wrapNote_.toLower() + ")");
+}
+
+void TextWindow::followDisplay(qint64 line) {
+  if (!displays_) return;
+  // The last display whose heading stands at or above the line (the list is in file order).
+  int lo = 0, hi = displays_->count() - 1, row = -1;
+  while (lo <= hi) {
+    const int mid = (lo + hi) / 2;
+    const QVariant at = displays_->item(mid)->data(Qt::UserRole);
+    if (at.isValid() && at.toLongLong() <= line) {
+      row = mid;
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  if (row < 0) {
+    displays_->clearSelection();
+    displays_->setCurrentRow(-1);
+    return;
+  }
+  if (displays_->currentRow() != row) displays_->setCurrentRow(row);
+}
+
+void TextWindow::sizeDisplaysList() {
+  listSized_ = true;
+  const int kept = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tabrix"),
+                             QStringLiteral("Tabrix"))
+                       .value(QStringLiteral("ReportWindow/DisplaysWidth"), 0)
+                       .toInt();
+  // Whole names: the longest one the report can have, with room for the scroll bar.
+  const QString longest = QStringLiteral("Display 12. Baseline-adjusted least squares ratings");
+  const int names = std::max(displays_->sizeHintForColumn(0),
+                             displays_->fontMetrics().horizontalAdvance(longest)) +
+                    2 * displays_->frameWidth() +
+                    displays_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+  const int total = split_->width();
+  // What the user chose stands as far as the text keeps some room; a measured width takes
+  // half the window at most.
+  const int width = kept > 0 ? std::clamp(kept, 80, std::max(80, total - 150))
+                             : std::clamp(names, 80, std::max(80, total / 2));
+  split_->setSizes({width, std::max(100, total - width)});
 }
 
 void TextWindow::setDataFile(const QString& path) {
@@ -527,6 +610,12 @@ void TextWindow::print() {
   if (!printing_.printText(bytes(text))) {
     QMessageBox::warning(this, QStringLiteral("Tabrix"), tr("The text could not be printed."));
   }
+}
+
+void TextWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Wholly on the screen, the frame the desktop puts round it included.
+  if (!event->spontaneous()) QTimer::singleShot(0, this, [this] { fitOnScreen(*this); });
 }
 
 void TextWindow::closeEvent(QCloseEvent* event) {

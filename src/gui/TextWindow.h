@@ -26,6 +26,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
 class QTimer;
 
@@ -88,6 +89,7 @@ class TextWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   TextWindow(const QString& path, bool editable, Printing& printing, QWidget* parent);
@@ -101,6 +103,11 @@ class TextWindow : public QWidget {
   void checkDisplays();
   void refuseResults(const QString& why);
   void searchEnded();
+  void countEnded();
+  // Marks the display that holds a line in the displays list.
+  void followDisplay(qint64 line);
+  // The displays list as wide as its longest name (within reason), or as the user left it.
+  void sizeDisplaysList();
   void exportDocument();
   bool exportAllowed(QString& path);
 
@@ -123,6 +130,13 @@ class TextWindow : public QWidget {
   qint64 searchFrom_ = 0;
   bool searchBackward_ = false;
   bool searchPending_ = false;
+  // The matches counted once a search has found one: "N of M".
+  std::unique_ptr<ReportSearch> counter_;
+  bool countPending_ = false;
+  QString searchText_;
+  QString wrapNote_;
+  QSplitter* split_ = nullptr;
+  bool listSized_ = false;
   QTabWidget* tabs_ = nullptr;
   ChartsPanel* charts_ = nullptr;
   QLabel* resultsNote_ = nullptr;

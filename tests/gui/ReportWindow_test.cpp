@@ -17,9 +17,12 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -135,9 +138,11 @@ int openUnderLimit(const char* report, const char* copy) {
 class ReportWindowTest : public QObject {
   Q_OBJECT
   QTemporaryDir dir_;
+  QTemporaryDir settingsDir_;
   NoPrinting printing_;
 
  private slots:
+  void initTestCase();
   void linesMatchAPlainReadingInAnyOrder();
   void keyboardSelectionCopiesAndSaveAsKeepsTheBytes();
   void aReportLargerThanTheAllowedMemoryOpensScrollsAndSaves();
@@ -145,6 +150,7 @@ class ReportWindowTest : public QObject {
   void theDisplaysListJumpsToAHeading();
   void findGoesOnBackAndRoundInPieces();
   void findInTheWindow();
+  void theDisplaysListFollowsTheTextAndKeepsItsWidth();
   void chartsExportAndCopy();
   void theWholeReportAsPdfAndHtml();
   void resultsOfAnotherRunAreRefused();
@@ -153,6 +159,11 @@ class ReportWindowTest : public QObject {
   // The example run's report, with its results file beside it when withResults.
   std::unique_ptr<TextWindow> openExample(bool withResults, const QByteArray& results = {});
 };
+
+void ReportWindowTest::initTestCase() {
+  QVERIFY(dir_.isValid() && settingsDir_.isValid());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+}
 
 void ReportWindowTest::linesMatchAPlainReadingInAnyOrder() {
   // Every line-end form, Latin-1 and UTF-8 lines, tabs, empty lines, and enough lines to
@@ -446,11 +457,71 @@ void ReportWindowTest::findInTheWindow() {
   w->find(QStringLiteral("Scattergram threshold"));
   QTRY_VERIFY(!w->searching());
   QCOMPARE(view->selectionStart(), only);
-  QCOMPARE(w->findStatus()->text(), QStringLiteral("From the top"));
+  QTRY_COMPARE(w->findStatus()->text(), QStringLiteral("1 of 1 (from the top)"));
   w->find(QStringLiteral("no such words"));
   QTRY_VERIFY(!w->searching());
   QCOMPARE(w->findStatus()->text(), QStringLiteral("Not found"));
   QCOMPARE(view->selectionStart(), only);
+}
+
+// The list marks the display in view as the text scrolls and as Find moves; Find counts
+// the matches; the list shows whole names, and the width the user drags it to is kept.
+void ReportWindowTest::theDisplaysListFollowsTheTextAndKeepsItsWidth() {
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "Tabrix", "Tabrix").clear();
+  auto w = openExample(false);
+  QVERIFY(w);
+  QListWidget* list = w->displays();
+  ReportView* view = w->report();
+  const qint64 sixth = list->item(5)->data(Qt::UserRole).toLongLong();
+  view->scrollToLine(sixth + 3);
+  QCOMPARE(list->currentRow(), 5);
+  view->scrollToLine(sixth - 3);
+  QCOMPARE(list->currentRow(), 4);
+  QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+  QCOMPARE(list->currentRow(), -1);  // the title block, before any display
+
+  // Find: the display of the match, then which match of how many.
+  const QStringList lines = plainLines(readAll(dir_.filePath("PHOTOS.out")));
+  int mountains = 0;
+  for (const QString& line : lines)
+    mountains += line.count(QStringLiteral("mountain10"), Qt::CaseInsensitive);
+  QVERIFY(mountains > 2);
+  w->find(QStringLiteral("mountain10"));
+  QTRY_VERIFY(!w->searching());
+  QTRY_COMPARE(w->findStatus()->text(), QStringLiteral("1 of %1").arg(mountains));
+  const qint64 match = view->selectionStart().line;
+  int holder = -1;
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->data(Qt::UserRole).toLongLong() <= match) holder = i;
+  QCOMPARE(list->currentRow(), holder);
+  w->find(QStringLiteral("mountain10"));
+  QTRY_COMPARE(w->findStatus()->text(), QStringLiteral("2 of %1").arg(mountains));
+  w->find(QStringLiteral("Display 19"));
+  QTRY_VERIFY(!w->searching());
+  QCOMPARE(list->currentRow(), 13);
+
+  // Whole names, then a drag of the splitter that the next window keeps.
+  QVERIFY(list->viewport()->width() >= list->sizeHintForColumn(0));
+  auto* split = w->findChild<QSplitter*>(QStringLiteral("displaysSplitter"));
+  QVERIFY(split);
+  QSplitterHandle* handle = split->handle(1);
+  const int before = split->sizes().value(0);
+  const QPoint from = handle->rect().center();
+  const QPoint to = from + QPoint(70, 0);
+  auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, at, handle->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(handle, &e);
+  };
+  mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+  mouse(QEvent::MouseMove, to, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+  const int dragged = split->sizes().value(0);
+  QVERIFY(qAbs(dragged - before - 70) <= 2);
+  w.reset();
+  auto again = openExample(false);
+  QVERIFY(again);
+  QCOMPARE(again->findChild<QSplitter*>(QStringLiteral("displaysSplitter"))->sizes().value(0),
+           dragged);
 }
 
 void ReportWindowTest::chartsExportAndCopy() {
