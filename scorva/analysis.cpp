@@ -459,7 +459,7 @@ void agreementAndComponents(Analysis& a, const Control& c, Progress& said) {
   if (a.completeRows.size() < 2 || no < 2) return;
   // The complete rows become their standardized columns once the agreement has its sums:
   // display 3's correlation rows and the components both start from them.
-  said(0.30, "correlations");
+  said.stage("correlations");
   a.standardized = k(a.completeRows, Eigen::all);
   a.agreement = agreement(a.standardized);
   a.iccTests = iccIntervals(a.agreement);
@@ -469,7 +469,7 @@ void agreementAndComponents(Analysis& a, const Control& c, Progress& said) {
   for (Eigen::Index j = 0; j < no; ++j)
     if (a.agreement.hasSpread(j)) a.pcaObservers.push_back(static_cast<int>(j));
   if (a.pcaObservers.size() < 2) return;
-  said(0.40, "components");
+  said.stage("components");
   a.pca = principalComponentsOf(a.standardized, a.pcaObservers, c.minEigenvalue, c.components);
   a.scores = standardizedScores(a.standardized, a.pcaObservers, a.pca);
 }
@@ -479,14 +479,14 @@ void agreementAndComponents(Analysis& a, const Control& c, Progress& said) {
 Analysis analyse(RawData raw, const Control& c, Progress* progress) {
   Progress silent;
   Progress& said = progress ? *progress : silent;
-  said(0.05, "ratings");
+  said.stage("ratings");
   Analysis a;
   a.ratings = mapScale(raw, c, &a.unmatched);
   std::vector<int>().swap(raw.values);  // the file's integers are not needed any more
-  said(0.10, "removals");
+  said.stage("removals");
   RemovalRules rules{c.excludedObservers, c.excludedStimuli, c.rem1, c.rem2, c.rem3, c.rem4};
   a.removals = applyRemovals(a.ratings, rules);
-  said(0.15, "measures");
+  said.stage("measures");
   describeObservers(a);
   a.kept = a.ratings(a.removals.keptStimuli, a.removals.keptObservers);
   fitObservers(a, stimulusGroupMeans(a.kept));

@@ -12,12 +12,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <streambuf>
 #include <thread>
 #include <vector>
 
@@ -216,14 +219,61 @@ std::string largeReportWarning(const WorkEstimate& need) {
   return w;
 }
 
+// What a writer on a thread of its own has put out so far, and whether it is done.
+struct Written {
+  std::atomic<double> bytes{0};
+  std::atomic<bool> finished{false};
+};
+
+// Passes a writer's bytes on, counting them (said every 64 kB), for the progress.
+class CountingBuffer : public std::streambuf {
+ public:
+  CountingBuffer(std::streambuf* to, std::atomic<double>& said) : to_(to), said_(said) {}
+  ~CountingBuffer() override { said_ = static_cast<double>(count_); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    if (traits_type::eq_int_type(to_->sputc(traits_type::to_char_type(c)), traits_type::eof()))
+      return traits_type::eof();
+    add(1);
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    const std::streamsize put = to_->sputn(s, n);
+    add(put);
+    return put;
+  }
+  int sync() override { return to_->pubsync(); }
+
+ private:
+  void add(std::streamsize n) {
+    count_ += n;
+    if (count_ - told_ >= (1 << 16)) {
+      told_ = count_;
+      said_.store(static_cast<double>(count_), std::memory_order_relaxed);
+    }
+  }
+  std::streambuf* to_;
+  std::atomic<double>& said_;
+  std::streamsize count_ = 0, told_ = 0;
+};
+
 std::thread writeInThread(StagedFile& file, const std::string& target, std::string& failure,
-                          std::function<void(std::ostream&)> write) {
-  return std::thread([&file, target, &failure, write = std::move(write)] {
+                          Written& written, std::function<void(std::ostream&)> write) {
+  return std::thread([&file, target, &failure, &written, write = std::move(write)] {
     try {
-      failure = file.write(target, write);
+      failure = file.write(target, [&](std::ostream& out) {
+        CountingBuffer counting(out.rdbuf(), written.bytes);
+        std::ostream counted(&counting);
+        write(counted);
+        counted.flush();
+        if (!counted) out.setstate(std::ios::badbit);
+      });
     } catch (const std::exception& e) {
       failure = e.what();
     }
+    written.finished = true;
   });
 }
 
@@ -236,7 +286,7 @@ bool anyDisplaySaved(const Control& c) {
 // The report's closing lines on the saved-output file, once its writer is done; 1 when it
 // was not written.
 int endSavedOutput(std::ostream& report, std::ostream& err, const Control& c, bool anySaved,
-                   std::thread& writer, const std::string& failure, Progress& progress) {
+                   std::thread& writer, const std::string& failure) {
   if (c.savedName.empty()) return 0;
   if (!anySaved) {
     report << "\n"
@@ -245,8 +295,7 @@ int endSavedOutput(std::ostream& report, std::ostream& err, const Control& c, bo
            << ", but no display is marked for saving; it was not written.\n";
     return 0;
   }
-  progress(0.95, "saving");
-  writer.join();
+  if (writer.joinable()) writer.join();
   report << "\n" << std::string(80, '=') << "\n";
   if (failure.empty()) {
     report << "Saved-output file: " << c.savedName << " (displays";
@@ -264,8 +313,8 @@ int endSavedOutput(std::ostream& report, std::ostream& err, const Control& c, bo
 // The report's closing line on a results file that was not written; 1 then.
 int endResultsFile(std::ostream& report, std::ostream& err, const RunOptions& options,
                    std::thread& writer, const std::string& failure) {
-  if (!writer.joinable()) return 0;
-  writer.join();
+  if (options.jsonPath.empty()) return 0;
+  if (writer.joinable()) writer.join();
   if (failure.empty()) return 0;
   report << "\n"
          << std::string(80, '=') << "\n"
@@ -280,7 +329,7 @@ int endResultsFile(std::ostream& report, std::ostream& err, const RunOptions& op
 int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
         const RunOptions& options) {
   Progress progress(options.progress ? &err : nullptr);
-  progress(0, "reading");
+  progress.stage("reading");
   Control c;
   RawData raw;
   OutputTargets targets;
@@ -313,19 +362,40 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
   std::string savedFailure, jsonFailure;
   StagedFile savedFile, jsonFile;
   std::thread savedWriter, jsonWriter;
+  Written saved, results;
   if (!c.savedName.empty() && anySaved)
-    savedWriter = writeInThread(savedFile, targets.saved, savedFailure,
+    savedWriter = writeInThread(savedFile, targets.saved, savedFailure, saved,
                                 [&](std::ostream& out) { writeSavedOutput(out, c, a); });
   if (!options.jsonPath.empty())
-    jsonWriter = writeInThread(jsonFile, targets.json, jsonFailure,
+    jsonWriter = writeInThread(jsonFile, targets.json, jsonFailure, results,
                                [&](std::ostream& out) { writeResultsJson(out, c, a); });
-  progress(0.5, "report");
+  // The three files are one part of the run: the bar follows their bytes together, and
+  // goes on while a writer is still at work after the report.
+  const double savedBytes = savedWriter.joinable() ? need.savedBytes : 0;
+  const double resultsBytes =
+      jsonWriter.joinable() ? kResultsBytesPerReportByte * need.reportBytes : 0;
+  const double outputBytes = std::max(1.0, need.reportBytes + savedBytes + resultsBytes);
+  auto outputDone = [&](double reportBytes) {
+    return (reportBytes + std::min(saved.bytes.load(), savedBytes) +
+            std::min(results.bytes.load(), resultsBytes)) /
+           outputBytes;
+  };
   double written = need.displayBytes[0];
+  progress.stage("report", outputDone(0));
   writeReport(report, c, a, [&](int d) {
     written += need.displayBytes[static_cast<std::size_t>(d)];
-    progress(0.5 + 0.45 * written / need.reportBytes, "report");
+    progress.stage("report", outputDone(written));
   });
-  int status = endSavedOutput(report, err, c, anySaved, savedWriter, savedFailure, progress);
+  auto waitFor = [&](std::thread& writer, Written& w, const char* word) {
+    while (writer.joinable() && !w.finished) {
+      progress.stage("report", outputDone(need.reportBytes), word);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (writer.joinable()) writer.join();
+  };
+  waitFor(savedWriter, saved, "saving");
+  waitFor(jsonWriter, results, "results");
+  int status = endSavedOutput(report, err, c, anySaved, savedWriter, savedFailure);
   status = std::max(status, endResultsFile(report, err, options, jsonWriter, jsonFailure));
   report.flush();
   // A report lost to a full disk must not look like a finished analysis.

@@ -1,6 +1,7 @@
 #include "gui/EngineProgressDialog.h"
 
 #include <QTimer>
+#include <utility>
 
 namespace tabrix {
 
@@ -33,10 +34,29 @@ EngineProgressDialog::EngineProgressDialog(std::function<void()> cancel, QWidget
   });
 }
 
+// What the engine is doing at each of its stages, in words.
+static QString stageDoing(const std::string& stage) {
+  static const std::pair<const char*, const char*> kDoing[] = {
+      {"reading", "reading the ratings"},
+      {"ratings", "matching the ratings to the scale"},
+      {"removals", "applying the removal rules"},
+      {"measures", "describing the observers and the stimuli"},
+      {"correlations", "correlating the observers"},
+      {"components", "finding the principal components"},
+      {"report", "writing the report"},
+      {"saving", "writing the saved-output file"},
+      {"results", "writing the results file for the charts"},
+      {"done", "finishing"},
+  };
+  for (const auto& [word, doing] : kDoing)
+    if (stage == word) return QString::fromLatin1(doing);
+  return QStringLiteral("at work");
+}
+
 void EngineProgressDialog::setStage(double fraction, const std::string& stage) {
   if (!cancel_) return;  // cancelled: the stopping text stays
-  setLabelText(QStringLiteral("The statistics engine is at work.\nStage: %1")
-                   .arg(QString::fromLocal8Bit(stage.c_str())));
+  setLabelText(QStringLiteral("The statistics engine is %1.\nStage: %2")
+                   .arg(stageDoing(stage), QString::fromLocal8Bit(stage.c_str())));
   setValue(static_cast<int>(fraction * 100 + 0.5));
 }
 

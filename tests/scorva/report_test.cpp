@@ -2,16 +2,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 #include "control.hpp"
 #include "engine.hpp"
 #include "file_text.hpp"
 #include "limits.hpp"
+#include "progress.hpp"
 #include "report.hpp"
 
 namespace scorva {
@@ -387,6 +390,50 @@ TEST_F(EngineRun, ProgressLinesOnStandardError) {
   EXPECT_NE(stages.find("reading"), std::string::npos);
   EXPECT_NE(stages.find("correlations"), std::string::npos);
   EXPECT_NE(stages.find("report"), std::string::npos);
+}
+
+// The bar stands where the table of stage shares puts each part of the run: a part's
+// lines lie between the shares before it and the end of its own; the files' part ends
+// full before "done", the saved output and the results file counted with the report.
+TEST_F(EngineRun, ProgressFollowsTheStageShares) {
+  RunOptions o = options();
+  o.progress = true;
+  o.jsonPath = "colours.json";
+  ASSERT_EQ(runWith(slurp(kData / "colours.run"), o), 0);
+  ASSERT_TRUE(fs::exists(dir_ / "colours.json"));
+  std::istringstream lines(err_.str());
+  std::string line;
+  std::vector<std::string> parts;
+  double lastOfFiles = 0;
+  while (std::getline(lines, line)) {
+    const double fraction = std::stod(line.substr(9, 4));
+    std::string word = line.substr(14);
+    if (word == "saving" || word == "results") word = "report";  // the files' part
+    if (word == "done") {
+      EXPECT_EQ(fraction, 1.0);
+      continue;
+    }
+    double before = 0, share = -1;
+    for (const StageShare& s : kStageShares) {
+      if (word == s.stage) {
+        share = s.share;
+        break;
+      }
+      before += s.share;
+    }
+    ASSERT_GE(share, 0) << line;
+    EXPECT_GE(fraction, std::floor(before * 100) / 100 - 1e-9) << line;
+    EXPECT_LE(fraction, before + share + 1e-9) << line;
+    if (parts.empty() || parts.back() != word) parts.push_back(word);
+    if (word == "report") lastOfFiles = fraction;
+  }
+  // In the table's order (this run has no components to find).
+  EXPECT_EQ(parts, (std::vector<std::string>{"reading", "ratings", "removals", "measures",
+                                             "correlations", "report"}));
+  EXPECT_GE(lastOfFiles, 0.95);
+  double total = 0;
+  for (const StageShare& s : kStageShares) total += s.share;
+  EXPECT_NEAR(total, 1.0, 1e-9);
 }
 
 // A run needing more memory than the machine has left is refused before any work, with
