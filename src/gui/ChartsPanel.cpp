@@ -21,7 +21,7 @@
 namespace tabrix {
 
 ChartView::ChartView(QWidget* parent) : QWidget(parent) {
-  setMinimumSize(320, 240);
+  setMinimumSize(240, 150);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

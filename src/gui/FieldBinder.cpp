@@ -1,5 +1,6 @@
 #include "gui/FieldBinder.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QEvent>
@@ -349,6 +350,35 @@ void FieldBinder::menu(PageField& f, QMenu* m) {
   apply(f);
   f.addView([apply](PageField& field, FieldProperty p) {
     if (p == FieldProperty::Enabled) apply(field);
+  });
+}
+
+void FieldBinder::giveKey(PageField& f, const QKeySequence& key, bool withShortcut) {
+  QPointer<QObject> view = viewOf(f.name());
+  if (!view) return;
+  auto* action = qobject_cast<QAction*>(view.data());
+  auto* button = qobject_cast<QAbstractButton*>(view.data());
+  if (withShortcut) {
+    if (action) action->setShortcut(key);
+    if (button) button->setShortcut(key);
+  }
+  // Registered after the view's own listener, so the key stays in a changed tooltip.
+  auto showKey = [view, key](PageField& field) {
+    if (!view) return;
+    const QString keyText = key.toString(QKeySequence::NativeText);
+    const QString tip = field.tooltip().empty() ? QString()
+                                                : qs(field.tooltip()) + QStringLiteral(" (") +
+                                                      keyText + QLatin1Char(')');
+    if (auto* a = qobject_cast<QAction*>(view.data())) {
+      a->setToolTip(tip.isEmpty() ? a->text().remove(QLatin1Char('&')) + " (" + keyText + ")"
+                                  : tip);
+    } else if (auto* w = qobject_cast<QWidget*>(view.data())) {
+      w->setToolTip(tip.isEmpty() ? keyText : tip);
+    }
+  };
+  showKey(f);
+  f.addView([showKey](PageField& field, FieldProperty p) {
+    if (p == FieldProperty::Tooltip) showKey(field);
   });
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include <QKeySequence>
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -46,6 +48,9 @@ class FieldBinder : public QObject {
   void menu(PageField& f, QMenu* m);
   // Enabled, visible and tooltip of any widget.
   void common(PageField& f, QWidget* w);
+  // The key of a field's action or button: the key works it (withShortcut false: another
+  // view of the same command holds the key) and its tooltip names the key.
+  void giveKey(PageField& f, const QKeySequence& key, bool withShortcut = true);
 
   // The widget or action that shows a field (nullptr when none).
   QObject* viewOf(const std::string& name) const {

@@ -61,6 +61,9 @@ GridView::GridView(MainLogic& app, PageField& field, QWidget* parent)
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setWordWrap(false);
   setCornerButtonEnabled(true);
+  // The arrows move among the cells; Tab goes on to the next control, so the keyboard
+  // leaves the grid (for the toolbar's Forward).
+  setTabKeyNavigation(false);
   // Fixed sizes: no measuring of 4 million cells.
   horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextEdit>
@@ -39,6 +41,7 @@
 #include "gui/Dialogs.h"
 #include "gui/FieldBinder.h"
 #include "gui/GridModel.h"
+#include "gui/ScreenFit.h"
 #include "gui/TextWindow.h"
 #include "params/ParamRules.h"
 #include "platform/QtText.h"
@@ -66,6 +69,17 @@ QLabel* heading(const QString& text, QWidget* parent) {
   return l;
 }
 
+// The pages scroll when the screen is smaller than they need; the window asks for the room
+// that shows them whole.
+class PagesArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override {
+    const int frame = 2 * frameWidth();
+    return widget() ? widget()->minimumSize() + QSize(frame, frame) : QScrollArea::sizeHint();
+  }
+};
+
 QGroupBox* pageFrame(QWidget* parent) {
   auto* g = new QGroupBox(parent);
   g->setAutoFillBackground(true);
@@ -83,19 +97,25 @@ MainWindow::MainWindow(QWidget* parent)
   binder_ = new FieldBinder(this);
   connect(binder_, &FieldBinder::userEventDone, this, &MainWindow::refreshGrid);
   setWindowTitle(qs(logic_->frmMain.caption()));
-  setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  // The window's icon is the application's own (set by the program at start).
 
   buildMenus();
   buildToolbar();
   buildStatusBar();
-  pages_ = new QWidget(this);
+  auto* area = new PagesArea(this);
+  area->setObjectName(QStringLiteral("pagesArea"));
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  pages_ = new QWidget(area);
   pages_->installEventFilter(this);
-  setCentralWidget(pages_);
+  area->setWidget(pages_);
+  setCentralWidget(area);
   buildDataPage();
   buildInputPage();
   buildOutputPage();
   buildSummaryPage();
   buildInstructions();
+  giveKeys();
 
   // The window never gets smaller than its pages need, so no control overlaps another.
   QSize need;
@@ -189,6 +209,26 @@ void MainWindow::buildMenus() {
   binder_->action(field("mnuPrintSel"), copyMenu_->addAction(QString()));
 }
 
+// The wizard's keys, shown in the menus and tooltips. The parameter file's commands take
+// the standard keys on the File menu's items (the toolbar's Open and Save name them too).
+void MainWindow::giveKeys() {
+  binder_->giveKey(field("mnuFileNew"), QKeySequence::New);
+  binder_->giveKey(field("mnuFileOpen"), QKeySequence::Open);
+  binder_->giveKey(field("mnuFileSave"), QKeySequence::Save);
+  binder_->giveKey(field("mnuFileSaveAs"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  binder_->giveKey(field("mnuPrtSetup"), QKeySequence::Print);
+  binder_->giveKey(field("mnuFileExit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+  binder_->giveKey(field("tbOpen"), QKeySequence::Open, false);
+  binder_->giveKey(field("tbSave"), QKeySequence::Save, false);
+  binder_->giveKey(field("tbBack"), QKeySequence(Qt::ALT | Qt::Key_Left));
+  binder_->giveKey(field("tbForward"), QKeySequence(Qt::ALT | Qt::Key_Right));
+  binder_->giveKey(field("tbHelp"), QKeySequence(Qt::Key_F1));
+  binder_->giveKey(field("btnOpenData"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+  binder_->giveKey(field("btnRun"), QKeySequence(Qt::Key_F5));
+  // The first thing to type is the missing value.
+  if (auto* missing = viewAs<QWidget>("missingValue")) missing->setFocus();
+}
+
 void MainWindow::buildToolbar() {
   auto* bar = addToolBar(QStringLiteral("tbToolBar"));
   bar->setObjectName(QStringLiteral("tbToolBar"));
@@ -208,6 +248,8 @@ void MainWindow::buildToolbar() {
     }
     QAction* a = bar->addAction(style()->standardIcon(icons[position - 1]), QString());
     binder_->action(logic_->frmMain[name], a, false);
+    // Tab reaches the toolbar too, before the page below it.
+    if (QWidget* button = bar->widgetForAction(a)) button->setFocusPolicy(Qt::TabFocus);
     connect(a, &QAction::triggered, this, [this, name] {
       logic_->frmMain[name].click();
       refreshGrid();
@@ -613,20 +655,28 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (isMinimized() || adjustingSize_) return;
-  // The minimum size: height first, then width, each change a new round.
+  if (isMinimized() || adjustingSize_ || isMaximized() || isFullScreen()) return;
+  // The minimum size: height first, then width, each change a new round; never larger
+  // than the screen, whatever the smallest size would be.
   const TwipSize now{static_cast<int>(std::lround(twips(width()))),
                      static_cast<int>(std::lround(twips(height())))};
-  const TwipSize wanted = minimumSizeStep(now);
-  if (!(wanted == now) && !isMaximized() && !isFullScreen()) {
-    adjustingSize_ = true;
-    resize(px(wanted.width), px(wanted.height));
-    adjustingSize_ = false;
-    if (wanted.width != now.width || wanted.height != now.height) {
-      const TwipSize again = minimumSizeStep(wanted);
-      if (!(again == wanted)) resize(px(again.width), px(again.height));
-    }
+  TwipSize room{now.width, now.height};
+  if (QScreen* s = screen()) {
+    const QSize free = s->availableGeometry().size() - (frameGeometry().size() - size());
+    room = {std::max(now.width, static_cast<int>(twips(free.width()))),
+            std::max(now.height, static_cast<int>(twips(free.height())))};
   }
+  auto step = [&room](TwipSize from) {
+    const TwipSize next = minimumSizeStep(from);
+    return TwipSize{std::min(next.width, room.width), std::min(next.height, room.height)};
+  };
+  const TwipSize wanted = step(now);
+  if (wanted == now) return;
+  adjustingSize_ = true;
+  resize(px(wanted.width), px(wanted.height));
+  adjustingSize_ = false;
+  const TwipSize again = step(wanted);
+  if (!(again == wanted)) resize(px(again.width), px(again.height));
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -635,10 +685,24 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::restoreSettings() {
-  WindowGeometry g = restoreWindowSettings(settings_, logic_->programFolder(), screenWidthTwips(),
-                                           screenHeightTwips(), logic_->st.vLastPath);
+  // With no folder remembered the Open dialogs start in the user's home folder, never in
+  // the program's own (an earlier version remembered that one when nothing was opened).
+  const std::string home = bytes(QDir::homePath()) + "/";
+  WindowGeometry g = restoreWindowSettings(settings_, home, screenWidthTwips(), screenHeightTwips(),
+                                           logic_->st.vLastPath);
+  if (logic_->st.vLastPath.empty() || logic_->st.vLastPath == logic_->programFolder())
+    logic_->st.vLastPath = home;
+  // The pages shown whole when the screen has room, and the window wholly on its screen.
+  const QSize wanted = QSize(px(g.width), px(g.height)).expandedTo(sizeHint());
   move(px(g.left), px(g.top));
-  resize(px(g.width), px(g.height));
+  resize(wanted);
+  fitOnScreen(*this);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // Once shown, the frame the desktop puts round the window counts too.
+  if (!event->spontaneous()) QTimer::singleShot(0, this, [this] { fitOnScreen(*this); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -722,6 +786,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
 void MainWindow::showMissingValueDialog(FieldRegistry& dialog, int leftTwips, int topTwips) {
   MissValDialog window(dialog, this);
   window.move(px(leftTwips), px(topTwips));
+  window.adjustSize();
+  fitOnScreen(window);
   runModal(window);
 }
 
@@ -732,6 +798,7 @@ void MainWindow::showPcaDialog(FieldRegistry& dialog) {
         dialog, [this] { closePcaDialog(*logic_); }, this);
   }
   pcaDialog_->show();
+  fitOnScreen(*pcaDialog_);
   pcaDialog_->raise();
   pcaDialog_->activateWindow();
 }
@@ -759,6 +826,7 @@ bool MainWindow::showTextFile(const std::string& path, bool editable) {
   // Each new window a little further down, so two of them never hide each other.
   const int step = 28 * static_cast<int>(textWindows_.size() % 8);
   window->move(frameGeometry().topLeft() + QPoint(60 + step, 60 + step));
+  fitOnScreen(*window);
   textWindows_ << window;
   window->show();
   return true;

@@ -85,6 +85,7 @@ class MainWindow : public QMainWindow, public Windows {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -96,6 +97,7 @@ class MainWindow : public QMainWindow, public Windows {
   PageField& field(const char* name);
   void buildMenus();
   void buildToolbar();
+  void giveKeys();
   void buildStatusBar();
   void buildDataPage();
   void buildInputPage();

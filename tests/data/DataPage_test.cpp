@@ -65,6 +65,7 @@ TEST_F(DataPageTest, EnterInTheEmptyFieldOpensTheDialogAndLoads) {
   const FileDialogRequest& req = h.openRequests[0];
   EXPECT_EQ(req.title, "Open Data File for Analysis");
   EXPECT_EQ(req.filter,
+            "All data files (*.txt *.csv *.xlsx *.ods)|*.txt;*.csv;*.xlsx;*.ods|"
             "Tab Delimited File(*.txt)|*.txt|Comma Delimited File(*.csv)|*.csv|"
             "Spreadsheet(*.xlsx;*.ods)|*.xlsx;*.ods");
   EXPECT_EQ(req.startFolder, h.programFolder);

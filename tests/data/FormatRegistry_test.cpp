@@ -44,6 +44,7 @@ TEST(FormatRegistry, TheFileNamesOwnExtensionDecidesInAnyCase) {
 
 TEST(FormatRegistry, TheOpenDialogListsEachFormatOnceWithTheWorkbooksTogether) {
   EXPECT_EQ(dataFileFilter(),
+            "All data files (*.txt *.csv *.xlsx *.ods)|*.txt;*.csv;*.xlsx;*.ods|"
             "Tab Delimited File(*.txt)|*.txt|Comma Delimited File(*.csv)|*.csv|"
             "Spreadsheet(*.xlsx;*.ods)|*.xlsx;*.ods");
 }

@@ -1,6 +1,7 @@
 // The Qt window as a user meets it: widgets mirror their fields both ways, the settings
 // survive a close, the grid's pop-up, clipboard and printing, the dialogs and the text
 // window. Modal steps are answered ahead through the host, never by waiting on a dialog.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -11,16 +12,20 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
 #include <memory>
 
 #include "app/FieldRegistry.h"
@@ -29,11 +34,13 @@
 #include "gui/GridModel.h"
 #include "gui/MainWindow.h"
 #include "gui/QtHost.h"
+#include "gui/ReportView.h"
 #include "gui/StartOptions.h"
 #include "gui/TextWindow.h"
 #include "root/MainLogic.h"
 #include "support/TestWindow.h"
 #include "wizard/Layout.h"
+#include "wizard/Wizard.h"
 
 using namespace tabrix;
 using tabrix::test::QueuedAnswers;
@@ -89,6 +96,9 @@ class MainWindowTest : public QObject {
   void progressWindowShowsTheStageAndCancels();
   void commandLineNamesTheFileAndMissingValue();
   void dataFileOpensFromTheCommandLineADropAndRecentFiles();
+  void keyboardWalksTheWholeRoad();
+  void openDialogStartsAtHomeWithEveryDataFile();
+  void summaryFollowsAnOpenedParameterFile();
 };
 
 void MainWindowTest::initTestCase() {
@@ -533,6 +543,181 @@ void MainWindowTest::dataFileOpensFromTheCommandLineADropAndRecentFiles() {
     QVERIFY(w.viewAs<QAction>("mnuFileOpen")->isEnabled());
     QFile::rename(parks + ".moved", parks);
   }
+}
+
+namespace {
+
+// A key pressed where the keyboard's focus is, as a user presses it.
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* target = QApplication::focusWidget();
+  QVERIFY2(target, "nothing has the keyboard's focus");
+  QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+}
+
+// Tab until a widget has the focus; the widgets passed on the way, in order.
+QList<QWidget*> tabUntil(QWidget* wanted, int most = 120) {
+  QList<QWidget*> passed;
+  for (int i = 0; i < most && QApplication::focusWidget() != wanted; ++i) {
+    press(Qt::Key_Tab);
+    passed << QApplication::focusWidget();
+  }
+  return passed;
+}
+
+}  // namespace
+
+// The whole road by key events only: the missing value, the data file, three Forwards,
+// the PCA options' Escape and Enter on the way, Run, and Find in the report window.
+void MainWindowTest::keyboardWalksTheWholeRoad() {
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "Tabrix", "Tabrix").clear();
+  QDir(work_.path()).mkpath("keys");
+  const QString data = work_.filePath("keys/PHOTOS.csv");
+  QVERIFY(QFile::copy(QStringLiteral(TABRIX_EXAMPLES "/PHOTOS.csv"), data));
+  QVERIFY(QFile::copy(QStringLiteral(TABRIX_EXAMPLES "/PHOTOS.tbx"),
+                      work_.filePath("keys/PHOTOS.tbx")));
+  TestWindow& w = fresh();
+  QApplication::setActiveWindow(&w);
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  MainLogic& app = w.logic();
+
+  // The keys show where the user looks for them.
+  auto* back = w.viewAs<QAction>("tbBack");
+  QCOMPARE(back->toolTip(), QStringLiteral("Back (Alt+Left)"));
+  QCOMPARE(w.viewAs<QAction>("tbForward")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Right));
+  QCOMPARE(w.viewAs<QAction>("mnuFileOpen")->shortcut(), QKeySequence(QKeySequence::Open));
+  QCOMPARE(w.viewAs<QAction>("mnuFileExit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+  QVERIFY(w.viewAs<QPushButton>("btnRun")->toolTip().endsWith(QStringLiteral("(F5)")) ||
+          w.viewAs<QPushButton>("btnRun")->toolTip() == QStringLiteral("F5"));
+
+  // The missing value has the focus at the start; the data file's key opens the dialog.
+  QCOMPARE(QApplication::focusWidget(), w.viewAs<QWidget>("missingValue"));
+  QTest::keyClicks(QApplication::focusWidget(), "-1");
+  QVERIFY(w.viewAs<QPushButton>("btnOpenData")->isEnabled());
+  w.answers().openAnswers.push_back(data.toStdString());
+  press(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+  QTRY_COMPARE(QString::fromStdString(app.st.vDataFileName), data);
+
+  // Tab reaches the toolbar, before the page.
+  QWidget* forwardButton =
+      w.findChild<QToolBar*>("tbToolBar")->widgetForAction(w.viewAs<QAction>("tbForward"));
+  QVERIFY(!tabUntil(forwardButton).isEmpty());
+  QCOMPARE(QApplication::focusWidget(), forwardButton);
+  press(Qt::Key_Space);
+  QCOMPARE(int(app.st.vFormNum), 1);
+  // The example's parameters through File > Open's key.
+  w.answers().openAnswers.push_back(work_.filePath("keys/PHOTOS.tbx").toStdString());
+  press(Qt::Key_O, Qt::ControlModifier);
+  QVERIFY(!app.frmMain["out1"].text().empty());
+  press(Qt::Key_Right, Qt::AltModifier);
+  QCOMPARE(int(app.st.vFormNum), 2);
+
+  // On the Output page the PCA options: Escape leaves them, Enter keeps them.
+  auto* pca = w.viewAs<QPushButton>("btnPCA");
+  tabUntil(pca);
+  QCOMPARE(QApplication::focusWidget(), pca);
+  press(Qt::Key_Space);
+  QPointer<PcaDialog> dialog = w.pcaWindow();
+  QVERIFY(dialog);
+  QApplication::setActiveWindow(dialog);
+  auto* text1 = dialog->findChild<QLineEdit*>("Text1");
+  const std::string components = app.st.vComponents;
+  text1->setFocus();
+  QTest::keyClicks(text1, "7");
+  press(Qt::Key_Escape);
+  QTRY_VERIFY(!dialog);
+  QCOMPARE(app.st.vComponents, components);
+  QApplication::setActiveWindow(&w);
+  pca->setFocus();
+  press(Qt::Key_Space);
+  dialog = w.pcaWindow();
+  QVERIFY(dialog);
+  QApplication::setActiveWindow(dialog);
+  text1 = dialog->findChild<QLineEdit*>("Text1");
+  text1->setFocus();
+  text1->selectAll();
+  QTest::keyClicks(text1, "2");
+  press(Qt::Key_Return);
+  QTRY_VERIFY(!dialog);
+  QCOMPARE(app.st.vComponents, std::string("2"));
+  QApplication::setActiveWindow(&w);
+  QTRY_VERIFY(QApplication::focusWidget());
+
+  press(Qt::Key_Right, Qt::AltModifier);
+  QCOMPARE(int(app.st.vFormNum), 3);
+  // Back and Forward again by their keys, then Run by its key.
+  press(Qt::Key_Left, Qt::AltModifier);
+  QCOMPARE(int(app.st.vFormNum), 2);
+  press(Qt::Key_Right, Qt::AltModifier);
+  QCOMPARE(int(app.st.vFormNum), 3);
+  press(Qt::Key_F5);
+  QTRY_VERIFY_WITH_TIMEOUT(!w.textWindows().isEmpty(), 60000);
+  TextWindow* report = w.textWindows().last();
+  QVERIFY(report->report());
+  QApplication::setActiveWindow(report);
+  QVERIFY(QTest::qWaitForWindowActive(report));
+  QTRY_VERIFY(!report->loading());
+  press(Qt::Key_F, Qt::ControlModifier);
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(report->findField()));
+  QTest::keyClicks(QApplication::focusWidget(), "Display");
+  press(Qt::Key_Return);
+  QTRY_VERIFY(!report->searching());
+  QVERIFY(report->report()->hasSelection());
+  QPointer<TextWindow> open(report);
+  press(Qt::Key_C, Qt::AltModifier);
+  QTRY_VERIFY(!open);
+}
+
+// With nothing remembered the data file's Open dialog starts in the home folder, every
+// kind of data file shown first; the window's icon is the application's own.
+void MainWindowTest::openDialogStartsAtHomeWithEveryDataFile() {
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "Tabrix", "Tabrix").clear();
+  QIcon icon(QPixmap(16, 16));
+  QApplication::setWindowIcon(icon);
+  TestWindow& w = fresh();
+  QCOMPARE(w.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+  QTest::keyClicks(w.viewAs<QLineEdit>("missingValue"), "-1");
+  QTest::mouseClick(w.viewAs<QPushButton>("btnOpenData"), Qt::LeftButton);
+  QCOMPARE(w.answers().fileRequests.size(), std::size_t(1));
+  const FileDialogRequest& request = w.answers().fileRequests[0];
+  QCOMPARE(QString::fromStdString(request.startFolder), QDir::homePath() + "/");
+  QCOMPARE(QtHost::nameFilters(request.filter).first(),
+           QStringLiteral("All data files (*.txt *.csv *.xlsx *.ods)"));
+  // A remembered program folder (an earlier version kept it) is not where to start either.
+  w.close();
+  window_.reset();
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "Tabrix", "Tabrix")
+      .setValue("Settings/LastPath", QCoreApplication::applicationDirPath() + "/");
+  TestWindow& again = fresh();
+  QCOMPARE(QString::fromStdString(again.logic().st.vLastPath), QDir::homePath() + "/");
+}
+
+// File > Open of a parameter file on the Summary page shows its parameters there, and the
+// summary's scroll bar stands at the top with its text.
+void MainWindowTest::summaryFollowsAnOpenedParameterFile() {
+  TestWindow& w = withExample("PHOTOS.csv");
+  MainLogic& app = w.logic();
+  toolbarClick(app, ToolbarButton::Forward);
+  const QString params = work_.filePath("PHOTOS.tbx");
+  QFile::remove(params);
+  QVERIFY(QFile::copy(QStringLiteral(TABRIX_EXAMPLES "/PHOTOS.tbx"), params));
+  w.answers().openAnswers.push_back(params.toStdString());
+  app.frmMain["mnuFileOpen"].click();
+  for (int i = 0; i < 2; ++i) toolbarClick(app, ToolbarButton::Forward);
+  QCOMPARE(int(app.st.vFormNum), 3);
+  auto* summary = w.viewAs<QPlainTextEdit>("rtbSummary");
+  QTRY_VERIFY(summary->isVisible());
+  QCOMPARE(summary->verticalScrollBar()->value(), 0);
+  QVERIFY(summary->verticalScrollBar()->maximum() > 0);
+  const QString other = work_.filePath("other.tbx");
+  QFile::remove(other);
+  app.frmMain["intitle"].setText("Another title");
+  w.answers().saveAnswers.push_back(other.toStdString());
+  app.frmMain["mnuFileSaveAs"].click();
+  w.answers().openAnswers.push_back(other.toStdString());
+  QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
+  QApplication::processEvents();
+  QVERIFY(summary->toPlainText().startsWith(QStringLiteral("Another title\n")));
+  QCOMPARE(summary->verticalScrollBar()->value(), 0);
 }
 
 QTEST_MAIN(MainWindowTest)

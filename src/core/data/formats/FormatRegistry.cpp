@@ -64,8 +64,14 @@ const DataFormat& dataFormatOf(std::string_view path) {
 }
 
 std::string dataFileFilter() {
-  std::string filter;
   const auto& formats = dataFormats();
+  // Every kind at once comes first, so no data file is hidden at the start.
+  std::string names, patterns;
+  for (const DataFormat* f : formats) {
+    names += (names.empty() ? "*" : " *") + std::string(f->extension());
+    patterns += (patterns.empty() ? "*" : ";*") + std::string(f->extension());
+  }
+  std::string filter = "All data files (" + names + ")|" + patterns;
   for (std::size_t i = 0; i < formats.size();) {
     std::size_t j = i;
     std::string patterns;
