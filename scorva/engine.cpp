@@ -375,10 +375,12 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
   const double resultsBytes =
       jsonWriter.joinable() ? kResultsBytesPerReportByte * need.reportBytes : 0;
   const double outputBytes = std::max(1.0, need.reportBytes + savedBytes + resultsBytes);
+  // A writer that is done counts whole, whatever its estimate.
+  auto share = [](const Written& w, double expected) {
+    return w.finished ? expected : std::min(w.bytes.load(), expected);
+  };
   auto outputDone = [&](double reportBytes) {
-    return (reportBytes + std::min(saved.bytes.load(), savedBytes) +
-            std::min(results.bytes.load(), resultsBytes)) /
-           outputBytes;
+    return (reportBytes + share(saved, savedBytes) + share(results, resultsBytes)) / outputBytes;
   };
   double written = need.displayBytes[0];
   progress.stage("report", outputDone(0));

@@ -614,6 +614,7 @@ void TextWindow::print() {
 
 void TextWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (split_ && !listSized_ && displaysTaken_ > 0) sizeDisplaysList();
   // Wholly on the screen, the frame the desktop puts round it included.
   if (!event->spontaneous()) QTimer::singleShot(0, this, [this] { fitOnScreen(*this); });
 }

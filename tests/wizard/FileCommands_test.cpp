@@ -179,19 +179,19 @@ TEST(FileCommands, OpenReadsIntoThePageAndKeepsThePage) {
 TEST(FileCommands, OpenOnTheSummaryPageRebuildsTheSummary) {
   AtSummary w;
   ASSERT_EQ(w.app.st.vFormNum, 3) << "the walk did not reach the Summary page";
-  const std::string other = w.dir.path() + "other.tbx";
+  // The parameters as saved on the way there; then another title on the pages.
+  const std::string saved = w.dir.path() + "saved.tbx";
+  std::filesystem::copy_file(w.tbxPath(), saved);
   w.back();
   w.back();
   w.f("intitle").setText("Another study");
-  w.h.saveAnswers.push_back(other);
-  w.f("mnuFileSaveAs").click();
   w.forward();
   w.forward();
   ASSERT_EQ(w.app.st.vFormNum, 3);
   ASSERT_NE(w.text("rtbSummary").find("Another study\n"), std::string::npos);
   w.f("rtbSummary").select(40, 5);
 
-  w.h.openAnswers.push_back(w.tbxPath());
+  w.h.openAnswers.push_back(saved);
   w.f("mnuFileOpen").click();
   EXPECT_EQ(w.app.st.vFormNum, 3);
   EXPECT_EQ(w.text("rtbSummary").rfind("Saved run\n", 0), 0u);
