@@ -397,6 +397,7 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
   };
   waitFor(savedWriter, saved, "saving");
   waitFor(jsonWriter, results, "results");
+  progress.stage("report", outputDone(need.reportBytes));
   int status = endSavedOutput(report, err, c, anySaved, savedWriter, savedFailure);
   status = std::max(status, endResultsFile(report, err, options, jsonWriter, jsonFailure));
   report.flush();
