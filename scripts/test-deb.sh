@@ -36,12 +36,15 @@ if dpkg-deb --field "$out"/scorva_*.deb Depends | grep -qi 'qt'; then
 fi
 
 if command -v lintian >/dev/null 2>&1; then
-  lintian --fail-on error,warning --suppress-tags running-with-root-privileges "${debs[@]}" ||
-    {
-      echo "lintian found errors or warnings in the packages" >&2
-      exit 1
-    }
-  echo "lintian: no error, no warning"
+  # No error and no warning; and none of the informational hardening tags either.
+  status=0
+  lintian --fail-on error,warning --display-info "${debs[@]}" >"$out/lintian.txt" 2>&1 || status=$?
+  grep -v '^running with root privileges' "$out/lintian.txt" || true
+  if [ "$status" -ne 0 ] || grep -q 'hardening-no-' "$out/lintian.txt"; then
+    echo "lintian found errors, warnings or missing hardening in the packages" >&2
+    exit 1
+  fi
+  echo "lintian: no error, no warning, the hardening complete"
 else
   echo "lintian is not installed: the packages were not checked"
 fi
