@@ -14,10 +14,11 @@ build="${TABRIX_BUILD_DIR:-$root/build}"
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)")
 step_done "tests"
 
-# The Debian package: built, installed through apt and run on a copy of an example. Installing
-# needs root (as in CI); elsewhere the step says so and goes on.
+# The Debian packages: the programs built as a distribution would, packaged, checked by
+# lintian, installed through apt and run on a copy of an example. Installing needs root (as in
+# CI); elsewhere the step says so and goes on.
 if [ "$(id -u)" -eq 0 ]; then
-  "$root/scripts/test-deb.sh" "$build"
+  "$root/scripts/test-deb.sh" "${TABRIX_DEB_DIR:-$root/build-deb}"
   step_done "Debian package"
 else
   echo "== Debian package: skipped (installing it through apt needs root)"

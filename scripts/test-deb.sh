@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
-# test-deb.sh [BUILD]: builds the Debian packages scorva and tabrix of BUILD (default
-# build/) with cpack, checks them with lintian (no error, no warning) where it is installed,
-# installs both with apt-get, checks that the installed engine links no Qt library, runs the
-# installed tabrix-batch with its engine on a copy of an installed example, and removes the
-# packages again unless they were installed before. As root.
+# test-deb.sh [BUILD]: builds the three programs as a distribution would (the hardening flags
+# of dpkg-buildflags, no tests) into BUILD (default build-deb/), makes the Debian packages
+# scorva and tabrix with cpack, checks them with lintian (no error, no warning, no missing
+# hardening) where it is installed, installs both with apt-get, checks that the installed
+# engine links no Qt library, runs the installed tabrix-batch with its engine on a copy of an
+# installed example, and removes the packages again unless they were installed before. As
+# root.
 #
-# The packages carry the maintainer of the build's TABRIX_MAINTAINER setting. A build without
-# one gets $TABRIX_MAINTAINER, or a test value, for this check.
+# The packages carry the maintainer of BUILD's TABRIX_MAINTAINER setting. A build without one
+# gets $TABRIX_MAINTAINER, or a test value, for this check.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$(cd "${1:-$root/build}" && pwd)"
+build="${1:-$root/build-deb}"
 
-if ! grep -q '^TABRIX_MAINTAINER:STRING=.' "$build/CMakeCache.txt"; then
+settings=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DTABRIX_HARDENING=ON)
+if ! grep -qs '^TABRIX_MAINTAINER:STRING=.' "$build/CMakeCache.txt"; then
   maintainer="${TABRIX_MAINTAINER:-Tabrix test build <tabrix-test@tabrix.invalid>}"
   echo "no maintainer set in $build: packaging as '$maintainer'"
-  cmake "$build" -DTABRIX_MAINTAINER="$maintainer" >/dev/null
-  cmake --build "$build" --target tabrix_docs >/dev/null
+  settings+=("-DTABRIX_MAINTAINER=$maintainer")
 fi
+cmake -S "$root" -B "$build" "${settings[@]}" >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
+build="$(cd "$build" && pwd)"
 
 out="$build/deb"
 rm -rf "$out"
