@@ -440,14 +440,16 @@ void conditionMeans(Analysis& a, const Control& c) {
     }
 }
 
-// Display 3's agreement and the components (displays 13-18), when any of them is shown:
+// Display 3's agreement and the components (the displays that need them), when any of them
+// is shown:
 // the figures over every pairable rating, then those over the kept stimuli every kept
 // observer rated, standardized once for the correlations and the components.
 void agreementAndComponents(Analysis& a, const Control& c, Progress& said) {
   const Eigen::MatrixXd& k = a.kept;
   const Eigen::Index no = k.cols();
   bool wantPca = false;
-  for (int d = 13; d <= 18; ++d) wantPca = wantPca || c.shown(d);
+  for (const displays::Display& d : displays::kDisplays)
+    wantPca = wantPca || (d.needsComponents && c.shown(d.number));
   if (!c.shown(3) && !wantPca) return;
   if (c.shown(3)) {
     a.pairwise = pairwiseMeanCorrelation(k);

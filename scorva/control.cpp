@@ -504,27 +504,28 @@ void readDisplayFlags(LineSource& src, Control& c) {
   const std::string line = src.next(
       "the line of nineteen display flags and the scattergram threshold (the "
       "threshold may have been left empty, which ends the file early)");
-  if (line.size() < 20)
+  constexpr std::size_t kFlags = displays::kDisplayCount;
+  if (line.size() < kFlags + 1)
     src.fail(
         "expected nineteen display flags (blank, 1 or 2) followed by the scattergram "
         "threshold, found " +
         std::to_string(line.size()) + " characters: " + quoted(line));
-  for (int k = 0; k < 19; ++k) {
+  for (const displays::Display& d : displays::kDisplays) {
+    const int k = d.number - 1;
     char f = line[static_cast<std::size_t>(k)];
     if (f != ' ' && f != '1' && f != '2')
       src.fail("expected display flag " + std::to_string(k + 1) + " in column " +
                std::to_string(k + 1) + " to be blank, 1 or 2, found " + quoted(std::string(1, f)));
-    bool savable = k == 0 || k == 1 || k == 3 || (k >= 8 && k <= 11);
-    if (f == '2' && !savable) {
+    if (f == '2' && !d.savable) {
       f = '1';
       c.notes.push_back("Display " + std::to_string(k + 1) + " cannot be saved; it is only shown.");
     }
     c.flags[static_cast<std::size_t>(k)] = f;
   }
-  auto thr = parseNumber(std::string_view(line).substr(19));
+  auto thr = parseNumber(std::string_view(line).substr(kFlags));
   if (!thr)
     src.fail("expected the scattergram threshold after the display flags, found " +
-             quoted(line.substr(19)));
+             quoted(line.substr(kFlags)));
   c.threshold = *thr;
 }
 

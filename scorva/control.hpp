@@ -1,6 +1,8 @@
 // The control file the front-end writes and the engine reads on standard input.
 #pragma once
 
+#include "displays/catalogue.hpp"
+
 #include <array>
 #include <istream>
 #include <optional>
@@ -41,7 +43,7 @@ struct Control {
   std::vector<int> excludedStimuli;
   std::optional<int> components;
   std::optional<double> minEigenvalue;
-  std::array<char, 19> flags{};  // ' ', '1' or '2' for displays 1..19
+  std::array<char, displays::kDisplayCount> flags{};  // ' ', '1' or '2' for each display
   double threshold = 0;
   std::string savedName;           // empty for "none"
   int savedNameLine = 0;           // the line that names it

@@ -4,6 +4,7 @@
 #include "atomic_file.hpp"
 #include "control.hpp"
 #include "datafile.hpp"
+#include "displays/catalogue.hpp"
 #include "limits.hpp"
 #include "progress.hpp"
 #include "report.hpp"
@@ -142,6 +143,8 @@ std::string parseArguments(int argc, const char* const* argv, RunOptions& option
     std::string failure;
     if (a == "--check")
       options.checkOnly = true;
+    else if (a == "--list-displays")
+      options.listDisplays = true;
     else if (a == "--components")
       failure = value(options.components);
     else if (a == "--min-eigenvalue")
@@ -208,11 +211,11 @@ std::string largeReportWarning(const WorkEstimate& need) {
   if (need.reportBytes <= kLargeReportBytes) return {};
   std::string w = "the report will be about " + sizeText(need.reportBytes);
   int largest = 1;
-  for (int d = 2; d <= 19; ++d)
-    if (need.displayBytes[static_cast<std::size_t>(d)] >
+  for (const displays::Display& d : displays::kDisplays)
+    if (need.displayBytes[static_cast<std::size_t>(d.number)] >
         need.displayBytes[static_cast<std::size_t>(largest)])
-      largest = d;
-  w += "; display " + std::to_string(largest) + " (" + kDisplayNames[largest - 1] +
+      largest = d.number;
+  w += "; display " + std::to_string(largest) + " (" + displays::displayName(largest) +
        ") alone about " + sizeText(need.displayBytes[static_cast<std::size_t>(largest)]);
   if (largest == 3) w += " for its observer-by-observer correlations";
   w += ". Switch displays off for a shorter report.";
@@ -278,9 +281,8 @@ std::thread writeInThread(StagedFile& file, const std::string& target, std::stri
 }
 
 bool anyDisplaySaved(const Control& c) {
-  bool any = false;
-  for (int d = 1; d <= 19; ++d) any = any || c.saved(d);
-  return any;
+  return std::any_of(displays::kDisplays.begin(), displays::kDisplays.end(),
+                     [&c](const displays::Display& d) { return c.saved(d.number); });
 }
 
 // The report's closing lines on the saved-output file, once its writer is done; 1 when it
@@ -299,8 +301,8 @@ int endSavedOutput(std::ostream& report, std::ostream& err, const Control& c, bo
   report << "\n" << std::string(80, '=') << "\n";
   if (failure.empty()) {
     report << "Saved-output file: " << c.savedName << " (displays";
-    for (int d = 1; d <= 19; ++d)
-      if (c.saved(d)) report << ' ' << d;
+    for (const displays::Display& d : displays::kDisplays)
+      if (c.saved(d.number)) report << ' ' << d.number;
     report << ")\n";
     return 0;
   }

@@ -13,6 +13,8 @@ struct RunOptions {
   // Folder against which a relative data path is read and into which the saved-output
   // file is written; empty means the working folder.
   std::string folder;
+  // --list-displays: print the display catalogue and read nothing.
+  bool listDisplays = false;
   // Read and check the control and data files only: no analysis, no report, no saved output.
   bool checkOnly = false;
   // The texts of --components and --min-eigenvalue, when given.

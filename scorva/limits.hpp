@@ -5,6 +5,7 @@
 #pragma once
 
 #include "control.hpp"
+#include "displays/catalogue.hpp"
 
 #include <array>
 #include <optional>
@@ -12,8 +13,19 @@
 
 namespace scorva {
 
+// The shape of a run that the estimates follow.
+struct RunShape {
+  double s, o, cells, rank, kept, rawWidth;
+  explicit RunShape(const Control& c);
+};
+
+// A stimuli-by-observers table in panels of ten columns: every panel repeats the row
+// labels (17 characters) and has a heading line and a panel line.
+double tableBytes(double rows, double cols, double cellWidth);
+
 struct WorkEstimate {
-  std::array<double, 20> displayBytes{};  // indexed by display number; [0] the title block
+  // Indexed by display number; [0] the title block.
+  std::array<double, displays::kDisplayCount + 1> displayBytes{};
   double reportBytes = 0;
   double savedBytes = 0;
   double memoryBytes = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "displays/catalogue.hpp"
 #include "engine.hpp"
 #include "tabrix_version.h"
 
@@ -21,6 +22,8 @@ constexpr const char* kHelp =
     "  --min-eigenvalue TEXT  the smallest eigenvalue of a kept component, in place of the\n"
     "                         control file's (empty: none given)\n"
     "  --json FILE            also write every figure of the run to FILE as JSON\n"
+    "  --list-displays        list the displays (number, save or -, on or off by default,\n"
+    "                         name; tab-separated, a display a line) and exit\n"
     "  --help                 print this help and exit\n"
     "  --version              print the version and exit\n"
     "\n"
@@ -47,6 +50,11 @@ int main(int argc, char** argv) {
   if (!failure.empty()) {
     std::cerr << "scorva: " << failure << "\nTry 'scorva --help'.\n";
     return 2;
+  }
+  if (options.listDisplays) {
+    scorva::displays::writeDisplayList(std::cout);
+    std::cout.flush();
+    return std::cout ? 0 : 1;
   }
   options.progress = !options.checkOnly;
   return scorva::run(std::cin, std::cout, std::cerr, options);

@@ -10,28 +10,6 @@
 
 namespace scorva {
 
-inline constexpr const char* kDisplayNames[19] = {
-    "Raw ratings",
-    "Raw ratings if removals occur",
-    "Correspondence among Observers",
-    "Analysis by Stimuli",
-    "Distribution of Ratings",
-    "Stimulus-level correlation table",
-    "Condition-level correlation table",
-    "Scattergram of two output measures",
-    "Z-scores",
-    "Least squares ratings",
-    "Baseline-adjusted Z-scores",
-    "Baseline-adjusted least squares ratings",
-    "PCA Eigenvalues",
-    "PCA Component loadings",
-    "PCA Component scores",
-    "PCA Scattergrams of loadings",
-    "PCA Scattergrams of scores",
-    "PCA Correlations of components",
-    "Analysis by Observers",
-};
-
 // Writes the title block and every display whose flag is set.
 // displayDone, when given, is called after each display with its number.
 void writeReport(std::ostream& out, const Control& c, const Analysis& a,

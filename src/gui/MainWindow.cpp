@@ -531,7 +531,11 @@ void MainWindow::buildOutputPage() {
   left->setHorizontalSpacing(8);
   headings(left, 0, fraOutput_);
   int row = 1;
-  for (int k = 1; k <= 8; ++k) addSection(left, row++, k, fraOutput_);
+  auto addSections = [&](QGridLayout* grid, DisplayPlace place) {
+    for (const DisplayRow& d : kDisplays)
+      if (d.place == place) addSection(grid, row++, d.number, fraOutput_);
+  };
+  addSections(left, DisplayPlace::LeftAboveThreshold);
   PageField& thresh = field("scatterthresh");
   auto* threshBox = binder_->lineEdit(thresh, fraOutput_);
   threshBox->setFixedWidth(60);
@@ -542,7 +546,7 @@ void MainWindow::buildOutputPage() {
   threshRow->addWidget(threshBox);
   threshRow->addStretch();
   left->addLayout(threshRow, row++, 0, 1, 3);
-  for (int k = 9; k <= 12; ++k) addSection(left, row++, k, fraOutput_);
+  addSections(left, DisplayPlace::LeftBelowThreshold);
   left->setRowStretch(row, 1);
   left->setColumnStretch(2, 1);
   columns->addLayout(left, 1);
@@ -555,7 +559,7 @@ void MainWindow::buildOutputPage() {
   right->setRowMinimumHeight(1, 6);
   headings(right, 2, fraOutput_);
   row = 3;
-  for (int k = 13; k <= 19; ++k) addSection(right, row++, k, fraOutput_);
+  addSections(right, DisplayPlace::Right);
   right->setRowStretch(row, 1);
   right->setColumnStretch(2, 1);
   columns->addLayout(right, 1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/BoxStyle.h"
+#include "app/Displays.h"
 #include "app/RatingMatrix.h"
 
 namespace tabrix {
@@ -31,10 +32,10 @@ struct AnalysisState {
   std::int16_t vRem2 = 0;
   std::string vRem3;
   std::int16_t vRem4 = 0;
-  std::array<std::string, 8> vExOb;        // vExOb1 .. vExOb8
-  std::array<std::string, 8> vExStim;      // vExStim1 .. vExStim8
-  std::array<std::int16_t, 19> vOutDis{};  // vOutDis1 .. vOutDis19 (check states)
-  std::array<std::int16_t, 19> vOutSav{};  // vOutSav1 .. vOutSav19
+  std::array<std::string, 8> vExOb;                   // vExOb1 .. vExOb8
+  std::array<std::string, 8> vExStim;                 // vExStim1 .. vExStim8
+  std::array<std::int16_t, kDisplayCount> vOutDis{};  // vOutDis1 .. (check states), a display each
+  std::array<std::int16_t, kDisplayCount> vOutSav{};  // vOutSav1 ..
   std::string vScatterThresh;
   std::string vComponents;
   std::string vEigenvalue;

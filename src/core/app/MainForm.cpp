@@ -8,36 +8,6 @@
 
 namespace tabrix {
 
-const char* const kDisplayNames[19] = {
-    "  Raw ratings",
-    "  Raw ratings if removals occur",
-    "Correspondence among Observers",
-    "  Analysis by Stimuli",
-    "Distribution of Ratings",
-    "Stimlus-level correlation table",
-    "Condition-level correlation table",
-    "Scattergram of two output measures",
-    "  Z-scores",
-    "  Least squares ratings",
-    "  Baseline-adjusted Z-scores",
-    "  Baseline-adjusted least squares ratings",
-    "PCA Eigenvalues",
-    "PCA Component loadings",
-    "PCA Component scores",
-    "PCA Scattergrams of loadings",
-    "PCA Scattergrams of scores",
-    "PCA Correlations of components",
-    "Analysis by Observers",
-};
-
-bool displaySaveEnabled(int k) {
-  return k == 1 || k == 2 || k == 4 || (k >= 9 && k <= 12);
-}
-
-int displayDefault(int k) {
-  return (k == 8 || (k >= 13 && k <= 18)) ? 0 : 1;
-}
-
 const char* const kToolbarKeys[7] = {"Open", "Save", "", "Back", "Forward", "", "Help"};
 
 std::string toolbarFieldName(int position) {
@@ -137,9 +107,9 @@ DisplayFields addDisplay(FieldRegistry& f, int k) {
   if (k != 17) dis.withTooltip("Check to Display Output");
   PageField& sav = f.add("outsav" + n, FieldKind::CheckBox).initialCheck(k == 14 ? 2 : 0);
   if (displaySaveEnabled(k)) {
-    sav.withText(kDisplayNames[k - 1]).withTooltip("Check to Save Output");
+    sav.withText(displayRow(k).caption).withTooltip("Check to Save Output");
   } else {
-    sav.initiallyDisabled().withLabel(kDisplayNames[k - 1]);
+    sav.initiallyDisabled().withLabel(displayRow(k).caption);
   }
   return DisplayFields{dis, sav};
 }
@@ -279,7 +249,7 @@ MainForm::MainForm()
       })),
 
       fraOutput(add("fraOutput", FieldKind::Frame).withText("Output Options").initiallyHidden()),
-      display(inOrder<19>([this](int k) { return addDisplay(*this, k); })),
+      display(inOrder<kDisplayCount>([this](int k) { return addDisplay(*this, k); })),
       scatterthresh(add("scatterthresh", FieldKind::TextBox)
                         .withTooltip("Correlation Theshold for Display of Scattergram (0-1)")
                         .withLabel("Threshold Correlation Coefficient")

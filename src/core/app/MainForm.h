@@ -6,16 +6,10 @@
 #include <array>
 #include <string>
 
+#include "app/Displays.h"
 #include "app/FieldRegistry.h"
 
 namespace tabrix {
-
-// Section names of the nineteen output displays, as the page shows them.
-extern const char* const kDisplayNames[19];
-// Whether display k (1..19) has a save box the user can change.
-bool displaySaveEnabled(int k);
-// Default display state of display k (1..19).
-int displayDefault(int k);
 
 // The toolbar: seven positions, 3 and 6 separators. Key "" for a separator.
 extern const char* const kToolbarKeys[7];
@@ -108,7 +102,7 @@ struct MainForm : FieldRegistry {
 
   // The Output Options page.
   PageField& fraOutput;
-  std::array<DisplayFields, 19> display;  // display k at [k - 1]
+  std::array<DisplayFields, kDisplayCount> display;  // display k at [k - 1]
   PageField& scatterthresh;
   PageField& btnPCA;
 

@@ -170,7 +170,7 @@ ControlFileResult writeControlFile(const AnalysisState& st, const MainForm& page
   }
 
   std::string flags;
-  for (int k = 1; k <= 19; ++k) flags += displayFlag(page, k, result.saved);
+  for (int k = 1; k <= kDisplayCount; ++k) flags += displayFlag(page, k, result.saved);
   const std::string thresh = oneLine(page.scatterthresh.text());
   if (thresh.empty()) {
     result.emptyThreshold = true;

@@ -38,7 +38,7 @@ void forEachItem(State& st, Visit visit) {
   visit(st.vRem4);
   for (auto& v : st.vExOb) visit(v);
   for (auto& v : st.vExStim) visit(v);
-  for (std::size_t k = 0; k < 19; ++k) {
+  for (std::size_t k = 0; k < kDisplayCount; ++k) {
     visit(st.vOutDis[k]);
     visit(st.vOutSav[k]);
   }
@@ -47,7 +47,8 @@ void forEachItem(State& st, Visit visit) {
   visit(st.vEigenvalue);
 }
 
-constexpr int kParamLines = 100;
+// Two lines a display from line 60, then the threshold and the two component options.
+constexpr int kParamLines = 59 + 2 * kDisplayCount + 3;
 
 // The integer items by line, with what each holds, for the message about a line at fault.
 struct IntegerItem {
@@ -63,7 +64,7 @@ const std::vector<IntegerItem>& integerItems() {
                                   {40, "the missing ratings that remove an observer", false},
                                   {41, "the missing ratings that remove a stimulus", false},
                                   {43, "the range of ratings that removes an observer", false}};
-    for (int k = 1; k <= 19; ++k) {
+    for (int k = 1; k <= kDisplayCount; ++k) {
       v.push_back({58 + 2 * k, "the display flag of output section " + decimalText(k), true});
       v.push_back({59 + 2 * k, "the save flag of output section " + decimalText(k), true});
     }

@@ -40,7 +40,7 @@ bool getParameters(AppContext& app) {
   if (!readInt16(form.rem4, st.vRem4)) return false;
   for (int i = 0; i < 8; ++i) st.vExOb[i] = form.exob[i]->text();
   for (int i = 0; i < 8; ++i) st.vExStim[i] = form.exstim[i]->text();
-  for (int k = 0; k < 19; ++k) {
+  for (int k = 0; k < kDisplayCount; ++k) {
     st.vOutDis[k] = static_cast<std::int16_t>(form.display[k].dis.checkState());
     st.vOutSav[k] = static_cast<std::int16_t>(form.display[k].sav.checkState());
   }
@@ -75,7 +75,7 @@ bool putParameters(AppContext& app) {
   form.rem4.setText(decimalText(st.vRem4));
   for (int i = 0; i < 8; ++i) form.exob[i]->setText(st.vExOb[i]);
   for (int i = 0; i < 8; ++i) form.exstim[i]->setText(st.vExStim[i]);
-  for (int k = 0; k < 19; ++k) {
+  for (int k = 0; k < kDisplayCount; ++k) {
     if (!form.display[k].dis.setCheck(st.vOutDis[k])) return false;
     if (!form.display[k].sav.setCheck(st.vOutSav[k])) return false;
   }

@@ -13,9 +13,10 @@ namespace {
 
 void setOutputDefaults(AppContext& app) {
   MainForm& form = app.frmMain;
-  for (int k = 1; k <= 19; ++k) form.display[k - 1].dis.setCheck(displayDefault(k));
-  // The twelve disabled save boxes keep whatever a parameter file gave them.
-  for (int k : params::kEnabledSaves) form.display[k - 1].sav.setCheck(0);
+  for (int k = 1; k <= kDisplayCount; ++k) form.display[k - 1].dis.setCheck(displayDefault(k));
+  // The disabled save boxes keep whatever a parameter file gave them.
+  for (const DisplayRow& d : kDisplays)
+    if (d.savable) form.display[d.number - 1].sav.setCheck(0);
   form.scatterthresh.setText(".9");
 }
 

@@ -13,7 +13,4 @@ struct Preset {
 };
 extern const Preset kPresets[6];
 
-// The save boxes the user can change, in page order.
-inline constexpr int kEnabledSaves[7] = {1, 2, 4, 9, 10, 11, 12};
-
 }  // namespace tabrix::params

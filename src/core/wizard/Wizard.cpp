@@ -231,7 +231,7 @@ std::string buildSummary(AppContext& app) {
   line("");
   line("OUTPUT OPTIONS");
   line("");
-  for (int k = 1; k <= 19; ++k) {
+  for (int k = 1; k <= kDisplayCount; ++k) {
     std::string n = num(k);
     int dis = app.frmMain.display[k - 1].dis.checkState();
     std::string output = "Display " + n + " will be included in the output";

@@ -1,0 +1,95 @@
+// Display 4: each kept stimulus's condition, count, mean, median, standard deviation and
+// its mean z-score and least squares rating, plain and baseline-adjusted.
+#include "displays/json.hpp"
+#include "displays/text.hpp"
+#include "displays/units.hpp"
+
+namespace scorva::displays {
+
+namespace {
+
+struct StimulusRow {
+  int stimulus;           // counted from 0
+  std::string condition;  // empty when the stimulus lies in no condition
+  const StimulusStats& stats;
+};
+
+std::vector<StimulusRow> compute(const Control& c, const Analysis& a) {
+  std::vector<StimulusRow> rows;
+  const auto& ks = a.removals.keptStimuli;
+  rows.reserve(ks.size());
+  for (std::size_t i = 0; i < ks.size(); ++i) {
+    const StimulusStats& st = a.stimuli[i];
+    rows.push_back({ks[i],
+                    st.condition >= 0 ? c.conditions[static_cast<std::size_t>(st.condition)].name
+                                      : std::string(),
+                    st});
+  }
+  return rows;
+}
+
+}  // namespace
+
+void stimuliText(Sink& out, const Control& c, const Analysis& a, int number) {
+  heading(out, number);
+  Notes notes;
+  out.line(std::string(kStimulusHeader) +
+           "Condition     N     Mean   Median       SD   Mean Z Mean LSR   Base Z Base LSR");
+  for (const StimulusRow& r : compute(c, a)) {
+    const StimulusStats& st = r.stats;
+    std::string& b = out.buf();
+    appendStimulusLabel(b, c, r.stimulus);
+    b += ' ';
+    padRight(b, st.condition >= 0 ? r.condition : "-", 10);
+    appendCell(b, std::to_string(st.n), 4);
+    for (double v : {st.mean, st.median, st.sd, st.meanZ, st.meanLsr, st.baselineZ, st.baselineLsr})
+      appendFixedCell(b, v, 3, 8);
+    out.endLine();
+  }
+  noteObservers(notes, a, false);
+  noteObservers(notes, a, true);
+  if (a.baselineRows.empty())
+    notes.add(
+        "no analysed stimulus lies in the baseline condition; the baseline-adjusted "
+        "values cannot be computed.");
+  notes.add(kDotNote);
+  notes.write(out);
+}
+
+void stimuliSaved(Sink& out, const Control& c, const Analysis& a, int) {
+  out.line("Stimulus,Name,Condition,N,Mean,Median,SD,Mean Z,Mean LSR,Base Z,Base LSR");
+  for (const StimulusRow& r : compute(c, a)) {
+    const StimulusStats& st = r.stats;
+    std::string& b = out.buf();
+    b += std::to_string(r.stimulus + 1);
+    b += ',';
+    csvField(b, stimulusName(c, r.stimulus));
+    b += ',';
+    csvField(b, r.condition);
+    b += ',' + std::to_string(st.n);
+    for (double v : {st.mean, st.median, st.sd, st.meanZ, st.meanLsr, st.baselineZ, st.baselineLsr})
+      csvNumber(b, v, 3, std::string());
+    out.endLine();
+  }
+}
+
+void stimuliJson(JsonEntry& out, const Control& c, const Analysis& a, int) {
+  Json rows = Json::array();
+  for (const StimulusRow& r : compute(c, a)) {
+    const StimulusStats& st = r.stats;
+    rows.push_back({{"stimulus", r.stimulus + 1},
+                    {"name", stimulusName(c, r.stimulus)},
+                    {"condition", st.condition >= 0 ? Json(r.condition) : Json(nullptr)},
+                    {"n", st.n},
+                    {"mean", number(st.mean)},
+                    {"median", number(st.median)},
+                    {"sd", number(st.sd)},
+                    {"meanZ", number(st.meanZ)},
+                    {"meanLsr", number(st.meanLsr)},
+                    {"baselineZ", number(st.baselineZ)},
+                    {"baselineLsr", number(st.baselineLsr)}});
+  }
+  out.member("stimuli", rows);
+}
+
+}  // namespace scorva::displays

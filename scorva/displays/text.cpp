@@ -1,0 +1,229 @@
+#include "displays/text.hpp"
+
+#include "displays/catalogue.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace scorva::displays {
+
+namespace {
+
+constexpr int kPanelColumns = 10;
+
+// The line above a panel: which of the columns it holds, the closing column not counted.
+std::string panelLine(const Table& t, int first, int last) {
+  const int counted = t.cols - (t.closing.empty() ? 0 : 1);
+  const bool closes = !t.closing.empty() && last == t.cols;
+  if (first >= counted) return "(the " + t.closing + " column)";
+  std::string s = "(" + t.what + " " + std::to_string(first + 1) + " to " +
+                  std::to_string(std::min(last, counted)) + " of " + std::to_string(counted);
+  if (closes) s += ", and the " + t.closing + " column";
+  return s + ")";
+}
+
+}  // namespace
+
+void Notes::write(Sink& out) const {
+  if (list_.empty()) return;
+  out.line();
+  for (const auto& s : list_) out.line("Note: " + s);
+}
+
+std::string observerName(int o) {
+  return "O" + std::to_string(o + 1);
+}
+
+std::string stimulusName(const Control& c, int s) {
+  if (c.names.empty()) return "";
+  std::string n = c.names[static_cast<std::size_t>(s)].substr(0, 10);
+  while (!n.empty() && n.back() == ' ') n.pop_back();
+  return n;
+}
+
+void padRight(std::string& out, std::string_view s, std::size_t width) {
+  out += s;
+  for (std::size_t i = s.size(); i < width; ++i) out += ' ';
+}
+
+void heading(Sink& out, int display) {
+  out.line();
+  out.line(kRule);
+  out.line("Display " + std::to_string(display) + ". " + displayName(display));
+  out.line(kRule);
+}
+
+void writeTable(Sink& out, const Table& t) {
+  if (t.rows == 0 || t.cols == 0) {
+    out.line("(nothing to show)");
+    return;
+  }
+  for (int first = 0; first < t.cols; first += kPanelColumns) {
+    const int last = std::min(t.cols, first + kPanelColumns);
+    if (t.cols > kPanelColumns) {
+      out.line();
+      out.line(panelLine(t, first, last));
+    }
+    std::string& b = out.buf();
+    b += t.labelHeader;
+    for (int j = first; j < last; ++j) appendCell(b, t.column(j), t.width);
+    out.endLine();
+    for (int i = 0; i < t.rows; ++i) {
+      std::string& r = out.buf();
+      t.label(r, i);
+      for (int j = first; j < last; ++j) {
+        double v = t.value(i, j);
+        if (std::isfinite(v))
+          appendFixedCell(r, v, t.decimals, t.width);
+        else
+          appendCell(r, t.missing, t.width);
+      }
+      out.endLine();
+    }
+  }
+}
+
+std::string labelled(const std::string& label, double v, int decimals) {
+  return label + ": " + fixed(v, decimals);
+}
+
+// Row labels: the stimulus number and its name.
+void appendStimulusLabel(std::string& out, const Control& c, int s) {
+  std::string num = std::to_string(s + 1);
+  for (std::size_t i = num.size(); i < 6; ++i) out += ' ';
+  out += num;
+  out += ' ';
+  padRight(out, stimulusName(c, s), 10);
+}
+
+void appendObserverLabel(std::string& out, int o) {
+  std::string n = observerName(o);
+  for (std::size_t i = n.size(); i < 8; ++i) out += ' ';
+  out += n;
+}
+
+Table stimulusByObserver(const Control& c, const std::vector<int>& stim,
+                         const std::vector<int>& obs) {
+  Table t;
+  t.rows = static_cast<int>(stim.size());
+  t.cols = static_cast<int>(obs.size());
+  t.labelHeader = kStimulusHeader;
+  t.label = [&c, &stim](std::string& out, int i) {
+    appendStimulusLabel(out, c, stim[static_cast<std::size_t>(i)]);
+  };
+  t.column = [&obs](int j) {
+    return j < static_cast<int>(obs.size()) ? observerName(obs[static_cast<std::size_t>(j)])
+                                            : std::string("Mean");
+  };
+  t.what = "observers";
+  return t;
+}
+
+std::vector<int> allIndices(Eigen::Index n) {
+  std::vector<int> v(static_cast<std::size_t>(n));
+  for (std::size_t i = 0; i < v.size(); ++i) v[i] = static_cast<int>(i);
+  return v;
+}
+
+std::string trimNumber(double v) {
+  std::string s = fixed(v, 4);
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  return s;
+}
+
+void noteObservers(Notes& notes, const Analysis& a, bool lsr) {
+  const auto& ko = a.removals.keptObservers;
+  std::string sd0, slope;
+  for (std::size_t j = 0; j < ko.size(); ++j) {
+    const ObserverStats& st = a.observers[static_cast<std::size_t>(ko[j])];
+    if (!(st.n > 1 && st.sd > 0)) sd0 += " " + observerName(ko[j]);
+    if (lsr && !std::isfinite(a.lsrSlope[j])) slope += " " + observerName(ko[j]);
+  }
+  if (!sd0.empty() && !lsr)
+    notes.add(
+        "z-scores cannot be computed for observers with fewer than two ratings or a "
+        "standard deviation of 0:" +
+        sd0 + ".");
+  if (!slope.empty())
+    notes.add(
+        "least squares ratings cannot be computed for observers whose fit on the group "
+        "mean has a slope of 0 or fewer than two points:" +
+        slope + ".");
+}
+
+void correlationTable(Sink& out, const Eigen::MatrixXd& r) {
+  std::string& h = out.buf();
+  padRight(h, "", 9);
+  for (int m = 0; m < MeasureCount; ++m) appendCell(h, kMeasureNames[m], 8);
+  out.endLine();
+  for (int i = 0; i < MeasureCount; ++i) {
+    std::string& b = out.buf();
+    padRight(b, kMeasureNames[i], 9);
+    for (int j = 0; j < MeasureCount; ++j) appendFixedCell(b, r(i, j), 4, 8);
+    out.endLine();
+  }
+}
+
+std::vector<double> column(const Eigen::MatrixXd& m, Eigen::Index j) {
+  return std::vector<double>(m.col(j).data(), m.col(j).data() + m.rows());
+}
+
+void csvField(std::string& out, std::string_view s) {
+  if (s.find_first_of(",\"") == std::string_view::npos) {
+    out += s;
+    return;
+  }
+  out += '"';
+  for (char ch : s) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  out += '"';
+}
+
+void csvNumber(std::string& out, double v, int decimals, const std::string& missing) {
+  out += ',';
+  if (std::isfinite(v))
+    appendFixed(out, v, decimals);
+  else
+    csvField(out, missing);
+}
+
+void savedMatrix(Sink& out, const Control& c, const std::vector<int>& stim,
+                 const std::vector<int>& obs, bool withMean,
+                 const std::function<double(int, int)>& value, int decimals,
+                 const std::string& missing) {
+  std::string& h = out.buf();
+  h += "Stimulus,Name";
+  for (int o : obs) h += "," + observerName(o);
+  if (withMean) h += ",Mean";
+  out.endLine();
+  const int cols = static_cast<int>(obs.size()) + (withMean ? 1 : 0);
+  // A line runs across the observers, the matrices behind the values down the stimuli: the
+  // values of a few lines are gathered a column at a time, then written line by line.
+  constexpr int kLines = 16;
+  const int rows = static_cast<int>(stim.size());
+  std::vector<double> block(static_cast<std::size_t>(kLines) * static_cast<std::size_t>(cols));
+  for (int i0 = 0; i0 < rows; i0 += kLines) {
+    const int i1 = std::min(rows, i0 + kLines);
+    for (int j = 0; j < cols; ++j)
+      for (int i = i0; i < i1; ++i)
+        block[static_cast<std::size_t>(i - i0) * static_cast<std::size_t>(cols) +
+              static_cast<std::size_t>(j)] = value(i, j);
+    for (int i = i0; i < i1; ++i) {
+      std::string& b = out.buf();
+      b += std::to_string(stim[static_cast<std::size_t>(i)] + 1);
+      b += ',';
+      csvField(b, stimulusName(c, stim[static_cast<std::size_t>(i)]));
+      const double* line =
+          block.data() + static_cast<std::size_t>(i - i0) * static_cast<std::size_t>(cols);
+      for (int j = 0; j < cols; ++j) csvNumber(b, line[j], decimals, missing);
+      out.endLine();
+    }
+  }
+}
+
+}  // namespace scorva::displays
