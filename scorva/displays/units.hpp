@@ -1,6 +1,7 @@
-// The writers of each display, as the catalogue's rows name them. Each unit (one file)
-// computes its display's figures into one value, and its text, saved-output and JSON
-// writers only format that value.
+// The writers of each display, as the catalogue's rows name them. Each unit (a file of
+// this folder) computes its display's figures into one value, and its text, saved-output
+// and JSON writers only format that value. A unit may serve several displays; `number`
+// says which.
 #pragma once
 
 namespace scorva {
@@ -10,31 +11,60 @@ namespace displays {
 class Sink;
 class JsonEntry;
 
-#define SCORVA_DISPLAY_WRITERS(unit)                                           \
-  void unit##Text(Sink& out, const Control& c, const Analysis& a, int number); \
-  void unit##Json(JsonEntry& out, const Control& c, const Analysis& a, int number)
-#define SCORVA_DISPLAY_SAVED(unit) \
-  void unit##Saved(Sink& out, const Control& c, const Analysis& a, int number)
+// Display 1 and 2: the ratings, all or the kept ones.
+void rawText(Sink& out, const Control& c, const Analysis& a, int number);
+void rawSaved(Sink& out, const Control& c, const Analysis& a, int number);
+void rawJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
 
-SCORVA_DISPLAY_WRITERS(raw);  // 1 and 2: the ratings, all or the kept ones
-SCORVA_DISPLAY_SAVED(raw);
-SCORVA_DISPLAY_WRITERS(agreement);  // 3
-SCORVA_DISPLAY_WRITERS(stimuli);    // 4
-SCORVA_DISPLAY_SAVED(stimuli);
-SCORVA_DISPLAY_WRITERS(distribution);         // 5
-SCORVA_DISPLAY_WRITERS(measureCorrelations);  // 6
-SCORVA_DISPLAY_WRITERS(conditionMeans);       // 7
-SCORVA_DISPLAY_WRITERS(measureScatter);       // 8
-SCORVA_DISPLAY_WRITERS(adjusted);             // 9 to 12: z, lsr and their baseline forms
-SCORVA_DISPLAY_SAVED(adjusted);
-SCORVA_DISPLAY_WRITERS(eigenvalues);            // 13
-SCORVA_DISPLAY_WRITERS(loadings);               // 14 and 16
-SCORVA_DISPLAY_WRITERS(scores);                 // 15 and 17
-SCORVA_DISPLAY_WRITERS(componentCorrelations);  // 18
-SCORVA_DISPLAY_WRITERS(observers);              // 19
+// Display 3.
+void agreementText(Sink& out, const Control& c, const Analysis& a, int number);
+void agreementJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
 
-#undef SCORVA_DISPLAY_WRITERS
-#undef SCORVA_DISPLAY_SAVED
+// Display 4.
+void stimuliText(Sink& out, const Control& c, const Analysis& a, int number);
+void stimuliSaved(Sink& out, const Control& c, const Analysis& a, int number);
+void stimuliJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+
+// Display 5.
+void distributionText(Sink& out, const Control& c, const Analysis& a, int number);
+void distributionJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+
+// Display 6.
+void measureCorrelationsText(Sink& out, const Control& c, const Analysis& a, int number);
+void measureCorrelationsJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+
+// Display 7.
+void conditionMeansText(Sink& out, const Control& c, const Analysis& a, int number);
+void conditionMeansJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+
+// Display 8.
+void measureScatterText(Sink& out, const Control& c, const Analysis& a, int number);
+void measureScatterJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+
+// Display 9 to 12: z-scores, least squares ratings and their baseline forms.
+void adjustedText(Sink& out, const Control& c, const Analysis& a, int number);
+void adjustedSaved(Sink& out, const Control& c, const Analysis& a, int number);
+void adjustedJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+
+// Display 13.
+void eigenvaluesText(Sink& out, const Control& c, const Analysis& a, int number);
+void eigenvaluesJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+
+// Display 14 and 16.
+void loadingsText(Sink& out, const Control& c, const Analysis& a, int number);
+void loadingsJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+
+// Display 15 and 17.
+void scoresText(Sink& out, const Control& c, const Analysis& a, int number);
+void scoresJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+
+// Display 18.
+void componentCorrelationsText(Sink& out, const Control& c, const Analysis& a, int number);
+void componentCorrelationsJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+
+// Display 19.
+void observersText(Sink& out, const Control& c, const Analysis& a, int number);
+void observersJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
 
 }  // namespace displays
 }  // namespace scorva
