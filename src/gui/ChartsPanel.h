@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/OutputTarget.h"
-#include "report/Charts.h"
+#include "report/ChartDrawing.h"
 
 class QListWidget;
 

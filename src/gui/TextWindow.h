@@ -19,7 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "report/Charts.h"
+#include "report/ChartData.h"
+#include "report/ChartDrawing.h"
 
 class QLabel;
 class QLineEdit;

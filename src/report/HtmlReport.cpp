@@ -8,7 +8,8 @@
 #include <sstream>
 
 #include "app/AtomicFile.h"
-#include "report/Charts.h"
+#include "report/ChartData.h"
+#include "report/ChartDrawing.h"
 
 namespace tabrix {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "report/Charts.h"
+#include "report/ChartDrawing.h"
 
 namespace tabrix {
 

@@ -9,7 +9,8 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
-#include "report/Charts.h"
+#include "report/ChartData.h"
+#include "report/ChartDrawing.h"
 #include "report/HtmlReport.h"
 #include "report/Results.h"
 

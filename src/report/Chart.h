@@ -1,18 +1,10 @@
 #pragma once
-// The charts of a run, built from its results file and drawn with QPainter, so one drawing
-// serves the window, PNG, SVG, the PDF and the HTML export.
-#include <QByteArray>
-#include <QImage>
-#include <QJsonObject>
-#include <QPointF>
-#include <QRectF>
-#include <QSize>
+// A chart as data: its points, reference lines, legend and labels, or the reason it is
+// empty. ChartData builds them from a run's results; ChartDrawing draws them.
 #include <QString>
 #include <QStringList>
 #include <limits>
 #include <vector>
-
-class QPainter;
 
 namespace tabrix {
 
@@ -46,21 +38,5 @@ struct Chart {
   std::vector<ReferenceLine> lines;
   QString emptyReason;  // set when there is nothing to draw: said in the frame instead
 };
-
-// Every chart the run's results allow, in a fixed order; a chart whose display is off or
-// whose data is too thin comes with its reason.
-std::vector<Chart> buildCharts(const QJsonObject& results);
-
-// Draws CHART into AREA. When POSITIONS is given it receives each point's place in AREA
-// (for tooltips).
-void drawChart(QPainter& painter, const QRectF& area, const Chart& chart,
-               std::vector<QPointF>* positions = nullptr);
-
-QImage chartImage(const Chart& chart, QSize size);
-// An SVG document of the chart (with its XML prolog).
-QByteArray chartSvg(const Chart& chart, QSize size);
-
-// The two-sided 95% quantile of Student's t with DF degrees of freedom.
-double tQuantile975(int df);
 
 }  // namespace tabrix
