@@ -4,6 +4,8 @@
 #include "displays/text.hpp"
 #include "displays/units.hpp"
 
+#include <boost/math/distributions/students_t.hpp>
+
 namespace scorva::displays {
 
 namespace {
@@ -12,7 +14,18 @@ struct StimulusRow {
   int stimulus;           // counted from 0
   std::string condition;  // empty when the stimulus lies in no condition
   const StimulusStats& stats;
+  Interval mean95;  // the mean's 95% interval: mean +- t(0.975, n - 1) sd / sqrt(n)
 };
+
+Interval meanInterval(const StimulusStats& st) {
+  Interval ci;
+  if (st.n < 2 || !std::isfinite(st.mean) || !std::isfinite(st.sd)) return ci;
+  const boost::math::students_t t(st.n - 1);
+  const double half = boost::math::quantile(t, 0.975) * st.sd / std::sqrt(double(st.n));
+  ci.lower = st.mean - half;
+  ci.upper = st.mean + half;
+  return ci;
+}
 
 std::vector<StimulusRow> compute(const Control& c, const Analysis& a) {
   std::vector<StimulusRow> rows;
@@ -23,7 +36,7 @@ std::vector<StimulusRow> compute(const Control& c, const Analysis& a) {
     rows.push_back({ks[i],
                     st.condition >= 0 ? c.conditions[static_cast<std::size_t>(st.condition)].name
                                       : std::string(),
-                    st});
+                    st, meanInterval(st)});
   }
   return rows;
 }
@@ -84,6 +97,7 @@ void stimuliJson(JsonEntry& out, const Control& c, const Analysis& a, int) {
                     {"mean", number(st.mean)},
                     {"median", number(st.median)},
                     {"sd", number(st.sd)},
+                    {"ci95", Json::array({number(r.mean95.lower), number(r.mean95.upper)})},
                     {"meanZ", number(st.meanZ)},
                     {"meanLsr", number(st.meanLsr)},
                     {"baselineZ", number(st.baselineZ)},

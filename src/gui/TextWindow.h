@@ -150,7 +150,7 @@ class TextWindow : public QWidget {
   std::atomic<bool> closing_{false};  // ends the reading of the results file
   QLabel* chartsWaiting_ = nullptr;   // the Charts tab while the results file is read
   bool resultsTaken_ = false;
-  std::optional<QJsonObject> results_;
+  std::optional<results::RunResults> results_;
   std::vector<Chart> builtCharts_;
   QString resultsProblem_;
 };

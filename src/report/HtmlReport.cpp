@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -19,15 +18,19 @@ std::string esc(const QString& text) {
   return text.toHtmlEscaped().toStdString();
 }
 
-QString cell(const QJsonValue& v, int decimals = 4) {
-  if (v.isNull() || v.isUndefined()) return ".";
-  if (v.isBool()) return v.toBool() ? "yes" : "";
-  if (v.isDouble()) {
-    double d = v.toDouble();
-    if (d == std::floor(d) && std::abs(d) < 1e15) return QString::number(qint64(d));
-    return QString::number(d, 'f', decimals);
-  }
-  return v.toString();
+// A figure as the tables show it: whole numbers without decimals, a missing one as '.'.
+QString cell(double v, int decimals = 4) {
+  if (std::isnan(v)) return ".";
+  if (v == std::floor(v) && std::abs(v) < 1e15) return QString::number(qint64(v));
+  return QString::number(v, 'f', decimals);
+}
+
+QString cell(long long v) {
+  return QString::number(v);
+}
+
+QString cell(bool v) {
+  return v ? "yes" : "";
 }
 
 struct Table {
@@ -48,137 +51,103 @@ void writeTable(std::ostream& out, const Table& t) {
   out << "</tbody>\n</table>\n";
 }
 
-QJsonObject display(const QJsonObject& results, int n) {
-  return results.value("displays").toObject().value(QString::number(n)).toObject();
-}
-
 // The run's title, data file, counts, conditions and removals.
-Table runTable(const QJsonObject& run) {
+Table runTable(const results::RunInfo& run) {
   Table t{"The run", {"Item", "Value"}, {}};
-  t.rows.push_back({"Title", run.value("title").toString()});
-  t.rows.push_back({"Data file", run.value("dataFile").toString()});
-  auto counts = [&](const char* key) {
-    QJsonObject c = run.value(key).toObject();
-    return cell(c.value("read")) + " read, " + cell(c.value("analysed")) + " analysed";
+  t.rows.push_back({"Title", run.title});
+  t.rows.push_back({"Data file", run.dataFile});
+  auto counts = [](const results::Counts& c) {
+    return cell(c.read) + " read, " + cell(c.analysed) + " analysed";
   };
-  t.rows.push_back({"Observers", counts("observers")});
-  t.rows.push_back({"Stimuli", counts("stimuli")});
-  for (const auto& c : run.value("conditions").toArray()) {
-    QJsonObject o = c.toObject();
-    t.rows.push_back({"Condition " + o.value("name").toString(),
-                      "stimuli " + cell(o.value("from")) + " to " + cell(o.value("to"))});
-  }
-  QJsonObject removals = run.value("removals").toObject();
-  for (const auto& r : removals.value("observers").toArray())
-    t.rows.push_back({"Observer " + cell(r.toObject().value("observer")) + " removed",
-                      r.toObject().value("reason").toString()});
-  for (const auto& r : removals.value("stimuli").toArray())
-    t.rows.push_back({"Stimulus " + cell(r.toObject().value("stimulus")) + " (" +
-                          r.toObject().value("name").toString() + ") removed",
-                      r.toObject().value("reason").toString()});
+  t.rows.push_back({"Observers", counts(run.observers)});
+  t.rows.push_back({"Stimuli", counts(run.stimuli)});
+  for (const auto& c : run.conditions)
+    t.rows.push_back({"Condition " + c.name, "stimuli " + cell(c.from) + " to " + cell(c.to)});
+  for (const auto& r : run.removedObservers)
+    t.rows.push_back({"Observer " + cell(r.observer) + " removed", r.reason});
+  for (const auto& r : run.removedStimuli)
+    t.rows.push_back({"Stimulus " + cell(r.stimulus) + " (" + r.name + ") removed", r.reason});
   return t;
 }
 
-Table agreementTable(const QJsonObject& d3) {
+Table agreementTable(const results::AgreementFigures& d3) {
   Table t{"Display 3. Agreement among observers",
           {"Measure", "Value", "95% interval", "F", "df", "p"},
           {}};
-  auto ci = [](const QJsonValue& v) {
-    QJsonArray a = v.toArray();
-    return a.size() == 2 ? "[" + cell(a[0]) + ", " + cell(a[1]) + "]" : QString();
+  auto ci = [](const results::Interval& i) {
+    return "[" + cell(i.lower) + ", " + cell(i.upper) + "]";
   };
-  t.rows.push_back({"Mean inter-observer correlation",
-                    cell(d3.value("meanInterObserverCorrelation")), "", "", "", ""});
-  QJsonObject alpha = d3.value("cronbachAlpha").toObject();
   t.rows.push_back(
-      {"Cronbach's alpha", cell(alpha.value("value")), ci(alpha.value("ci95")), "", "", ""});
-  t.rows.push_back({"Standardized alpha", cell(d3.value("standardizedAlpha")), "", "", "", ""});
-  QJsonObject icc = d3.value("icc").toObject();
-  for (auto it = icc.begin(); it != icc.end(); ++it) {
-    QJsonObject o = it.value().toObject();
-    t.rows.push_back({it.key(), cell(o.value("value")), ci(o.value("ci95")), cell(o.value("F")),
-                      cell(o.value("df1")) + ", " + cell(o.value("df2")), cell(o.value("p"))});
-  }
-  QJsonObject ka = d3.value("krippendorffAlphaInterval").toObject();
-  if (!ka.isEmpty())
-    t.rows.push_back({"Krippendorff's alpha (interval)", cell(ka.value("value")),
-                      ci(ka.value("ci95")), "", "", ""});
+      {"Mean inter-observer correlation", cell(d3.meanInterObserverCorrelation), "", "", "", ""});
+  t.rows.push_back(
+      {"Cronbach's alpha", cell(d3.cronbachAlpha), ci(d3.cronbachAlphaCi95), "", "", ""});
+  t.rows.push_back({"Standardized alpha", cell(d3.standardizedAlpha), "", "", "", ""});
+  for (const auto& [name, o] : d3.icc)
+    t.rows.push_back(
+        {name, cell(o.value), ci(o.ci95), cell(o.f), cell(o.df1) + ", " + cell(o.df2), cell(o.p)});
+  if (d3.krippendorff)
+    t.rows.push_back({"Krippendorff's alpha (interval)", cell(d3.krippendorff->value),
+                      ci(d3.krippendorff->ci95), "", "", ""});
   return t;
 }
 
-Table stimuliTable(const QJsonObject& d4) {
-  Table t{"Display 4. " + d4.value("name").toString(),
+Table stimuliTable(const QString& name, const std::vector<results::StimulusFigures>& d4) {
+  Table t{"Display 4. " + name,
           {"Stim", "Name", "Condition", "N", "Mean", "Median", "SD", "Mean Z", "Mean LSR", "Base Z",
            "Base LSR"},
           {}};
-  for (const auto& v : d4.value("stimuli").toArray()) {
-    QJsonObject s = v.toObject();
-    t.rows.push_back({cell(s.value("stimulus")), s.value("name").toString(),
-                      s.value("condition").toString(), cell(s.value("n")), cell(s.value("mean"), 3),
-                      cell(s.value("median"), 3), cell(s.value("sd"), 3), cell(s.value("meanZ"), 3),
-                      cell(s.value("meanLsr"), 3), cell(s.value("baselineZ"), 3),
-                      cell(s.value("baselineLsr"), 3)});
-  }
+  for (const auto& s : d4)
+    t.rows.push_back({cell(s.stimulus), s.name, s.condition, cell(s.n), cell(s.mean, 3),
+                      cell(s.median, 3), cell(s.sd, 3), cell(s.meanZ, 3), cell(s.meanLsr, 3),
+                      cell(s.baselineZ, 3), cell(s.baselineLsr, 3)});
   return t;
 }
 
-Table eigenvaluesTable(const QJsonObject& d13) {
-  Table t{"Display 13. " + d13.value("name").toString(),
-          {"Component", "Eigenvalue", "Proportion", "Cumulative", "Kept"},
-          {}};
-  for (const auto& v : d13.value("eigenvalues").toArray()) {
-    QJsonObject e = v.toObject();
-    t.rows.push_back({cell(e.value("component")), cell(e.value("eigenvalue")),
-                      cell(e.value("proportion")), cell(e.value("cumulative")),
-                      cell(e.value("kept"))});
-  }
+Table eigenvaluesTable(const QString& name, const results::EigenvalueFigures& d13) {
+  Table t{
+      "Display 13. " + name, {"Component", "Eigenvalue", "Proportion", "Cumulative", "Kept"}, {}};
+  for (const auto& e : d13.eigenvalues)
+    t.rows.push_back({cell(e.component), cell(e.eigenvalue), cell(e.proportion), cell(e.cumulative),
+                      cell(e.kept)});
   return t;
 }
 
 // The loadings of display 14, a row an observer named from display 13 (else numbered).
-Table loadingsTable(const QJsonObject& d13, const QJsonObject& d14) {
-  Table t{"Display 14. " + d14.value("name").toString(), {"Observer"}, {}};
-  int kept = d14.value("kept").toInt();
-  for (int k = 1; k <= kept; ++k) t.header << QString("C%1").arg(k);
-  QJsonArray observers = d13.value("observers").toArray();
-  QJsonArray rows = d14.value("loadings").toArray();
-  for (int i = 0; i < rows.size(); ++i) {
+Table loadingsTable(const QString& name, const std::vector<long long>& observers,
+                    const results::LoadingFigures& d14) {
+  Table t{"Display 14. " + name, {"Observer"}, {}};
+  for (int k = 1; k <= d14.kept; ++k) t.header << QString("C%1").arg(k);
+  for (std::size_t i = 0; i < d14.loadings.size(); ++i) {
     QStringList r{i < observers.size() ? "O" + cell(observers[i]) : QString::number(i + 1)};
-    for (const auto& v : rows[i].toArray()) r << cell(v);
+    for (double v : d14.loadings[i]) r << cell(v);
     t.rows.push_back(r);
   }
   return t;
 }
 
-Table observersTable(const QJsonObject& d19) {
-  Table t{"Display 19. " + d19.value("name").toString(),
+Table observersTable(const QString& name, const std::vector<results::ObserverFigures>& d19) {
+  Table t{"Display 19. " + name,
           {"Observer", "N", "Missing", "Mean", "SD", "Min", "Max", "Range", "r group", "Status"},
           {}};
-  for (const auto& v : d19.value("observers").toArray()) {
-    QJsonObject o = v.toObject();
-    t.rows.push_back(
-        {"O" + cell(o.value("observer")), cell(o.value("n")), cell(o.value("missing")),
-         cell(o.value("mean"), 3), cell(o.value("sd"), 3), cell(o.value("min"), 3),
-         cell(o.value("max"), 3), cell(o.value("range"), 3), cell(o.value("rGroup")),
-         o.value("removed").isNull() ? "kept" : "removed: " + o.value("removed").toString()});
-  }
+  for (const auto& o : d19)
+    t.rows.push_back({"O" + cell(o.observer), cell(o.n), cell(o.missing), cell(o.mean, 3),
+                      cell(o.sd, 3), cell(o.min, 3), cell(o.max, 3), cell(o.range, 3),
+                      cell(o.rGroup), o.removed ? "removed: " + *o.removed : "kept"});
   return t;
 }
 
 // The run's table, then one for each of displays 3, 4, 13, 14 and 19 that is on.
-std::vector<Table> tablesOf(const QJsonObject& results) {
+std::vector<Table> tablesOf(const results::RunResults& r) {
   std::vector<Table> out;
-  out.push_back(runTable(results.value("run").toObject()));
-  const QJsonObject d3 = display(results, 3);
-  if (!d3.isEmpty()) out.push_back(agreementTable(d3));
-  const QJsonObject d4 = display(results, 4);
-  if (!d4.isEmpty()) out.push_back(stimuliTable(d4));
-  const QJsonObject d13 = display(results, 13);
-  if (!d13.isEmpty()) out.push_back(eigenvaluesTable(d13));
-  const QJsonObject d14 = display(results, 14);
-  if (!d14.isEmpty()) out.push_back(loadingsTable(d13, d14));
-  const QJsonObject d19 = display(results, 19);
-  if (!d19.isEmpty()) out.push_back(observersTable(d19));
+  out.push_back(runTable(r.run));
+  if (r.agreement) out.push_back(agreementTable(*r.agreement));
+  if (r.stimuli) out.push_back(stimuliTable(r.displayName(4), *r.stimuli));
+  if (r.eigenvalues) out.push_back(eigenvaluesTable(r.displayName(13), *r.eigenvalues));
+  if (r.loadings)
+    out.push_back(loadingsTable(r.displayName(14),
+                                r.eigenvalues ? r.eigenvalues->observers : std::vector<long long>(),
+                                *r.loadings));
+  if (r.observers) out.push_back(observersTable(r.displayName(19), *r.observers));
   return out;
 }
 
@@ -201,7 +170,8 @@ const char* const kStyle =
 }  // namespace
 
 HtmlOutcome writeHtmlReport(const QString& path, const QString& reportPath,
-                            const std::optional<QJsonObject>& results, const QString& note) {
+                            const std::optional<results::RunResults>& results,
+                            const QString& note) {
   HtmlOutcome outcome;
   std::vector<Chart> charts;
   std::vector<Table> tables;
@@ -209,8 +179,7 @@ HtmlOutcome writeHtmlReport(const QString& path, const QString& reportPath,
     charts = buildCharts(*results);
     tables = tablesOf(*results);
   }
-  QString title = results ? results->value("run").toObject().value("title").toString()
-                          : QFileInfo(reportPath).fileName();
+  QString title = results ? results->run.title : QFileInfo(reportPath).fileName();
   QString readError;
   WriteResult written = writeFileAtomically(path.toStdString(), [&](std::ostream& out) {
     out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>"

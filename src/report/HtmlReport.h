@@ -1,9 +1,10 @@
 #pragma once
 // The whole report as one self-contained HTML file: the run's figures as HTML tables, the
 // charts as inline SVG, the text report itself; no scripts, no external files.
-#include <QJsonObject>
 #include <QString>
 #include <optional>
+
+#include "report/results/RunResults.h"
 
 namespace tabrix {
 
@@ -17,6 +18,7 @@ struct HtmlOutcome {
 // Writes the HTML of the report at REPORTPATH to PATH, whole or not at all. RESULTS are the
 // run's checked results (none: the text alone); NOTE, when set, says why there are no charts.
 HtmlOutcome writeHtmlReport(const QString& path, const QString& reportPath,
-                            const std::optional<QJsonObject>& results, const QString& note = {});
+                            const std::optional<results::RunResults>& results,
+                            const QString& note = {});
 
 }  // namespace tabrix

@@ -1,5 +1,7 @@
 #include "report/Results.h"
 
+#include "report/results/ResultsReader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,20 +53,17 @@ QString field(const QString& block, const QString& name) {
 
 }  // namespace
 
-QString mismatchWithReport(const QJsonObject& results, const QString& block) {
-  const QJsonObject run = results.value("run").toObject();
-  if (field(block, "Title") != run.value("title").toString().trimmed())
-    return "its title is not the report's";
-  if (field(block, "Data file") != run.value("dataFile").toString().trimmed())
+QString mismatchWithReport(const results::RunResults& results, const QString& block) {
+  const results::RunInfo& run = results.run;
+  if (field(block, "Title") != run.title.trimmed()) return "its title is not the report's";
+  if (field(block, "Data file") != run.dataFile.trimmed())
     return "its data file is not the report's";
-  auto counts = [&](const char* key) {
-    QJsonObject c = run.value(key).toObject();
-    return QString("%1 read, %2 analysed")
-        .arg(c.value("read").toInteger())
-        .arg(c.value("analysed").toInteger());
+  auto counts = [](const results::Counts& c) {
+    return QString("%1 read, %2 analysed").arg(c.read).arg(c.analysed);
   };
-  if (field(block, "Observers") != counts("observers")) return "its observers are not the report's";
-  if (field(block, "Stimuli") != counts("stimuli")) return "its stimuli are not the report's";
+  if (field(block, "Observers") != counts(run.observers))
+    return "its observers are not the report's";
+  if (field(block, "Stimuli") != counts(run.stimuli)) return "its stimuli are not the report's";
   std::set<long long> obsText, stimText, obsJson, stimJson;
   QRegularExpression obsRe("^  Observer (\\d+) removed", QRegularExpression::MultilineOption);
   QRegularExpression stimRe("^  Stimulus (\\d+) ", QRegularExpression::MultilineOption);
@@ -72,11 +71,8 @@ QString mismatchWithReport(const QJsonObject& results, const QString& block) {
     obsText.insert(it.next().captured(1).toLongLong());
   for (auto it = stimRe.globalMatch(block); it.hasNext();)
     stimText.insert(it.next().captured(1).toLongLong());
-  const QJsonObject removals = run.value("removals").toObject();
-  for (const auto& o : removals.value("observers").toArray())
-    obsJson.insert(o.toObject().value("observer").toInteger());
-  for (const auto& s : removals.value("stimuli").toArray())
-    stimJson.insert(s.toObject().value("stimulus").toInteger());
+  for (const auto& o : run.removedObservers) obsJson.insert(o.observer);
+  for (const auto& s : run.removedStimuli) stimJson.insert(s.stimulus);
   if (obsText != obsJson || stimText != stimJson) return "its removals are not the report's";
   return {};
 }
@@ -87,10 +83,9 @@ int displayNumberOf(const QString& heading) {
   return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
-QString mismatchWithDisplays(const QJsonObject& results, const std::vector<int>& shown) {
+QString mismatchWithDisplays(const results::RunResults& results, const std::vector<int>& shown) {
   std::set<int> inResults, inText(shown.begin(), shown.end());
-  const QJsonObject displays = results.value("displays").toObject();
-  for (auto it = displays.begin(); it != displays.end(); ++it) inResults.insert(it.key().toInt());
+  for (const auto& d : results.displays) inResults.insert(d.first);
   if (inResults == inText) return {};
   auto list = [](const std::set<int>& numbers) {
     QStringList out;
@@ -300,30 +295,28 @@ ResultsLoad loadResults(const QString& path, const QString& reportPath,
                   ".";
     return out;
   }
-  QJsonObject obj = doc.object();
-  // The skipped members go (they stand as null after the skim).
-  QJsonObject displays = obj.value("displays").toObject();
-  for (auto it = displays.begin(); it != displays.end(); ++it) {
-    QJsonObject shown = it.value().toObject();
-    for (const QString& member : shown.keys()) {
-      if (skipped({"displays", it.key().toStdString(), member.toStdString()})) shown.remove(member);
-    }
-    *it = shown;
-  }
-  obj.insert("displays", displays);
-  QString schema = obj.value("schema").toString();
+  const QJsonObject obj = doc.object();
+  const QString schema = results::schemaOf(obj);
   if (schema != kResultsSchema) {
     out.problem = "The results file " + path + " has the layout \"" + schema +
                   "\", which this Tabrix does not read; the report is shown without charts.";
     return out;
   }
-  QString why = mismatchWithReport(obj, readTitleBlock(reportPath));
+  results::RunResults typed;
+  try {
+    typed = results::readRunResults(obj);
+  } catch (const results::ResultsError& e) {
+    out.problem = "The results file " + path + " cannot be read: " + QString::fromUtf8(e.what()) +
+                  "; the report is shown without charts.";
+    return out;
+  }
+  QString why = mismatchWithReport(typed, readTitleBlock(reportPath));
   if (!why.isEmpty()) {
     out.problem = "The results file " + path + " does not belong to the report " + reportPath +
                   " (" + why + "; an older run?); the report is shown without charts.";
     return out;
   }
-  out.results = obj;
+  out.results = std::move(typed);
   return out;
 }
 

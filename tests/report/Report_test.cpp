@@ -8,11 +8,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "report/ChartData.h"
 #include "report/ChartDrawing.h"
 #include "report/HtmlReport.h"
 #include "report/Results.h"
+#include "report/results/ResultsReader.h"
 
 using namespace tabrix;
 
@@ -54,19 +56,40 @@ TEST(Results, TheRunsOwnFileIsTaken) {
   EXPECT_TRUE(load.results.has_value());
   EXPECT_TRUE(load.problem.isEmpty()) << load.problem.toStdString();
   EXPECT_EQ(resultsPathFor("/a/b/NAME.out"), "/a/b/NAME.json");
-  // What grows with the ratings is left out as the file is read; every display stays
-  // listed, and what the charts and tables read stays whole.
-  const QJsonObject displays = load.results->value("displays").toObject();
-  EXPECT_EQ(displays.keys(), run.results.value("displays").toObject().keys());
-  for (const char* d : {"1", "2", "9", "10", "11", "12"}) {
-    const QJsonObject shown = displays.value(d).toObject();
-    EXPECT_EQ(shown.keys(), (QStringList{"display", "name"})) << d;
+  // Every display stays listed with its name; what the charts and tables read is typed.
+  const QJsonObject displays = run.results.value("displays").toObject();
+  QStringList listed;
+  for (const auto& [number, name] : load.results->displays) {
+    listed << QString::number(number);
+    EXPECT_EQ(name, displays.value(QString::number(number)).toObject().value("name").toString());
   }
-  EXPECT_FALSE(displays.value("3").toObject().contains("correlations"));
-  for (const char* d : {"4", "5", "13", "14", "19"}) {
-    EXPECT_EQ(displays.value(d), run.results.value("displays").toObject().value(d)) << d;
-  }
-  EXPECT_EQ(load.results->value("run"), run.results.value("run"));
+  QStringList keys = displays.keys();
+  std::sort(keys.begin(), keys.end(),
+            [](const QString& x, const QString& y) { return x.toInt() < y.toInt(); });
+  EXPECT_EQ(listed, keys);
+  ASSERT_TRUE(load.results->stimuli && load.results->eigenvalues && load.results->observers);
+  EXPECT_EQ(load.results->stimuli->size(),
+            std::size_t(displays.value("4").toObject().value("stimuli").toArray().size()));
+  EXPECT_EQ(load.results->run.title, run.results.value("run").toObject().value("title").toString());
+}
+
+// A member of the wrong kind is refused with its key; an absent one reads as missing.
+TEST(Results, AValueOfTheWrongKindNamesItsKey) {
+  RunFiles run;
+  QJsonObject displays = run.results["displays"].toObject();
+  QJsonObject d13 = displays["13"].toObject();
+  QJsonArray rows = d13["eigenvalues"].toArray();
+  QJsonObject row = rows[1].toObject();
+  row["kept"] = "yes";
+  rows[1] = row;
+  d13["eigenvalues"] = rows;
+  displays["13"] = d13;
+  run.results["displays"] = displays;
+  run.save();
+  const ResultsLoad load = loadResults(run.json, run.report);
+  EXPECT_FALSE(load.results.has_value());
+  EXPECT_TRUE(load.problem.contains("displays.13.eigenvalues[1].kept: expected true or false"))
+      << load.problem.toStdString();
 }
 
 // The skim past the skipped parts follows strings (brackets, quotes and escapes in them, a
@@ -91,14 +114,16 @@ TEST(Results, TheSkimFollowsStringsBracketsAndScalars) {
       "4": {"display": 4, "stimuli": [{"stimulus": 1, "name": "s\"]", "mean": 2.5}]}}})");
   const ResultsLoad load = loadResults(json, report);
   ASSERT_TRUE(load.results.has_value()) << load.problem.toStdString();
-  const QJsonObject d = load.results->value("displays").toObject();
-  EXPECT_EQ(d.value("1").toObject(), (QJsonObject{{"display", 1}, {"name", "Raw ratings"}}));
-  EXPECT_EQ(d.value("3").toObject(), (QJsonObject{{"display", 3},
-                                                  {"cronbachAlpha", QJsonObject{{"value", 0.9}}},
-                                                  {"name", "x]}\",{"}}));
-  EXPECT_EQ(d.value("9").toObject(), (QJsonObject{{"display", 9}, {"name", "Z-scores"}}));
-  EXPECT_EQ(d.value("4").toObject().value("stimuli").toArray().at(0).toObject().value("name"),
-            "s\"]");
+  const results::RunResults& r = *load.results;
+  EXPECT_EQ(r.displayName(1), "Raw ratings");
+  EXPECT_EQ(r.displayName(3), "x]}\",{");
+  EXPECT_EQ(r.displayName(9), "Z-scores");
+  ASSERT_TRUE(r.agreement.has_value());
+  EXPECT_EQ(r.agreement->cronbachAlpha, 0.9);
+  ASSERT_TRUE(r.stimuli.has_value());
+  ASSERT_EQ(r.stimuli->size(), 1u);
+  EXPECT_EQ(r.stimuli->front().name, "s\"]");
+  EXPECT_EQ(r.stimuli->front().mean, 2.5);
 }
 
 // A large study's title block lists every removal, far more lines than a screen: all of them
@@ -182,7 +207,7 @@ TEST(Results, AFileOfAnotherRunOrLayoutIsRefusedWithItsReason) {
 
 TEST(Charts, TheExampleRunsChartsAndTheirReasons) {
   RunFiles run;
-  std::vector<Chart> charts = buildCharts(run.results);
+  std::vector<Chart> charts = buildCharts(results::readRunResults(run.results));
   auto find = [&](const QString& id) -> const Chart* {
     for (const auto& c : charts)
       if (c.id == id) return &c;
@@ -199,7 +224,7 @@ TEST(Charts, TheExampleRunsChartsAndTheirReasons) {
   EXPECT_EQ(find("loadings-1-2")->points[6].label, "O8");  // observer 7 was removed
   const Chart* means = find("means");
   ASSERT_TRUE(means);
-  // coast01: mean 3.182, sd 0.982, n 11: t(10) = 2.228.
+  // coast01: mean 3.182, sd 0.982, n 11: t(10) = 2.228, the engine's interval.
   bool seen = false;
   for (const auto& p : means->points)
     if (p.tip.startsWith("coast01")) {
@@ -223,7 +248,6 @@ TEST(Charts, TheExampleRunsChartsAndTheirReasons) {
   EXPECT_EQ(removed, 1);
   EXPECT_TRUE(find("scores")->emptyReason.contains("Display 15"));
   EXPECT_TRUE(find("pairs")->emptyReason.contains("Display 8"));
-  EXPECT_NEAR(tQuantile975(60), 2.0003, 1e-3);
 }
 
 TEST(Html, AFailedWriteNamesThePathAndKeepsTheEarlierFile) {
@@ -237,7 +261,7 @@ TEST(Html, AFailedWriteNamesThePathAndKeepsTheEarlierFile) {
   EXPECT_EQ(readAll(target), "earlier");
   // A folder that does not exist.
   QString nowhere = run.dir.filePath("no/such/folder/report.html");
-  HtmlOutcome failed = writeHtmlReport(nowhere, run.report, run.results);
+  HtmlOutcome failed = writeHtmlReport(nowhere, run.report, results::readRunResults(run.results));
   EXPECT_FALSE(failed.ok);
   EXPECT_TRUE(failed.error.contains(nowhere));
   // Without results: the text alone, with the reason.
