@@ -8,7 +8,6 @@
 // pieces), the Charts tab drawn from the run's results file beside it (NAME.json; one that
 // does not belong to the report is refused with a note, and the text is shown alone), and
 // the whole report exported as PDF or as one HTML file.
-#include <QJsonObject>
 #include <QString>
 #include <QWidget>
 #include <atomic>
