@@ -4,6 +4,7 @@
 // where the page places it. The engine keeps its own table (`scorva --list-displays`); a
 // test holds the two together.
 #include <array>
+#include <cstddef>
 
 namespace tabrix {
 

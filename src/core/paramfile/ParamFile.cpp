@@ -38,7 +38,7 @@ void forEachItem(State& st, Visit visit) {
   visit(st.vRem4);
   for (auto& v : st.vExOb) visit(v);
   for (auto& v : st.vExStim) visit(v);
-  for (std::size_t k = 0; k < kDisplayCount; ++k) {
+  for (std::size_t k = 0; k < static_cast<std::size_t>(kDisplayCount); ++k) {
     visit(st.vOutDis[k]);
     visit(st.vOutSav[k]);
   }
