@@ -498,18 +498,19 @@ void readNames(LineSource& src, Control& c) {
                                          std::to_string(c.stimuli))));
 }
 
-// The nineteen display flags (a 2 on a display that cannot be saved becomes a 1, with a
+// The display flags, one a display (a 2 on a display that cannot be saved becomes a 1, with a
 // note) and the scattergram threshold after them.
 void readDisplayFlags(LineSource& src, Control& c) {
-  const std::string line = src.next(
-      "the line of nineteen display flags and the scattergram threshold (the "
-      "threshold may have been left empty, which ends the file early)");
+  const std::string line =
+      src.next(std::string("the line of ") + displays::kDisplayCountWord +
+               " display flags and the scattergram threshold (the "
+               "threshold may have been left empty, which ends the file early)");
   constexpr std::size_t kFlags = displays::kDisplayCount;
   if (line.size() < kFlags + 1)
-    src.fail(
-        "expected nineteen display flags (blank, 1 or 2) followed by the scattergram "
-        "threshold, found " +
-        std::to_string(line.size()) + " characters: " + quoted(line));
+    src.fail(std::string("expected ") + displays::kDisplayCountWord +
+             " display flags (blank, 1 or 2) followed by the scattergram "
+             "threshold, found " +
+             std::to_string(line.size()) + " characters: " + quoted(line));
   for (const displays::Display& d : displays::kDisplays) {
     const int k = d.number - 1;
     char f = line[static_cast<std::size_t>(k)];

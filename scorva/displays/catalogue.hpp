@@ -39,6 +39,8 @@ struct Display {
 };
 
 inline constexpr int kDisplayCount = 19;
+// The count as the control file's messages say it.
+inline constexpr const char* kDisplayCountWord = "nineteen";
 
 extern const std::array<Display, kDisplayCount> kDisplays;
 
