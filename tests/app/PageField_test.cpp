@@ -128,7 +128,7 @@ TEST(FieldRegistry, MainWindowHasEveryNamedFieldInItsInitialState) {
   EXPECT_FALSE(f["mnuFile"].enabled());
   EXPECT_EQ(f["mnuHelpAbout"].text(), "&About ");
   EXPECT_EQ(f["sbStatusBar"].text(), "Enter the value that denotes a missing value");
-  for (int k = 1; k <= 19; ++k) {
+  for (int k = 1; k <= kDisplayCount; ++k) {
     EXPECT_EQ(f["outdis" + std::to_string(k)].checkState(),
               (k == 8 || (k >= 13 && k <= 18)) ? 0 : 1)
         << k;

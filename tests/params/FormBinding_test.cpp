@@ -175,7 +175,7 @@ std::map<std::string, std::string> boundFields(test::ParamsPage& p) {
   }
   std::map<std::string, std::string> out;
   for (const auto& n : names) out[n] = p.text(n);
-  for (int k = 1; k <= 19; ++k) {
+  for (int k = 1; k <= kDisplayCount; ++k) {
     for (const char* box : {"outdis", "outsav"}) {
       std::string n = box + std::to_string(k);
       out[n] = std::to_string(p.f(n).checkState());
@@ -211,7 +211,7 @@ TEST(FormBinding, GetThenPutRestoresEveryBoundField) {
     p.f("exob" + std::to_string(i)).setText("ob" + std::to_string(i));
     p.f("exstim" + std::to_string(i)).setText(std::to_string(i + 100));
   }
-  for (int k = 1; k <= 19; ++k) {
+  for (int k = 1; k <= kDisplayCount; ++k) {
     p.f("outdis" + std::to_string(k)).setCheck(k % 3);
     p.f("outsav" + std::to_string(k)).setCheck((k + 1) % 3);
   }
@@ -224,7 +224,7 @@ TEST(FormBinding, GetThenPutRestoresEveryBoundField) {
   ASSERT_TRUE(getParameters(p.app));
   // Wipe the page, close the dialog, then bring everything back from the state.
   resetParameters(p.app);
-  for (int k = 1; k <= 19; ++k) p.f("outsav" + std::to_string(k)).setCheck(0);
+  for (int k = 1; k <= kDisplayCount; ++k) p.f("outsav" + std::to_string(k)).setCheck(0);
   closePcaDialog(p.app);
   ASSERT_TRUE(putParameters(p.app));
   auto after = boundFields(p);

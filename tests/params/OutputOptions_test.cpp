@@ -25,7 +25,7 @@ int defaultDisplay(int k) {
 }
 
 TEST(OutputPage, BoxesStartAsThePageDescribes) {
-  const char* names[19] = {"  Raw ratings",
+  const char* names[kDisplayCount] = {"  Raw ratings",
                            "  Raw ratings if removals occur",
                            "Correspondence among Observers",
                            "  Analysis by Stimuli",
@@ -45,7 +45,7 @@ TEST(OutputPage, BoxesStartAsThePageDescribes) {
                            "PCA Correlations of components",
                            "Analysis by Observers"};
   test::ParamsPage p;
-  for (int k = 1; k <= 19; ++k) {
+  for (int k = 1; k <= kDisplayCount; ++k) {
     SCOPED_TRACE(k);
     PageField& d = p.f(dis(k));
     PageField& s = p.f(sav(k));
@@ -97,7 +97,7 @@ TEST(ResetParameters, ClearEmptiesTheInputPageAndRestoresTheOutputDefaults) {
   for (const std::string& n : clearedFields()) {
     if (p.text(n).empty()) p.f(n).setText("4");
   }
-  for (int k = 1; k <= 19; ++k) {
+  for (int k = 1; k <= kDisplayCount; ++k) {
     p.f(dis(k)).setCheck(1 - defaultDisplay(k));
     p.f(sav(k)).setCheck(1);
   }
@@ -111,7 +111,7 @@ TEST(ResetParameters, ClearEmptiesTheInputPageAndRestoresTheOutputDefaults) {
   EXPECT_EQ(p.text("path"), "/data/");
   EXPECT_EQ(p.text("names"), "study");
   EXPECT_EQ(p.enabledPresets().size(), 12u);
-  for (int k = 1; k <= 19; ++k) {
+  for (int k = 1; k <= kDisplayCount; ++k) {
     EXPECT_EQ(p.f(dis(k)).checkState(), defaultDisplay(k)) << k;
     // The disabled save boxes keep what they were given.
     EXPECT_EQ(p.f(sav(k)).checkState(), saveEnabled(k) ? 0 : 1) << k;
@@ -172,7 +172,7 @@ TEST(LoadExample, FillsBothPagesWithTheBuiltInSet) {
   }
   EXPECT_EQ(p.enabledPresets(),
             (std::vector<std::string>{"in09", "in110", "in55", "out09", "out110", "out55"}));
-  for (int k = 1; k <= 19; ++k) EXPECT_EQ(p.f(dis(k)).checkState(), defaultDisplay(k)) << k;
+  for (int k = 1; k <= kDisplayCount; ++k) EXPECT_EQ(p.f(dis(k)).checkState(), defaultDisplay(k)) << k;
   EXPECT_EQ(p.f("outsav1").checkState(), 0);
   EXPECT_EQ(p.f("outsav13").checkState(), 1);
   EXPECT_EQ(p.f("outsav14").checkState(), 2);

@@ -53,7 +53,7 @@ TEST(BuildSummary, WholeTextLineByLine) {
   p.app.st.vTransposedSwitch = true;
   p.app.st.vExOb = {"4", "", "9", "", "", "", "", ""};
   p.app.st.vExStim = {"", "5", "", "", "", "", "", ""};
-  for (int k = 1; k <= 19; ++k) p.app.frmMain["outdis" + std::to_string(k)].setCheck(0);
+  for (int k = 1; k <= kDisplayCount; ++k) p.app.frmMain["outdis" + std::to_string(k)].setCheck(0);
   p.app.frmMain["outdis3"].setCheck(1);
   p.app.frmMain["outsav10"].setCheck(1);
   const std::string expected =
