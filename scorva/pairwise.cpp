@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <thread>
 #include <unordered_map>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace scorva {
 
@@ -50,6 +56,44 @@ void addPair(const PairSums& p, double tinyX, double tinyY, int minCommon, doubl
   if (!(vx > tinyX * p.count) || !(vy > tinyY * p.count)) return;
   sum += std::clamp((p.sxy - p.sx * p.sy / p.count) / std::sqrt(vx * vy), -1.0, 1.0);
   ++pairs;
+}
+
+// addPair for the pairs (j, l), l from 0 to j - 1, at once: r[l] is their r, or NaN where
+// the pair does not enter. j's sums over the common stimuli are count, sumX and sqX; l's
+// are its totals less what j's missing stimuli take (taken*). Written so that the compiler
+// can do several pairs in one instruction, each pair's figures as addPair computes them.
+void pairR(Eigen::Index j, const double* count, const double* sumX, const double* sqX,
+           const double* totalY, const double* takenSum, const double* totalSqY,
+           const double* takenSq, const double* cross, double tinyX, const double* tinyY,
+           int minCommon, double* r) {
+  const double fewest = std::max(minCommon, 2);
+  Eigen::Index l = 0;
+#if defined(__SSE2__)
+  const __m128d least = _mm_set1_pd(fewest), tiny = _mm_set1_pd(tinyX);
+  const __m128d low = _mm_set1_pd(-1.0), high = _mm_set1_pd(1.0), none = _mm_set1_pd(NAN);
+  for (; l + 2 <= j; l += 2) {
+    const __m128d n = _mm_loadu_pd(count + l), sx = _mm_loadu_pd(sumX + l);
+    const __m128d sy = _mm_sub_pd(_mm_loadu_pd(totalY + l), _mm_loadu_pd(takenSum + l));
+    const __m128d vx = _mm_sub_pd(_mm_loadu_pd(sqX + l), _mm_div_pd(_mm_mul_pd(sx, sx), n));
+    const __m128d vy = _mm_sub_pd(_mm_sub_pd(_mm_loadu_pd(totalSqY + l), _mm_loadu_pd(takenSq + l)),
+                                  _mm_div_pd(_mm_mul_pd(sy, sy), n));
+    const __m128d cov = _mm_sub_pd(_mm_loadu_pd(cross + l), _mm_div_pd(_mm_mul_pd(sx, sy), n));
+    const __m128d x =
+        _mm_min_pd(_mm_max_pd(_mm_div_pd(cov, _mm_sqrt_pd(_mm_mul_pd(vx, vy))), low), high);
+    const __m128d enters =
+        _mm_and_pd(_mm_cmpge_pd(n, least),
+                   _mm_and_pd(_mm_cmpgt_pd(vx, _mm_mul_pd(tiny, n)),
+                              _mm_cmpgt_pd(vy, _mm_mul_pd(_mm_loadu_pd(tinyY + l), n))));
+    _mm_storeu_pd(r + l, _mm_or_pd(_mm_and_pd(enters, x), _mm_andnot_pd(enters, none)));
+  }
+#endif
+  for (; l < j; ++l) {
+    const double n = count[l], sx = sumX[l], sy = totalY[l] - takenSum[l];
+    const double vx = sqX[l] - sx * sx / n, vy = (totalSqY[l] - takenSq[l]) - sy * sy / n;
+    const double x = std::clamp((cross[l] - sx * sy / n) / std::sqrt(vx * vy), -1.0, 1.0);
+    const bool enters = n >= fewest && vx > tinyX * n && vy > tinyY[l] * n;
+    r[l] = enters ? x : NAN;
+  }
 }
 
 // Centred ratings (each observer's less its own mean; r does not change, the sums stay
@@ -118,76 +162,121 @@ void denseMissing(const Centred& c, int minCommon, Eigen::Index from, PairTotal&
 }
 
 // Few missing ratings: each observer's totals less what the other's missing stimuli take
-// away, so that the cross products are the only product over all stimuli. The pairs as
-// denseMissing takes them. `pattern` numbers the observers (in c's order) by the stimuli
-// they left out, so that what a left-out set takes away is summed once for all its
-// observers.
-void fewMissing(const Centred& c, const std::vector<int>& pattern, int minCommon, Eigen::Index from,
-                PairTotal& total) {
+// away, so that the cross products (over blocks of observers, through the BLAS) are the only
+// work over all stimuli. The pairs as denseMissing takes them. For an observer j of the block
+// and every l before it: what j's missing stimuli take from l's sum and squares comes from
+// the rows of those stimuli, added along l; what l's missing stimuli take from j's count,
+// sum and squares is gathered from j's own column, which stays in the cache.
+void fewMissing(const Centred& c, int minCommon, Eigen::Index from, PairTotal& total) {
   const Eigen::MatrixXd& v = c.v;
+  const Eigen::MatrixXd& m = c.m;
   const Eigen::Index n = v.rows(), k = v.cols();
   using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
-  // The corrections walk single stimuli across observers: the stimuli someone left out,
-  // laid out row after row.
+  // Each observer's missing stimuli, one list after another; and the rows of the stimuli
+  // someone left out, laid out row after row.
+  std::vector<Eigen::Index> missStart(static_cast<std::size_t>(k) + 1, 0);
+  std::vector<int> missing;
   std::vector<Eigen::Index> gapAt(static_cast<std::size_t>(n), -1);
   Eigen::Index gaps = 0;
-  std::vector<std::vector<Eigen::Index>> missingRows(static_cast<std::size_t>(k));
-  for (Eigen::Index j = 0; j < k; ++j)
+  for (Eigen::Index j = 0; j < k; ++j) {
     for (Eigen::Index i = 0; i < n; ++i)
-      if (c.m(i, j) == 0) {
+      if (m(i, j) == 0) {
+        missing.push_back(static_cast<int>(i));
         Eigen::Index& at = gapAt[static_cast<std::size_t>(i)];
         if (at < 0) at = gaps++;
-        missingRows[static_cast<std::size_t>(j)].push_back(at);
       }
-  RowMajor rows(gaps, k), rated(gaps, k);
+    missStart[static_cast<std::size_t>(j) + 1] = static_cast<Eigen::Index>(missing.size());
+  }
+  RowMajor rows(gaps, k);
   for (Eigen::Index i = 0; i < n; ++i)
-    if (gapAt[static_cast<std::size_t>(i)] >= 0) {
+    if (gapAt[static_cast<std::size_t>(i)] >= 0)
       rows.row(gapAt[static_cast<std::size_t>(i)]) = v.row(i);
-      rated.row(gapAt[static_cast<std::size_t>(i)]) = c.m.row(i);
-    }
-  // One observer of each left-out set.
-  const int patterns = pattern.empty() ? 0 : *std::max_element(pattern.begin(), pattern.end()) + 1;
-  std::vector<Eigen::Index> first(static_cast<std::size_t>(patterns), -1);
-  for (Eigen::Index l = k - 1; l >= 0; --l)
-    first[static_cast<std::size_t>(pattern[static_cast<std::size_t>(l)])] = l;
-  const Eigen::VectorXd given = c.m.colwise().sum().transpose();
+  const Eigen::VectorXd given = m.colwise().sum().transpose();
   const Eigen::VectorXd t1 = v.colwise().sum().transpose();
   const Eigen::VectorXd t2 = v.colwise().squaredNorm().transpose();
+  // What one thread needs for one observer j at a time.
+  struct Scratch {
+    std::vector<double> takenSum, takenSq, count, sumX, sqX, r;
+    explicit Scratch(Eigen::Index k)
+        : takenSum(static_cast<std::size_t>(k)),
+          takenSq(takenSum),
+          count(takenSum),
+          sumX(takenSum),
+          sqX(takenSum),
+          r(takenSum) {}
+  };
+  // The block's observers are shared between this thread and a helper when the block is
+  // large enough to pay for one; each observer's pairs are summed apart and the sums added
+  // in the observers' order, so the figure does not depend on the split.
+  const bool helped = std::thread::hardware_concurrency() > 1 && k > 4 * kBlock;
+  Scratch mine(k);
+  std::optional<Scratch> helpers;
+  if (helped) helpers.emplace(k);
+  std::vector<double> sums(static_cast<std::size_t>(kBlock));
+  std::vector<long> counts(static_cast<std::size_t>(kBlock));
   for (Eigen::Index j0 = from; j0 < k; j0 += kBlock) {
     const Eigen::Index b = std::min(kBlock, k - j0), upto = j0 + b;
-    const Eigen::MatrixXd cross = v.middleCols(j0, b).transpose() * v.leftCols(upto);
-    // For j in the block and a left-out set: what the set's stimuli take from j's count,
-    // sum and squares (lost*); and for l before j what j's missing stimuli take from l's
-    // (taken*).
-    Eigen::MatrixXd lostCount = Eigen::MatrixXd::Zero(b, patterns), lostSum = lostCount,
-                    lostSq = lostCount;
-    for (int q = 0; q < patterns; ++q) {
-      const Eigen::Index l = first[static_cast<std::size_t>(q)];
-      if (l >= upto) continue;
-      for (Eigen::Index i : missingRows[static_cast<std::size_t>(l)])
-        for (Eigen::Index jj = 0; jj < b; ++jj) {
-          const double x = rows(i, j0 + jj);
-          lostCount(jj, q) += rated(i, j0 + jj);
-          lostSum(jj, q) += x;
-          lostSq(jj, q) += x * x;
-        }
-    }
-    RowMajor takenSum = RowMajor::Zero(b, upto), takenSq = takenSum;
-    for (Eigen::Index jj = 0; jj < b; ++jj)
-      for (Eigen::Index i : missingRows[static_cast<std::size_t>(j0 + jj)])
-        for (Eigen::Index l = 0; l < upto; ++l) {
-          const double y = rows(i, l);
-          takenSum(jj, l) += y;
-          takenSq(jj, l) += y * y;
-        }
-    for (Eigen::Index jj = 0; jj < b; ++jj) {
+    // Column jj: the cross products of observer j0 + jj with every observer before the
+    // block's end, one after another.
+    const Eigen::MatrixXd cross = v.leftCols(upto).transpose() * v.middleCols(j0, b);
+    auto pairsOf = [&](Eigen::Index jj, Scratch& s) {
       const Eigen::Index j = j0 + jj;
-      for (Eigen::Index l = 0; l < j; ++l) {
-        const Eigen::Index q = pattern[static_cast<std::size_t>(l)];
-        addPair({given(j) - lostCount(jj, q), t1(j) - lostSum(jj, q), t2(j) - lostSq(jj, q),
-                 t1(l) - takenSum(jj, l), t2(l) - takenSq(jj, l), cross(jj, l)},
-                c.tiny(j), c.tiny(l), minCommon, total.sum, total.pairs);
+      std::fill_n(s.takenSum.begin(), j, 0.0);
+      std::fill_n(s.takenSq.begin(), j, 0.0);
+      for (Eigen::Index at = missStart[static_cast<std::size_t>(j)];
+           at < missStart[static_cast<std::size_t>(j) + 1]; ++at) {
+        const double* const row =
+            rows.row(gapAt[static_cast<std::size_t>(missing[static_cast<std::size_t>(at)])]).data();
+        for (Eigen::Index l = 0; l < j; ++l) {
+          const double y = row[l];
+          s.takenSum[static_cast<std::size_t>(l)] += y;
+          s.takenSq[static_cast<std::size_t>(l)] += y * y;
+        }
       }
+      const double* const vj = v.col(j).data();
+      const double* const mj = m.col(j).data();
+      const int* const gone = missing.data();
+      for (Eigen::Index l = 0; l < j; ++l) {
+        double lostCount = 0, lostSum = 0, lostSq = 0;
+        for (Eigen::Index at = missStart[static_cast<std::size_t>(l)];
+             at < missStart[static_cast<std::size_t>(l) + 1]; ++at) {
+          const int i = gone[at];
+          const double x = vj[i];
+          lostCount += mj[i];
+          lostSum += x;
+          lostSq += x * x;
+        }
+        s.count[static_cast<std::size_t>(l)] = given(j) - lostCount;
+        s.sumX[static_cast<std::size_t>(l)] = t1(j) - lostSum;
+        s.sqX[static_cast<std::size_t>(l)] = t2(j) - lostSq;
+      }
+      pairR(j, s.count.data(), s.sumX.data(), s.sqX.data(), t1.data(), s.takenSum.data(), t2.data(),
+            s.takenSq.data(), cross.col(jj).data(), c.tiny(j), c.tiny.data(), minCommon,
+            s.r.data());
+      double sum = 0;
+      long pairs = 0;
+      for (Eigen::Index l = 0; l < j; ++l) {
+        const double x = s.r[static_cast<std::size_t>(l)];
+        if (x == x) {
+          sum += x;
+          ++pairs;
+        }
+      }
+      sums[static_cast<std::size_t>(jj)] = sum;
+      counts[static_cast<std::size_t>(jj)] = pairs;
+    };
+    // The later observers have more pairs: the helper takes a little less than half.
+    const Eigen::Index split = helped ? b / 2 + b / 16 : b;
+    std::thread helper;
+    if (split < b)
+      helper = std::thread([&] {
+        for (Eigen::Index jj = split; jj < b; ++jj) pairsOf(jj, *helpers);
+      });
+    for (Eigen::Index jj = 0; jj < split; ++jj) pairsOf(jj, mine);
+    if (helper.joinable()) helper.join();
+    for (Eigen::Index jj = 0; jj < b; ++jj) {
+      total.sum += sums[static_cast<std::size_t>(jj)];
+      total.pairs += counts[static_cast<std::size_t>(jj)];
     }
   }
 }
@@ -200,7 +289,6 @@ constexpr std::size_t kGroupSize = 8, kGroups = 64;
 struct MissingGroups {
   std::vector<std::vector<Eigen::Index>> groups;
   std::vector<Eigen::Index> order;
-  std::vector<int> pattern;  // for each entry of order: its left-out set, numbered from 0
   Eigen::Index grouped = 0;  // observers in groups: the first entries of order
 };
 
@@ -240,16 +328,21 @@ MissingGroups groupByMissing(const Eigen::MatrixXd& x) {
     std::vector<Eigen::Index>& members = all[bySize[g]];
     if (members.size() < kGroupSize || m.groups.size() == kGroups) break;
     m.order.insert(m.order.end(), members.begin(), members.end());
-    m.pattern.insert(m.pattern.end(), members.size(), static_cast<int>(g));
     m.groups.push_back(std::move(members));
   }
   m.grouped = static_cast<Eigen::Index>(m.order.size());
-  // The others in the order of the sets they share (fewer than kGroupSize observers each).
+  // The others by how many stimuli they left out, so that the loops over an observer's
+  // missing stimuli run the same number of times from one observer to the next.
   for (; g < bySize.size(); ++g)
-    for (Eigen::Index j : all[bySize[g]]) {
-      m.order.push_back(j);
-      m.pattern.push_back(static_cast<int>(g));
-    }
+    m.order.insert(m.order.end(), all[bySize[g]].begin(), all[bySize[g]].end());
+  std::vector<Eigen::Index> gaps(static_cast<std::size_t>(k), 0);
+  for (Eigen::Index j = 0; j < k; ++j)
+    for (Eigen::Index i = 0; i < n; ++i)
+      gaps[static_cast<std::size_t>(j)] += !std::isfinite(x(i, j));
+  std::stable_sort(m.order.begin() + m.grouped, m.order.end(),
+                   [&gaps](Eigen::Index a, Eigen::Index b) {
+                     return gaps[static_cast<std::size_t>(a)] < gaps[static_cast<std::size_t>(b)];
+                   });
   return m;
 }
 
@@ -328,7 +421,7 @@ PairwiseMeanR pairwiseMeanCorrelation(const Eigen::MatrixXd& x, int minCommon) {
     const Eigen::Index others = x.cols() - groups.grouped;
     const double missing = c.m.rightCols(others).size() - c.m.rightCols(others).sum();
     if (missing * 4 < double(c.m.rightCols(others).size()))
-      fewMissing(c, groups.pattern, minCommon, groups.grouped, total);
+      fewMissing(c, minCommon, groups.grouped, total);
     else
       denseMissing(c, minCommon, groups.grouped, total);
   }

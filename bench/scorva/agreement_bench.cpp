@@ -84,12 +84,17 @@ int main(int argc, char** argv) {
   std::mt19937_64 draw(7);
   std::uniform_int_distribution<Eigen::Index> cell(0, sparse.size() - 1);
   for (Eigen::Index n = 0; n < sparse.size() / 50; ++n) sparse.data()[cell(draw)] = NAN;
-  const double pws = medianMs(reps, [&] { pairs = scorva::pairwiseMeanCorrelation(sparse).pairs; });
+  double meanR = NAN;
+  const double pws = medianMs(reps, [&] {
+    const scorva::PairwiseMeanR p = scorva::pairwiseMeanCorrelation(sparse);
+    pairs = p.pairs;
+    meanR = p.meanR;
+  });
   const double boots =
       medianMs(reps, [&] { lower = scorva::krippendorffInterval(sparse).ci.lower; });
   std::printf(
-      "with 2%% missing: pairwise mean correlation (%ld pairs): %.1f ms; Krippendorff "
+      "with 2%% missing: pairwise mean correlation (%ld pairs, %.15f): %.1f ms; Krippendorff "
       "with bootstrap: %.1f ms\n",
-      pairs, pws, boots);
+      pairs, meanR, pws, boots);
   return 0;
 }

@@ -27,7 +27,8 @@ class Rng {
   std::uint64_t s_;
 };
 
-// Mostly short ratings, with every other kind of field mixed in; lines of any length,
+// Mostly short ratings, with every other kind of field mixed in; one line in three of short
+// ratings and empty fields alone (read whole by the quickest road); lines of any length,
 // ending with CR LF, LF or CR, the last one sometimes without.
 std::string randomFile(std::uint64_t seed, char delim) {
   static const char* const kFields[] = {
@@ -39,11 +40,12 @@ std::string randomFile(std::uint64_t seed, char delim) {
   std::string out;
   const unsigned lines = 1 + rng.below(40);
   for (unsigned l = 0; l < lines; ++l) {
-    const unsigned fields = rng.below(4) == 0 ? rng.below(3) : 1 + rng.below(60);
+    const unsigned fields = rng.below(4) == 0 ? rng.below(3) : 1 + rng.below(90);
+    const bool onlyShort = rng.below(3) == 0;
     for (unsigned f = 0; f < fields; ++f) {
       if (f > 0) out += delim;
       // Three fields in four are the short ratings of the quick road.
-      out += kFields[rng.below(4) != 0 ? rng.below(14) : rng.below(kCount)];
+      out += kFields[onlyShort || rng.below(4) != 0 ? rng.below(14) : rng.below(kCount)];
     }
     if (l + 1 < lines || rng.below(2)) {
       static const char* const kEnds[] = {"\r\n", "\n", "\r"};

@@ -272,6 +272,14 @@ TEST(PairwiseMeanCorrelation, AgreesWithThePairByPairDefinition) {
   EXPECT_NEAR(gotFew.meanR, meanPairwiseTheLongWay(few, pairs), 1e-10);
   EXPECT_EQ(gotFew.pairs, pairs);
 
+  // Enough observers for the blocks of observers to be shared with a second thread.
+  Eigen::MatrixXd many = sparseRatings(12, 700, 0.05, 19);
+  many.col(650).setConstant(5);
+  many(3, 650) = NAN;
+  const PairwiseMeanR gotMany = pairwiseMeanCorrelation(many);
+  EXPECT_NEAR(gotMany.meanR, meanPairwiseTheLongWay(many, pairs), 1e-10);
+  EXPECT_EQ(gotMany.pairs, pairs);
+
   const Eigen::MatrixXd full = sparseRatings(20, 12, 0, 5);
   const PairwiseMeanR complete = pairwiseMeanCorrelation(full);
   EXPECT_NEAR(complete.meanR, agreement(full).meanR, 1e-12);

@@ -14,6 +14,13 @@
 #include <optional>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <tmmintrin.h>
+#endif
+
 #include "app/AppContext.h"
 #include "app/NumericText.h"
 #include "data/formats/FormatRegistry.h"
@@ -84,8 +91,27 @@ class LineEnds {
   const char* nextCR_;
 };
 
-// How many bytes of [p, e) equal c, eight at a time.
+// How many bytes of [p, e) equal c: sixteen at a time, counted per byte lane for up to 255
+// steps and then summed; elsewhere eight at a time.
 std::size_t countByte(const char* p, const char* e, char c) {
+#if defined(__SSE2__)
+  const __m128i pattern = _mm_set1_epi8(c);
+  const __m128i none = _mm_setzero_si128();
+  std::size_t n = 0;
+  while (e - p >= 16) {
+    const char* const stop = p + 16 * std::min<std::ptrdiff_t>((e - p) / 16, 255);
+    __m128i lanes = none;
+    for (; p < stop; p += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(x, pattern));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, none);
+    n += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+         static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+  }
+  for (; p < e; ++p) n += (*p == c);
+  return n;
+#else
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
   const std::uint64_t pattern = kOnes * static_cast<unsigned char>(c);
@@ -101,6 +127,7 @@ std::size_t countByte(const char* p, const char* e, char c) {
   }
   for (; p < e; ++p) n += (*p == c);
   return n;
+#endif
 }
 
 // Steps over one line end (CR LF, CR or LF) at p, if there is one.
@@ -254,16 +281,18 @@ std::string tooManyFields(long long line) {
 }
 
 // The first pass: the header line, the number of lines and the widest line, so the matrix
-// is allocated once at its final size. dataStart is left at the first data line.
+// is allocated once at its final size. dataStart is left at the first data line, and
+// lineEnds gets where each data line ends (its line end, or the end of the bytes).
 std::optional<std::string> measureLines(const char* const begin, const char* const end, char delim,
                                         ParsedData& out, const char*& dataStart, long long& lines,
-                                        long long& widest) {
+                                        long long& widest, std::vector<const char*>& lineEnds) {
   const char* p = begin;
   dataStart = begin;
   LineEnds ends(begin, end);
   lines = 0;
   widest = 0;
   if (p < end) {
+    const char* const firstEnd = ends.from(p);
     std::vector<std::string_view> first = splitLine(p, end, delim, ends);
     lines = 1;
     widest = static_cast<long long>(first.size());
@@ -275,6 +304,8 @@ std::optional<std::string> measureLines(const char* const begin, const char* con
       out.headerNames.reserve(first.size());
       for (std::string_view name : first) out.headerNames.push_back(plainName(utf8OrLatin1(name)));
       dataStart = p;
+    } else {
+      lineEnds.push_back(firstEnd);
     }
   }
   while (p < end) {
@@ -287,6 +318,7 @@ std::optional<std::string> measureLines(const char* const begin, const char* con
       return "it holds more than " + decimalText(kMaxDataLines) + " data lines (line " +
              decimalText(lines) + " is one too many).";
     }
+    lineEnds.push_back(q);
     p = skipLineEnd(q, end);
   }
   return std::nullopt;
@@ -382,6 +414,212 @@ void readShortFields(const char*& at, const char* const end, const char delim, s
   }
 }
 
+// The rest of a line, [from, q), whose fields all hold one or two digits or nothing, the
+// field in hand starting at `field` (at or before from; its bytes before from already known
+// to be digits): the delimiters' places come as bits, 64 bytes at a time, and each field is
+// read from its two ends, without a branch between one digit and two. False, with nothing
+// counted but `seen`, when a byte is neither a digit nor the delimiter or a field is longer;
+// the caller then reads the line again field by field (the cells written meanwhile are
+// overwritten, and `seen` only holds values that reading gives as well). end is the end of
+// the bytes: nothing past it is read.
+bool readShortRest(const char* field, const char* const from, const char* const q,
+                   const char* const end, const char delim, std::int16_t*& cells,
+                   bool (&seen)[100]) {
+  std::int16_t* cell = cells;
+  // The field [field, e), e its delimiter or the line end.
+  auto take = [&](const char* e) {
+    const std::size_t len = std::size_t(e - field);
+    if (len == 0) {
+      *cell++ = kMissingRating;
+    } else {
+      if (len > 2) return false;
+      const unsigned first = static_cast<unsigned char>(field[0]) - unsigned('0');
+      const unsigned last = static_cast<unsigned char>(field[len - 1]) - unsigned('0');
+      const unsigned value = first + unsigned(len - 1) * (first * 9 + last);
+      *cell++ = static_cast<std::int16_t>(value);
+      seen[value] = 1;
+    }
+    field = e + 1;
+    return true;
+  };
+#if defined(__SSE2__)
+  const __m128i delims = _mm_set1_epi8(delim), zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+  // Bit i of the result: byte i of the 16 at s is the delimiter (is), or a digit or the
+  // delimiter (fits).
+  auto classify = [&](const char* s, std::uint64_t& is, std::uint64_t& fits) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i d = _mm_sub_epi8(x, zero);
+    const __m128i delim16 = _mm_cmpeq_epi8(x, delims);
+    const __m128i digit16 = _mm_cmpeq_epi8(_mm_min_epu8(d, nine), d);
+    is = static_cast<std::uint32_t>(_mm_movemask_epi8(delim16));
+    fits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(delim16, digit16)));
+  };
+  for (const char* c = from; c < q; c += 64) {
+    char padded[64];
+    const char* s = c;
+    if (end - c < 64) {
+      std::memset(padded, delim, sizeof padded);
+      std::memcpy(padded, c, std::size_t(end - c));
+      s = padded;
+    }
+    std::uint64_t is = 0, fits = 0;
+    for (int k = 0; k < 4; ++k) {
+      std::uint64_t i16, f16;
+      classify(s + 16 * k, i16, f16);
+      is |= i16 << (16 * k);
+      fits |= f16 << (16 * k);
+    }
+    if (q - c < 64) {
+      const std::uint64_t inLine = (std::uint64_t(1) << (q - c)) - 1;
+      is &= inLine;
+      fits |= ~inLine;
+    }
+    if (~fits != 0) return false;
+    for (; is != 0; is &= is - 1) {
+      if (!take(c + std::countr_zero(is))) return false;
+    }
+  }
+#else
+  for (const char* c = from; c < q; ++c) {
+    if (*c == delim) {
+      if (!take(c)) return false;
+    } else if (static_cast<unsigned char>(*c - '0') >= 10) {
+      return false;
+    }
+  }
+#endif
+  if (!take(q)) return false;
+  cells = cell;
+  return true;
+}
+
+// A whole line [p, q) of fields of one or two digits or nothing, read as readShortRest reads
+// it. begin is the start of the bytes.
+using ShortLineReader = bool (*)(const char* p, const char* q, const char* begin, const char* end,
+                                 char delim, std::int16_t*& cells, std::int16_t* cellsEnd,
+                                 bool (&seen)[100]);
+
+bool readShortLine(const char* p, const char* q, const char*, const char* end, char delim,
+                   std::int16_t*& cells, std::int16_t*, bool (&seen)[100]) {
+  return readShortRest(p, p, q, end, delim, cells, seen);
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define TABRIX_SHORT_LINES_SSSE3 1
+
+// For each set of the eight byte lanes (a bit each): the byte shuffle that puts those lanes'
+// bytes, in order, into the low bytes of 16-bit lanes (their high bytes 0), and how many.
+struct LanePacking {
+  std::uint8_t shuffle[256][16];
+  std::uint8_t count[256];
+};
+
+constexpr LanePacking makeLanePacking() {
+  LanePacking t{};
+  for (int m = 0; m < 256; ++m) {
+    int n = 0;
+    for (int b = 0; b < 8; ++b)
+      if (m & (1 << b)) {
+        t.shuffle[m][2 * n] = static_cast<std::uint8_t>(b);
+        t.shuffle[m][2 * n + 1] = 0x80;
+        ++n;
+      }
+    for (int o = 2 * n; o < 16; ++o) t.shuffle[m][o] = 0x80;
+    t.count[m] = static_cast<std::uint8_t>(n);
+  }
+  return t;
+}
+
+alignas(64) constexpr LanePacking kLanePacking = makeLanePacking();
+
+// The values of the eight low byte lanes of `values` at the delimiters of `mask` (0xFF for
+// an empty field) into the cells at out; returns the cell after them.
+__attribute__((target("ssse3"))) inline std::int16_t* packLanes(__m128i values, unsigned mask,
+                                                                std::int16_t* out,
+                                                                std::int16_t* cellsEnd) {
+  __m128i w = _mm_shuffle_epi8(
+      values, _mm_load_si128(reinterpret_cast<const __m128i*>(kLanePacking.shuffle[mask])));
+  const __m128i empty = _mm_cmpeq_epi16(w, _mm_set1_epi16(0x00FF));
+  w = _mm_or_si128(_mm_andnot_si128(empty, w),
+                   _mm_and_si128(empty, _mm_set1_epi16(kMissingRating)));
+  if (cellsEnd - out >= 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), w);
+  } else {
+    std::int16_t lanes[8];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), w);
+    std::memcpy(out, lanes, sizeof(std::int16_t) * kLanePacking.count[mask]);
+  }
+  return out + kLanePacking.count[mask];
+}
+
+// readShortLine sixteen bytes at a time with byte shuffles: for every byte, the field that
+// would end there if it were a delimiter (from the two bytes before it: one digit, two, or
+// none for an empty field); the values at the delimiters are then packed into the cells, eight
+// lanes at a time. A byte that is neither a digit nor the delimiter, or three digits in a
+// row, send the line back to the caller as readShortRest does. The last bytes of the line go
+// to readShortRest.
+__attribute__((target("ssse3"))) bool readShortLineSsse3(const char* p, const char* q,
+                                                         const char* begin, const char* end,
+                                                         char delim, std::int16_t*& cells,
+                                                         std::int16_t* cellsEnd,
+                                                         bool (&seen)[100]) {
+  // The two bytes before the line are read (a line end, or a header's); not before the bytes.
+  if (p - begin < 2) return readShortRest(p, p, q, end, delim, cells, seen);
+  const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), ones = _mm_set1_epi8(-1);
+  const __m128i delims = _mm_set1_epi8(delim);
+  __m128i bad = _mm_setzero_si128(), top = _mm_setzero_si128(), bottom = ones;
+  std::int16_t* out = cells;
+  const char* field = p;
+  const char* c = p;
+  auto digits = [&](const char* s, __m128i& d) {
+    d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), zero);
+    return _mm_cmpeq_epi8(_mm_min_epu8(d, nine), d);
+  };
+  for (; q - c >= 16; c += 16) {
+    __m128i d0, d1, d2;
+    const __m128i g0 = digits(c, d0), g1 = digits(c - 1, d1), g2 = digits(c - 2, d2);
+    const __m128i isDelim = _mm_cmpeq_epi8(_mm_add_epi8(d0, zero), delims);
+    bad = _mm_or_si128(bad, _mm_xor_si128(_mm_or_si128(g0, isDelim), ones));
+    bad = _mm_or_si128(bad, _mm_and_si128(g0, _mm_and_si128(g1, g2)));
+    // One digit before: its value; two: ten times the first more; none: 0xFF, empty.
+    const __m128i tens = _mm_and_si128(g2, d2);
+    const __m128i tenfold = _mm_add_epi8(_mm_slli_epi16(tens, 3), _mm_add_epi8(tens, tens));
+    const __m128i units = _mm_and_si128(g1, d1);
+    const __m128i values = _mm_or_si128(_mm_add_epi8(tenfold, units), _mm_xor_si128(g1, ones));
+    const __m128i numbers = _mm_and_si128(isDelim, g1);
+    top = _mm_max_epu8(top, _mm_and_si128(values, numbers));
+    bottom = _mm_min_epu8(bottom, _mm_or_si128(values, _mm_xor_si128(numbers, ones)));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(isDelim));
+    out = packLanes(values, mask & 0xFF, out, cellsEnd);
+    out = packLanes(_mm_srli_si128(values, 8), mask >> 8, out, cellsEnd);
+    if (mask != 0) field = c + (32 - std::countl_zero(mask));
+  }
+  if (_mm_movemask_epi8(bad) != 0) return false;
+  if (!readShortRest(field, c, q, end, delim, out, seen)) return false;
+  alignas(16) std::uint8_t most[16], least[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(most), top);
+  _mm_store_si128(reinterpret_cast<__m128i*>(least), bottom);
+  const std::uint8_t high = *std::max_element(most, most + 16);
+  const std::uint8_t low = *std::min_element(least, least + 16);
+  if (low != 0xFF) {
+    seen[low] = 1;
+    seen[high] = 1;
+  }
+  cells = out;
+  return true;
+}
+
+ShortLineReader shortLineReader() {
+  static const ShortLineReader best =
+      __builtin_cpu_supports("ssse3") ? readShortLineSsse3 : readShortLine;
+  return best;
+}
+#else
+ShortLineReader shortLineReader() {
+  return readShortLine;
+}
+#endif
+
 // Any one field at `at` into cell, leaving `at` on the delimiter or line end after it:
 // the exact missing-value text is missing whatever it reads as and does not count for the
 // range; a literal 9999 that is not that text does. A number that does not round into the
@@ -445,19 +683,25 @@ bool readField(const char*& at, const char* const end, const char delim, const M
   return true;
 }
 
-// The second pass: the values, line by line from dataStart. Most fields are short integers;
-// they are read in the same scan that finds the field's end, and everything else goes to
-// the one numeric reader. A cell its line never filled (a short, empty or cut line) is a
-// missing rating.
-bool readValues(const char* const dataStart, const char* const end, const char delim,
+// The second pass: the values, line by line from dataStart. Most lines hold only short
+// integers and empty fields; such a line is read whole in one scan. In any other line the
+// short fields are still read in the same scan that finds the field's end, and everything
+// else goes to the one numeric reader. A cell its line never filled (a short, empty or cut
+// line) is a missing rating.
+bool readValues(const char* const begin, const char* const dataStart, const char* const end,
+                const std::vector<const char*>& lineEnds, const char delim,
                 const MissingText& missing, ParsedData& out, ValueTally& tally, std::string& why) {
   const char* at = dataStart;  // a cursor of this pass alone, so it can live in a register
   const long long firstLine = out.labels ? 2 : 1;
+  const ShortLineReader readShort = shortLineReader();
   for (int row = 1; row <= out.rowCount; ++row) {
     const long long lineNo = firstLine + row - 1;
     std::int16_t* const cells = out.ratings.row(row);
     std::int16_t* cell = cells;
-    if (at < end && !isLineEnd(*at)) {
+    const char* const lineEnd = lineEnds[std::size_t(row - 1)];
+    if (at < lineEnd && !(missing.shortFields && readShort(at, lineEnd, begin, end, delim, cell,
+                                                           cells + out.colCount, tally.seen))) {
+      cell = cells;
       while (true) {
         if (missing.shortFields) readShortFields(at, end, delim, cell, tally.seen);
         const int fieldNo = static_cast<int>(cell - cells) + 1;
@@ -473,7 +717,7 @@ bool readValues(const char* const dataStart, const char* const end, const char d
     }
     std::fill(cell, cells + out.colCount, kMissingRating);
     out.ratings.setFieldsRead(row, static_cast<int>(cell - cells));
-    at = skipLineEnd(at, end);
+    at = skipLineEnd(lineEnd, end);
   }
   for (int v = 0; v < 100; ++v) {
     if (tally.seen[v]) {
@@ -540,7 +784,8 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
   const char* dataStart = begin;
   long long lines = 0;
   long long widest = 0;
-  if (auto why = measureLines(begin, end, delim, out, dataStart, lines, widest)) {
+  std::vector<const char*> lineEnds;
+  if (auto why = measureLines(begin, end, delim, out, dataStart, lines, widest, lineEnds)) {
     return failure(displayName, *why);
   }
   const long long dataLines = lines - (out.labels ? 1 : 0);
@@ -558,7 +803,8 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
 
   ValueTally tally;
   std::string why;
-  if (!readValues(dataStart, end, delim, MissingText(missingValueText), out, tally, why)) {
+  if (!readValues(begin, dataStart, end, lineEnds, delim, MissingText(missingValueText), out, tally,
+                  why)) {
     return failure(displayName, why);
   }
   const std::string_view data(dataStart, std::size_t(end - dataStart));
