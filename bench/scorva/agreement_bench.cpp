@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -85,16 +87,18 @@ int main(int argc, char** argv) {
   std::uniform_int_distribution<Eigen::Index> cell(0, sparse.size() - 1);
   for (Eigen::Index n = 0; n < sparse.size() / 50; ++n) sparse.data()[cell(draw)] = NAN;
   double meanR = NAN;
+  const std::clock_t cpu0 = std::clock();
   const double pws = medianMs(reps, [&] {
     const scorva::PairwiseMeanR p = scorva::pairwiseMeanCorrelation(sparse);
     pairs = p.pairs;
     meanR = p.meanR;
   });
+  const double pwsCpu = 1000.0 * double(std::clock() - cpu0) / CLOCKS_PER_SEC / reps;
   const double boots =
       medianMs(reps, [&] { lower = scorva::krippendorffInterval(sparse).ci.lower; });
   std::printf(
-      "with 2%% missing: pairwise mean correlation (%ld pairs, %.15f): %.1f ms; Krippendorff "
-      "with bootstrap: %.1f ms\n",
-      pairs, meanR, pws, boots);
+      "with 2%% missing: pairwise mean correlation (%ld pairs, %.15f): %.1f ms (processor "
+      "%.1f ms); Krippendorff with bootstrap: %.1f ms\n",
+      pairs, meanR, pws, pwsCpu, boots);
   return 0;
 }

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# The speed table: Tabrix and scorva against their anchors, side by side on one machine in
+# one run, from a clean Release build. Prints one table (ours, the anchor, the ratio, the
+# target), the BLAS that R loads, and the load average beside every figure (the machine
+# may be shared: figures taken under a load above the number of cores are slower than on
+# a quiet machine, ours and the anchors alike).
+#
+#   bench/speed_table.sh
+#
+# Settings (environment):
+#   BUILD   the Release build folder; emptied and built afresh   (default: build-speed beside
+#                                                                  the sources)
+#   WORK    where the data and outputs go                         (default: a fresh temporary
+#                                                                  folder, removed at the end)
+#   REPS    runs per import measurement, medians shown            (default: 7)
+#   JOBS    parallel compile jobs                                 (default: 2)
+#
+# The anchors are Debian's R (r-base-core) with data.table (r-cran-data.table); they are
+# installed through apt-get when missing. R runs with whatever BLAS the machine gives it.
+set -euo pipefail
+
+src=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD:-$src/build-speed}
+reps=${REPS:-7}
+jobs=${JOBS:-2}
+here=$src/bench/compare
+say() { printf '%s\n' "$*" >&2; }
+
+# --- Anchors -----------------------------------------------------------------------------
+if ! { command -v Rscript > /dev/null &&
+  Rscript -e 'suppressMessages(library(data.table))' > /dev/null 2>&1; }; then
+  say "Installing the anchors (R with data.table)..."
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y r-base-core r-cran-data.table
+fi
+r_blas=$(Rscript -e 'cat(extSoftVersion()[["BLAS"]])')
+
+# --- Build -------------------------------------------------------------------------------
+say "Building in $build (Release, from clean)..."
+rm -rf "$build"
+launcher=()
+if command -v ccache > /dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTABRIX_BUILD_BENCH=ON \
+  -DTABRIX_BUILD_GUI=OFF "${launcher[@]}" > /dev/null
+cmake --build "$build" -j "$jobs" --target tabrix_gen_data compare_bench scorva \
+  scorva_bench_gen scorva_agreement_bench > /dev/null
+bin=$build/bin
+
+# --- Data --------------------------------------------------------------------------------
+own_work=0
+if [ -z "${WORK:-}" ]; then
+  WORK=$(mktemp -d)
+  own_work=1
+fi
+work=$WORK
+mkdir -p "$work/wide" "$work/tall"
+cleanup() { if [ "$own_work" = 1 ]; then rm -rf "$work"; fi; }
+trap cleanup EXIT
+"$bin/tabrix_gen_data" "$work"
+"$bin/scorva_bench_gen" "$work/wide" 2000 2000
+"$bin/scorva_bench_gen" "$work/tall" 20000 200 "22 2111122221111111"
+
+load() { cut -d' ' -f1 /proc/loadavg; }
+# Runs a command as a whole process: "WALL CPU LOAD" (seconds, seconds, the load average
+# when it began).
+whole() {
+  local before
+  before=$(load)
+  /usr/bin/time -f '%e %U %S' -o "$work/time.txt" "$@" > /dev/null
+  awk -v l="$before" '{ printf "%s %.2f %s\n", $1, $2 + $3, l }' "$work/time.txt" | tail -1
+}
+
+# --- Measurements ----------------------------------------------------------------------------
+say "2,000 x 2,000, every display: scorva, scorva --json, base R..."
+cd "$work/wide"
+eng=$(whole sh -c "'$bin/scorva' < bench.run > bench.out")
+json=$(whole sh -c "'$bin/scorva' --json results.json < bench.run > bench.out")
+base=$(whole Rscript "$here/anchor_base.R" bench.dat)
+
+say "20,000 x 200, display 3 off: scorva, base R (thin SVD)..."
+cd "$work/tall"
+tall=$(whole sh -c "'$bin/scorva' < bench.run > bench.out")
+svd=$(whole Rscript "$here/anchor_svd.R" bench.dat)
+
+say "Mean inter-observer r over own gaps (20,000 x 200, one rating in fifty missing)..."
+pw_load=$(load)
+pw=$("$bin/scorva_agreement_bench" "$work/tall" 1 | sed -n 's/^with 2% missing:.*): \([0-9.]*\) ms (processor \([0-9.]*\) ms).*/\1 \2/p')
+
+say "Import: Tabrix and fread (one thread)..."
+cd "$work"
+imp_load=$(load)
+ours_imp=$("$bin/compare_bench" import "$reps" wide.csv tall.txt)
+fread=$(Rscript "$here/anchor_fread.R" "$reps" wide.csv tall.txt)
+
+# --- Table -------------------------------------------------------------------------------
+python3 - <<PYEOF
+def three(s):
+    w, c, l = s.split()
+    return float(w), float(c), l
+def table(text):
+    return {p[0]: float(p[1]) for p in (l.split() for l in text.strip().splitlines()) if len(p) >= 2}
+eng, json, base = three("$eng"), three("$json"), three("$base")
+tall, svd = three("$tall"), three("$svd")
+pw = "$pw".split()
+ours_imp, fread = table("""$ours_imp"""), table("""$fread""")
+rows = []
+def ratio(what, us, them, anchor, target, load):
+    r = us[0] / them[0]
+    rows.append((what, f"{us[0]:.2f} s (cpu {us[1]:.2f})", f"{them[0]:.2f} s", anchor, f"{r:.2f}",
+                 f"<= {target:g}", "met" if r <= target else "MISSED", load))
+ratio("2000x2000 every display: scorva --json", json, eng, "scorva without it", 1.3, json[2])
+ratio("2000x2000 every display: scorva", eng, base, "base R z+cor+eigen+5", 0.15, eng[2])
+ratio("20000x200 display 3 off: scorva", tall, svd, "base R thin SVD", 0.4, tall[2])
+if len(pw) == 2:
+    s, c = float(pw[0]) / 1000, float(pw[1]) / 1000
+    rows.append(("20000x200 mean r, 2% missing at random", f"{s:.2f} s (cpu {c:.2f})", "-", "-",
+                 "-", "<= 10 s", "met" if s <= 10 else "MISSED", "$pw_load"))
+for f in ("wide.csv", "tall.txt"):
+    us, them = ours_imp[f], fread[f]
+    r = them / us
+    rows.append((f"import {f}", f"{us*1000:.1f} ms", f"{them*1000:.1f} ms", "fread, 1 thread",
+                 f"{r:.1f}x", ">= 10x", "met" if r >= 10 else "MISSED", "$imp_load"))
+head = ("work", "ours", "anchor", "anchor is", "ratio", "target", "", "load")
+widths = [max(len(str(r[i])) for r in rows + [head]) for i in range(len(head))]
+fmt = lambda r: "  ".join(str(c).ljust(widths[i]) for i, c in enumerate(r)).rstrip()
+print(fmt(head))
+print("  ".join("-" * w for w in widths))
+for r in rows:
+    print(fmt(r))
+print()
+print(f"whole processes once each (wall, and processor = user + system); imports: medians of $reps "
+      "in-process runs; the mean r: one in-process run")
+PYEOF
+echo "R's BLAS: $r_blas"
+echo "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
+  "$(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo);" \
+  "load average $(cut -d' ' -f1-3 /proc/loadavg); $(date -u '+%Y-%m-%d %H:%M UTC')"
