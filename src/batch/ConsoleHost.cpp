@@ -52,11 +52,10 @@ std::optional<std::string> ConsoleHost::open(const FileDialogRequest&) {
 }
 
 std::optional<int> ConsoleHost::chooseItem(const std::string&, const std::string&,
-                                           const std::vector<std::string>& items) {
-  if (!choiceAnswer) return items.empty() ? std::nullopt : std::optional<int>(0);
-  const SheetChoice found = findSheet(items, *choiceAnswer);
-  if (!found.ok) return std::nullopt;
-  return static_cast<int>(found.index);
+                                           const std::vector<std::string>& items, int current) {
+  const int pick = choiceAnswer.value_or(current);
+  if (pick < 0 || pick >= static_cast<int>(items.size())) return std::nullopt;
+  return pick;
 }
 
 std::optional<std::string> ConsoleHost::save(const FileDialogRequest&) {

@@ -25,9 +25,9 @@ class ConsoleHost : public MessageBoxes,
 
   // The paths the next open dialogs choose, in order; with none left a dialog is cancelled.
   std::deque<std::string> openAnswers;
-  // The name every choice picks (a workbook's sheet, from --sheet): the item of that name;
-  // without one the first item. A name that is not among the items cancels the choice.
-  std::optional<std::string> choiceAnswer;
+  // The item every choice picks (a workbook's sheet, from --sheet, found by its name);
+  // without one the item the choice starts at. An index past the items cancels the choice.
+  std::optional<int> choiceAnswer;
 
   // The one-line form of a box: title, ": ", the text with CR and LF shown as blanks.
   static std::string boxLine(const std::string& text, const std::string& title);
@@ -69,7 +69,7 @@ class ConsoleHost : public MessageBoxes,
   int mainTopTwips() override { return 0; }
   void closeMainWindow() override {}
   std::optional<int> chooseItem(const std::string& title, const std::string& prompt,
-                                const std::vector<std::string>& items) override;
+                                const std::vector<std::string>& items, int current) override;
 
  private:
   bool answerYes_;

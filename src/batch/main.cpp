@@ -46,7 +46,8 @@ const char* const kHelp =
     "\n"
     "Options:\n"
     "  --missing TEXT  the value that marks a missing rating in DATAFILE (required)\n"
-    "  --sheet NAME    read the sheet NAME of a workbook instead of its first sheet\n"
+    "  --sheet NAME    read the sheet NAME of a workbook instead of the one it was saved\n"
+    "                  showing (or its first visible sheet)\n"
     "  --transpose     swap observers and stimuli after reading\n"
     "  --example       fill in the built-in example parameters\n"
     "  --params FILE   open the parameter file FILE after leaving the Data page\n"
@@ -222,13 +223,13 @@ Step openData(const Options& o, ConsoleHost& console, MainLogic& app) {
       return kUsageOrInput;
     }
     const SheetList sheets = format.sheets(dataPath);
-    const SheetChoice found =
-        sheets.ok ? findSheet(sheets.names, *o.sheet) : SheetChoice{false, 0, sheets.error};
+    const SheetChoice found = sheets.ok ? findSheet(sheets.names, *o.sheet, sheets.hidden)
+                                        : SheetChoice{false, 0, sheets.error};
     if (!found.ok) {
       err("the data file " + dataPath + " cannot be imported: " + found.error);
       return kUsageOrInput;
     }
-    console.choiceAnswer = *o.sheet;
+    console.choiceAnswer = static_cast<int>(found.index);
   }
   app.frmMain.missingValue.setText(o.missing);
   app.MissingValueText = o.missing;

@@ -883,12 +883,12 @@ void MainWindow::closeMainWindow() {
 }
 
 std::optional<int> MainWindow::chooseItem(const std::string& title, const std::string& prompt,
-                                          const std::vector<std::string>& items) {
+                                          const std::vector<std::string>& items, int current) {
   QStringList list;
   for (const std::string& item : items) list << qs(item);
   bool ok = false;
   const QString picked =
-      QInputDialog::getItem(this, qs(title), qs(prompt), list, 0, /*editable=*/false, &ok);
+      QInputDialog::getItem(this, qs(title), qs(prompt), list, current, /*editable=*/false, &ok);
   const qsizetype index = list.indexOf(picked);
   if (!ok || index < 0) return std::nullopt;
   return static_cast<int>(index);

@@ -77,7 +77,7 @@ class MainWindow : public QMainWindow, public Windows {
   int mainTopTwips() override;
   void closeMainWindow() override;
   std::optional<int> chooseItem(const std::string& title, const std::string& prompt,
-                                const std::vector<std::string>& items) override;
+                                const std::vector<std::string>& items, int current) override;
 
   int px(double twips) const;
   double twips(double pixels) const;

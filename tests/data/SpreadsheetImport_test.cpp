@@ -10,6 +10,7 @@
 #include "root/MainLogic.h"
 #include "support/FakeHost.h"
 #include "support/TestFiles.h"
+#include "support/Workbooks.h"
 
 namespace tabrix {
 namespace {
@@ -154,6 +155,56 @@ TEST_F(SpreadsheetImportTest, CancelAndBadWorkbooksLeaveTheAnalysisAsItWas) {
     EXPECT_EQ(app.st.vDatFileName, datFileName);
     EXPECT_EQ(app.st.rowCount, 12);
     EXPECT_EQ(engineData(), data);
+  }
+}
+
+// Data cells that are not numbers read as missing ratings, and the import says so: how
+// many, and the first few by name (header names are no such cells). A formula whose value
+// was never saved counts among them, though it reads as an empty cell.
+TEST_F(SpreadsheetImportTest, CellsThatAreNotNumbersAreCountedAndNamed) {
+  const std::string header =
+      "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a</t></is></c>"
+      "<c r=\"B1\" t=\"inlineStr\"><is><t>b</t></is></c><c r=\"C1\"><f>X1</f></c></row>";
+  const std::string numbers = "<row r=\"2\"><c><v>1</v></c><c><v>2</v></c><c><v>3</v></c></row>";
+  struct Case {
+    const char* name;
+    std::string sheet;
+    std::string sheetData;
+    std::string says;  // empty: no box
+  } cases[] = {
+      {"numbers only", "Sheet1", header + numbers, ""},
+      {"one of each kind", "Sheet1",
+       header + numbers +
+           "<row r=\"3\"><c r=\"A3\" t=\"b\"><v>1</v></c><c r=\"B3\" t=\"e\"><v>#DIV/0!</v></c>"
+           "<c r=\"C3\"><f>A1*2</f></c></row>"
+           "<row r=\"7\"><c r=\"C7\" s=\"1\"><v>45366</v></c><c r=\"B7\" "
+           "t=\"inlineStr\"><is><t>n/a</t></is></c><c r=\"A7\"><v>5</v></c></row>"
+           "<row r=\"8\"><c r=\"A8\"><f>B8</f></c></row>",
+       "6 cells of the sheet \"Sheet1\" of {} hold something other than a number (text, a truth "
+       "value, an error, a date or time, or a formula whose value was never saved); they were "
+       "read as missing ratings: Sheet1!A3, Sheet1!B3, Sheet1!C3, Sheet1!B7, Sheet1!C7 and 1 "
+       "more."},
+      {"one, on a sheet with a blank in its name", "My sheet",
+       header + numbers + "<row r=\"3\"><c r=\"B3\" t=\"b\"><v>0</v></c></row>",
+       "1 cell of the sheet \"My sheet\" of {} holds something other than a number (text, a truth "
+       "value, an error, a date or time, or a formula whose value was never saved); it was "
+       "read as missing ratings: 'My sheet'!B3."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.forgetBoxes();
+    const std::string path = dir.path() + "cells.xlsx";
+    test::writeXlsx(path, {{c.sheet, c.sheetData, ""}});
+    open(path);
+    ASSERT_TRUE(loaded());
+    if (c.says.empty()) {
+      EXPECT_TRUE(h.boxes.empty()) << h.boxes[0].text;
+    } else {
+      std::string says = c.says;
+      says.replace(says.find("{}"), 2, path);
+      ASSERT_EQ(h.boxes.size(), 1u);
+      EXPECT_EQ(h.boxes[0].text, says);
+    }
   }
 }
 

@@ -123,17 +123,18 @@ class FakeHost : public MessageBoxes,
   int mainTopTwips() override { return 900; }
   void closeMainWindow() override { ++closeMainCalls; }
   // Choices: each one asked is recorded; the answer is the next queued one (nothing =
-  // Cancel). With none queued the first item is picked.
+  // Cancel). With none queued the item the choice starts at is picked.
   struct Choice {
     std::string title, prompt;
     std::vector<std::string> items;
+    int current = 0;
   };
   std::vector<Choice> choices;
   std::deque<std::optional<int>> choiceAnswers;
   std::optional<int> chooseItem(const std::string& title, const std::string& prompt,
-                                const std::vector<std::string>& items) override {
-    choices.push_back({title, prompt, items});
-    if (choiceAnswers.empty()) return 0;
+                                const std::vector<std::string>& items, int current) override {
+    choices.push_back({title, prompt, items, current});
+    if (choiceAnswers.empty()) return current;
     std::optional<int> answer = choiceAnswers.front();
     choiceAnswers.pop_front();
     return answer;

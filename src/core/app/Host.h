@@ -147,10 +147,10 @@ class Windows {
   virtual int mainTopTwips() = 0;
   // Closes the main window (File > Exit).
   virtual void closeMainWindow() = 0;
-  // Asks the user to pick one of items (a list, the first one selected); the index of the
-  // item picked, or nothing on Cancel.
+  // Asks the user to pick one of items (a list, the item at current selected); the index of
+  // the item picked, or nothing on Cancel.
   virtual std::optional<int> chooseItem(const std::string& title, const std::string& prompt,
-                                        const std::vector<std::string>& items) = 0;
+                                        const std::vector<std::string>& items, int current) = 0;
 };
 
 struct Host {

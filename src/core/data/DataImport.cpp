@@ -352,7 +352,11 @@ struct ValueTally {
   long long notNumbers = 0;
   long long slowNumbers = 0;
   long long literalMissing = 0;
+  std::vector<std::pair<long long, long long>> firstNotNumbers;  // (line, field)
 };
+
+// How many of the fields that are not numbers are remembered by their place.
+constexpr std::size_t kNotNumbersPlaced = 5;
 
 // Fields of one or two digits, and empty ones, as long as a delimiter follows them; the
 // value of one or two digits without a branch between the two. Eight bytes are loaded at
@@ -671,7 +675,12 @@ bool readField(const char*& at, const char* const end, const char delim, const M
     value = static_cast<int>(r);
   } else {
     numeric = false;
-    tally.notNumbers += len > 0;
+    if (len > 0) {
+      ++tally.notNumbers;
+      if (tally.firstNotNumbers.size() < kNotNumbersPlaced) {
+        tally.firstNotNumbers.emplace_back(lineNo, fieldNo);
+      }
+    }
   }
   if (!missingText && numeric) {
     ++tally.slowNumbers;
@@ -756,6 +765,7 @@ ImportResult judgeValues(std::string_view bytes, std::string_view data, char del
                                [](std::int16_t v) { return v != kMissingRating; });
     }
     out.notNumbers = tally.notNumbers;
+    out.firstNotNumbers = tally.firstNotNumbers;
     out.numbers = numbers;
     if (tally.notNumbers > numbers) {
       result.warning = decimalText(tally.notNumbers) + " of the " +
@@ -814,13 +824,15 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
 ImportResult loadDataFile(AppContext& app, const std::string& path) {
   try {
     // A workbook's sheet is read as the text of its tab-delimited export.
-    FormatText text = dataFormatOf(path).read(path, app.st.vDataSheetName);
+    const DataFormat& format = dataFormatOf(path);
+    FormatText text = format.read(path, app.st.vDataSheetName);
     if (!text.ok) return failure(path, text.error);
     ParsedData parsed;
     ImportResult result =
         parseDataFile(text.view(), text.commaDelimited, app.MissingValueText, path, parsed);
-    text = FormatText();  // the file's bytes are no longer needed once parsed
     if (!result.ok) return result;
+    result.warning = format.warning(text, parsed, path, std::move(result.warning));
+    text = FormatText();  // the file's bytes are no longer needed once parsed
 
     AnalysisState& st = app.st;
     st.Ratings.swap(parsed.ratings);

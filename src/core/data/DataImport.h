@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/RatingMatrix.h"
@@ -24,6 +25,8 @@ struct ParsedData {
   // numbers; counted only when the first is not zero.
   long long notNumbers = 0;
   long long numbers = 0;
+  // The first few of those fields, in the order read: (line, field), both from 1.
+  std::vector<std::pair<long long, long long>> firstNotNumbers;
 };
 
 struct ImportResult {

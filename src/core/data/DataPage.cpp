@@ -177,7 +177,7 @@ Outcome chooseSheet(AppContext& app, const std::string& path, DataFileNames& nam
     const std::optional<int> pick = app.host.windows.chooseItem(
         "Choose a Sheet",
         "The workbook " + names.fileName + " holds several sheets. Which one holds the ratings?",
-        sheets.names);
+        shownSheetNames(sheets), static_cast<int>(sheets.defaultIndex));
     if (!pick || *pick < 0 || *pick >= static_cast<int>(sheets.names.size())) {
       return Outcome::cancelled();
     }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "data/formats/WorkbookError.h"
 
@@ -215,6 +216,77 @@ NumberStyle styleOfBuiltInFormat(long id) {
   }
   if (id == 46) return NumberStyle::ElapsedTime;
   return NumberStyle::Number;
+}
+
+namespace {
+
+bool hexUnitAt(const std::string& text, std::size_t p, unsigned& unit) {
+  if (p + 7 > text.size() || text[p] != '_' || text[p + 1] != 'x' || text[p + 6] != '_') {
+    return false;
+  }
+  unit = 0;
+  for (std::size_t k = p + 2; k < p + 6; ++k) {
+    const char c = text[k];
+    unsigned d = 0;
+    if (c >= '0' && c <= '9') {
+      d = static_cast<unsigned>(c - '0');
+    } else if (c >= 'a' && c <= 'f') {
+      d = static_cast<unsigned>(c - 'a' + 10);
+    } else if (c >= 'A' && c <= 'F') {
+      d = static_cast<unsigned>(c - 'A' + 10);
+    } else {
+      return false;
+    }
+    unit = unit * 16 + d;
+  }
+  return true;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+void decodeEscapes(std::string& text) {
+  if (text.find("_x") == std::string::npos) return;
+  constexpr char32_t kReplacement = 0xFFFD;
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    unsigned unit = 0;
+    if (!hexUnitAt(text, i, unit)) {
+      out += text[i++];
+      continue;
+    }
+    char32_t c = unit;
+    std::size_t length = 7;
+    unsigned low = 0;
+    if (unit >= 0xD800 && unit <= 0xDBFF && hexUnitAt(text, i + 7, low) && low >= 0xDC00 &&
+        low <= 0xDFFF) {
+      c = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+      length = 14;
+    } else if ((unit >= 0xD800 && unit <= 0xDFFF) || unit == 0) {
+      c = kReplacement;
+    }
+    appendUtf8(out, c);
+    i += length;
+  }
+  text = std::move(out);
 }
 
 }  // namespace tabrix::workbook

@@ -10,6 +10,11 @@ namespace tabrix::workbook {
 // A cell's text never splits a field or a line: each tab or line break becomes a blank.
 void flatten(std::string& text);
 
+// Decodes the _xHHHH_ escapes of .xlsx strings in place: each stands for the UTF-16 code
+// unit HHHH (two of them for a character past U+FFFF), so "_x005F_" is an underscore and
+// "a_x0001_b" holds U+0001. A lone surrogate or U+0000 becomes U+FFFD.
+void decodeEscapes(std::string& text);
+
 // A number written as text (blanks and a plus sign around it allowed), or nothing.
 std::optional<double> readDouble(std::string_view text);
 // The shortest text that reads back as the same double ("4.5", "1e-05").

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/RatingMatrix.h"
+#include "data/DataImport.h"
 #include "data/formats/Workbook.h"
 
 namespace tabrix {
@@ -18,6 +19,7 @@ struct FormatText {
   LargeBuffer bytes;  // the text of a text file, read as it is (size bytes of it)
   std::size_t size = 0;
   std::string text;  // the text made from a workbook's sheet
+  SheetText sheet;   // what else reading a workbook's sheet found (its name, its notes)
   // Why the file could not be read, as the end of a sentence about the file: "it could not
   // be read (...)." or "it is damaged (...)."
   std::string error;
@@ -43,6 +45,13 @@ class DataFormat {
   virtual FormatText read(const std::string& path, const std::string& sheetName) const = 0;
   // The ending of fileName's shortened name: the ending that keeps the file's kind.
   virtual std::string shortEnding(const std::string& fileName) const;
+  // The warning for what the import of text parsed (textWarning: the text import's own,
+  // for fields that are mostly not numbers), naming the file displayName.
+  virtual std::string warning(const FormatText& text, const ParsedData& parsed,
+                              const std::string& displayName, std::string textWarning) const {
+    (void)text, (void)parsed, (void)displayName;
+    return textWarning;
+  }
 };
 
 }  // namespace tabrix

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <pugixml.hpp>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -89,6 +90,9 @@ void readOdsRows(const pugi::xml_node& parent, long long& rowNo, SheetBuilder& o
         if (!is(cell, "table-cell") && !is(cell, "covered-table-cell")) continue;
         const long long n = repeatOf(cell, "table:number-columns-repeated");
         std::string text = odsCellText(cell);
+        if (text.empty() && cell.attribute("table:formula")) {
+          out.noteUnsavedFormula(rowNo + 1, col + 1);
+        }
         if (!text.empty()) {
           // A run of equal cells is spelled out up to the field limit; past it only its
           // last column counts, for the sheet's width.
@@ -125,6 +129,35 @@ void checkOdsNotEncrypted(const Zip& zip) {
   }
 }
 
+// The automatic table styles that hide their table (table:display="false").
+std::set<std::string> hiddenTableStyles(const pugi::xml_document& content) {
+  std::set<std::string> hidden;
+  const pugi::xml_node styles = child(child(content, "document-content"), "automatic-styles");
+  for (pugi::xml_node s = styles.first_child(); s; s = s.next_sibling()) {
+    if (!is(s, "style") || std::string_view(s.attribute("style:family").value()) != "table") {
+      continue;
+    }
+    const pugi::xml_node properties = child(s, "table-properties");
+    if (std::string_view(properties.attribute("table:display").value()) == "false") {
+      hidden.insert(s.attribute("style:name").value());
+    }
+  }
+  return hidden;
+}
+
+// The table the workbook was left showing, as its view settings name it; empty when they
+// do not.
+std::string activeTableName(const Zip& zip) {
+  const std::string name = "settings.xml";
+  std::optional<std::string> bytes = zip.read(name);
+  if (!bytes) return {};
+  auto xml = parseXml(std::move(*bytes), name);
+  const pugi::xml_node item = xml->doc.find_node([](const pugi::xml_node& n) {
+    return is(n, "config-item") && std::string_view(attribute(n, "name").value()) == "ActiveTable";
+  });
+  return item ? std::string(item.child_value()) : std::string();
+}
+
 class OdsWorkbook : public Workbook {
  public:
   explicit OdsWorkbook(std::unique_ptr<Zip> zip) : zip_(std::move(zip)) {
@@ -137,13 +170,18 @@ class OdsWorkbook : public Workbook {
           "it is damaged or not an .xlsx or .ods workbook (its content is not a "
           "spreadsheet).");
     }
+    const std::set<std::string> hiddenStyles = hiddenTableStyles(content_->doc);
+    const std::string activeName = activeTableName(*zip_);
     for (pugi::xml_node t = spreadsheet.first_child(); t; t = t.next_sibling()) {
       if (!is(t, "table")) continue;
       tables_.push_back(t);
       names_.push_back(t.attribute("table:name").value());
+      hidden_.push_back(hiddenStyles.count(t.attribute("table:style-name").value()) > 0);
+      if (!active_ && !activeName.empty() && names_.back() == activeName) {
+        active_ = names_.size() - 1;
+      }
     }
   }
-  const std::vector<std::string>& names() const override { return names_; }
   void readSheet(std::size_t index, SheetBuilder& out) override {
     long long rowNo = 0;
     std::vector<std::pair<long long, std::string>> cells;
@@ -154,7 +192,6 @@ class OdsWorkbook : public Workbook {
   std::unique_ptr<Zip> zip_;
   std::unique_ptr<XmlPart> content_;
   std::vector<pugi::xml_node> tables_;
-  std::vector<std::string> names_;
 };
 
 }  // namespace

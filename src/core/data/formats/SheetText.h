@@ -2,8 +2,9 @@
 // The sheet as rows of fields, and its text: one line per row from row 1 to the last row
 // holding a value, one field per column from column A to the last column holding a value
 // anywhere in the sheet. Lines past the import's limits are left out, and fields past its
-// limit on a line, since the import refuses the text at the first of them anyway.
-#include <algorithm>
+// limit on a line, since the import refuses the text at the first of them anyway. Only
+// cells that hold a value size the sheet: declared ranges, empty rows and cells and
+// repeats of empty ones do not.
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,26 @@ namespace tabrix::workbook {
 
 constexpr long long kLineCap = kMaxDataLines + 2;  // a header line and one line too many
 constexpr long long kFieldCap = kMaxFields + 1;    // one field too many
+
+// The most characters a spreadsheet cell holds: a longer one is no rating nor any name.
+constexpr std::size_t kMostCellBytes = 32767;
+// A sheet is mostly empty, and refused, when its empty rows and cells (or the empty cells
+// of the range its values span) outnumber its values this many times over, past a floor
+// that no sheet the import takes reaches by its gaps.
+constexpr long long kBlanksPerValue = 64;
+constexpr long long kMostBlankElements = 1LL << 21;
+constexpr double kMostEmptyRange = double(1LL << 24);
+// What a mostly empty sheet's message advises.
+inline constexpr const char* kEmptyAdvice =
+    " Delete the empty rows and columns after the ratings, or copy the ratings to a new "
+    "sheet, and save the workbook again.";
+
+// "C", "AB": the letters of column col (1-based).
+std::string columnName(long long col);
+// "C7".
+std::string cellName(long long row, long long col);
+// A cell longer than any cell can be: refused, naming the sheet and the cell.
+[[noreturn]] void tooLong(const std::string& sheet, long long row, long long col);
 
 // One row (or run of equal rows) holding at least one value: its fields from column 1 to its
 // last value, joined by tabs, at most kFieldCap of them.
@@ -26,77 +47,35 @@ struct RowText {
 
 class SheetBuilder {
  public:
-  // Takes the cells of one row (column, text), in any order; empty texts are no value.
-  void addRow(long long row, long long repeat,
-              std::vector<std::pair<long long, std::string>>& cells) {
-    if (!std::is_sorted(cells.begin(), cells.end(),
-                        [](const auto& a, const auto& b) { return a.first < b.first; })) {
-      std::stable_sort(cells.begin(), cells.end(),
-                       [](const auto& a, const auto& b) { return a.first < b.first; });
-    }
-    long long last = 0;
-    for (const auto& [col, text] : cells) {
-      if (!text.empty()) last = std::max(last, col);
-    }
-    if (last == 0 || repeat <= 0) return;
-    width_ = std::max(width_, last);
-    lastRow_ = std::max(lastRow_, row + repeat - 1);
-    if (row > kLineCap) return;
-    RowText r;
-    r.row = row;
-    r.repeat = std::min(repeat, kLineCap - row + 1);
-    for (const auto& [col, text] : cells) {
-      if (text.empty()) continue;
-      if (col > kFieldCap) break;
-      if (col <= r.fields) continue;  // a column given twice keeps its first value
-      r.text.append(static_cast<std::size_t>(col - r.fields - (r.fields == 0 ? 1 : 0)), '\t');
-      r.text += text;
-      r.fields = col;
-    }
-    if (!rows_.empty() && rows_.back().row + rows_.back().repeat > row) ordered_ = false;
-    rows_.push_back(std::move(r));
-  }
+  explicit SheetBuilder(std::string sheetName = {}) : sheet_(std::move(sheetName)) {}
 
-  std::string text() {
-    if (!ordered_) {
-      std::stable_sort(rows_.begin(), rows_.end(),
-                       [](const RowText& a, const RowText& b) { return a.row < b.row; });
-    }
-    // A first line with too many fields is refused before any other line is read.
-    const long long lines = std::min(lastRow_, width_ > kMaxFields ? 1 : kLineCap);
-    const long long width = std::min(width_, kFieldCap);
-    std::string out;
-    std::size_t estimate = 0;
-    for (const RowText& r : rows_) {
-      estimate +=
-          (r.text.size() + static_cast<std::size_t>(width)) * static_cast<std::size_t>(r.repeat);
-    }
-    out.reserve(estimate + static_cast<std::size_t>(lines) * static_cast<std::size_t>(width));
-    long long line = 1;
-    auto emptyLines = [&](long long upTo) {
-      for (; line < upTo && line <= lines; ++line) {
-        out.append(static_cast<std::size_t>(width - 1), '\t');
-        out += '\n';
-      }
-    };
-    for (const RowText& r : rows_) {
-      if (r.row < line) continue;  // a row given twice keeps its first cells
-      emptyLines(r.row);
-      for (long long k = 0; k < r.repeat && line <= lines; ++k, ++line) {
-        out += r.text;
-        out.append(static_cast<std::size_t>(width - std::min(r.fields, width)), '\t');
-        out += '\n';
-      }
-    }
-    emptyLines(lines + 1);
-    return out;
-  }
+  // Takes the cells of one row (column, text), or of a run of repeat equal rows, in any
+  // order; empty texts are no value.
+  void addRow(long long row, long long repeat,
+              std::vector<std::pair<long long, std::string>>& cells);
+
+  // A cell holding a formula whose value was never saved: it reads as no value, and the
+  // import says so.
+  void noteUnsavedFormula(long long row, long long col);
+  // The first few such cells (row, column), and how many there are.
+  const std::vector<std::pair<long long, long long>>& unsavedFormulas() const { return unsaved_; }
+  long long unsavedFormulaCount() const { return unsavedCount_; }
+  long long unsavedFormulasInRow1() const { return unsavedInRow1_; }
+
+  // The sheet's text. A sheet whose values span a range that is mostly empty, or whose text
+  // and ratings would need more memory than the machine has free, is refused first.
+  std::string text();
 
  private:
+  std::string sheet_;
   std::vector<RowText> rows_;
   long long width_ = 0;
   long long lastRow_ = 0;
+  double values_ = 0;
   bool ordered_ = true;
+  std::vector<std::pair<long long, long long>> unsaved_;
+  long long unsavedCount_ = 0;
+  long long unsavedInRow1_ = 0;
 };
 
 }  // namespace tabrix::workbook

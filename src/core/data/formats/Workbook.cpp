@@ -43,10 +43,29 @@ std::unique_ptr<workbook::Workbook> openWorkbook(const std::string& path) {
 }
 
 const char* const kNoMemory = "there is not enough memory to read it.";
+const char* const kHiddenMark = " (hidden)";
+
+std::size_t defaultSheet(const workbook::Workbook& book) {
+  const std::vector<bool>& hidden = book.hidden();
+  if (const auto active = book.active(); active && !hidden[*active]) return *active;
+  for (std::size_t i = 0; i < hidden.size(); ++i) {
+    if (!hidden[i]) return i;
+  }
+  return 0;
+}
 
 }  // namespace
 
-SheetChoice findSheet(const std::vector<std::string>& names, const std::string& name) {
+std::vector<std::string> shownSheetNames(const SheetList& sheets) {
+  std::vector<std::string> shown = sheets.names;
+  for (std::size_t i = 0; i < shown.size() && i < sheets.hidden.size(); ++i) {
+    if (sheets.hidden[i]) shown[i] += kHiddenMark;
+  }
+  return shown;
+}
+
+SheetChoice findSheet(const std::vector<std::string>& names, const std::string& name,
+                      const std::vector<bool>& hidden) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (names[i] == name) return {true, i, {}};
   }
@@ -65,6 +84,7 @@ SheetChoice findSheet(const std::vector<std::string>& names, const std::string& 
   std::string list;
   for (std::size_t i = 0; i < names.size() && i < kMostShown; ++i) {
     list += (i ? ", " : "") + quoted(names[i]);
+    if (i < hidden.size() && hidden[i]) list += kHiddenMark;
   }
   if (names.size() > kMostShown) list += ", ...";
   return {false, 0, "it has no sheet named " + quoted(name) + " (its sheets: " + list + ")."};
@@ -73,30 +93,50 @@ SheetChoice findSheet(const std::vector<std::string>& names, const std::string& 
 SheetList listSheets(const std::string& path) {
   try {
     auto book = openWorkbook(path);
-    return {true, book->names(), {}};
+    SheetList list;
+    list.ok = true;
+    list.names = book->names();
+    list.hidden = book->hidden();
+    list.defaultIndex = defaultSheet(*book);
+    return list;
   } catch (const Unreadable& u) {
-    return {false, {}, u.why};
+    SheetList failed;
+    failed.error = u.why;
+    return failed;
   } catch (const std::bad_alloc&) {
-    return {false, {}, kNoMemory};
+    SheetList failed;
+    failed.error = kNoMemory;
+    return failed;
   }
 }
 
 SheetText readSheetAsTabText(const std::string& path, const std::string& sheetName) {
   try {
     auto book = openWorkbook(path);
-    std::size_t index = 0;
+    std::size_t index = defaultSheet(*book);
     if (!sheetName.empty()) {
-      const SheetChoice found = findSheet(book->names(), sheetName);
+      const SheetChoice found = findSheet(book->names(), sheetName, book->hidden());
       if (!found.ok) workbook::fail(found.error);
       index = found.index;
     }
-    workbook::SheetBuilder builder;
+    SheetText out;
+    out.sheetName = book->names()[index];
+    workbook::SheetBuilder builder(out.sheetName);
     book->readSheet(index, builder);
-    return {true, builder.text(), {}};
+    out.text = builder.text();
+    out.ok = true;
+    out.unsavedFormulas = builder.unsavedFormulas();
+    out.unsavedFormulaCount = builder.unsavedFormulaCount();
+    out.unsavedFormulasInRow1 = builder.unsavedFormulasInRow1();
+    return out;
   } catch (const Unreadable& u) {
-    return {false, {}, u.why};
+    SheetText failed;
+    failed.error = u.why;
+    return failed;
   } catch (const std::bad_alloc&) {
-    return {false, {}, kNoMemory};
+    SheetText failed;
+    failed.error = kNoMemory;
+    return failed;
   }
 }
 

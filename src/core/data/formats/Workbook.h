@@ -20,7 +20,9 @@
 // Which of the two kinds a file is comes from its content, not from its name.
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tabrix {
@@ -29,13 +31,26 @@ namespace tabrix {
 struct SheetList {
   bool ok = false;
   std::vector<std::string> names;  // the worksheets, in the workbook's order
+  std::vector<bool> hidden;        // for each, whether the workbook hides it
+  // The sheet read when none is named: the one the workbook was left showing when that is a
+  // visible worksheet, else the first visible one, else the first.
+  std::size_t defaultIndex = 0;
   std::string error;
 };
+
+// The names of a workbook's sheets as a list shows them: a hidden one marked "(hidden)".
+std::vector<std::string> shownSheetNames(const SheetList& sheets);
 
 struct SheetText {
   bool ok = false;
   std::string text;
   std::string error;
+  std::string sheetName;  // the sheet read
+  // Cells holding a formula whose value was never saved (they read as no value): the first
+  // few (row, column), how many, and how many of them are in row 1.
+  std::vector<std::pair<long long, long long>> unsavedFormulas;
+  long long unsavedFormulaCount = 0;
+  long long unsavedFormulasInRow1 = 0;
 };
 
 // The worksheets of the workbook at path (an encrypted, damaged or foreign file fails).
@@ -48,12 +63,15 @@ struct SheetChoice {
 };
 
 // The sheet named name among names: an exact name first, else the one name that differs
-// only in the case of ASCII letters.
-SheetChoice findSheet(const std::vector<std::string>& names, const std::string& name);
+// only in the case of ASCII letters. The error lists the sheets, the hidden ones (by
+// hidden, when given) marked.
+SheetChoice findSheet(const std::vector<std::string>& names, const std::string& name,
+                      const std::vector<bool>& hidden = {});
 
-// The text of the worksheet named sheetName (as findSheet finds it), or of the first
-// worksheet when sheetName is empty. Lines past the import's limits are left out, and fields past
-// its limit on a line, since the import refuses the text at the first of them anyway.
+// The text of the worksheet named sheetName (as findSheet finds it), or of the workbook's
+// default sheet (SheetList::defaultIndex) when sheetName is empty. Lines past the import's limits
+// are left out, and fields past its limit on a line, since the import refuses the text at the first
+// of them anyway.
 SheetText readSheetAsTabText(const std::string& path, const std::string& sheetName);
 
 namespace workbook {
@@ -61,14 +79,23 @@ namespace workbook {
 class Zip;
 class SheetBuilder;
 
-// One open workbook of either kind: its worksheets' names, and a sheet's rows.
+// One open workbook of either kind: its worksheets, and a sheet's rows.
 class Workbook {
  public:
   virtual ~Workbook() = default;
   // The worksheets, in the workbook's order.
-  virtual const std::vector<std::string>& names() const = 0;
+  const std::vector<std::string>& names() const { return names_; }
+  // For each worksheet, whether it is hidden.
+  const std::vector<bool>& hidden() const { return hidden_; }
+  // The worksheet the workbook was left showing, when it says so and that is a worksheet.
+  std::optional<std::size_t> active() const { return active_; }
   // Adds the rows of the worksheet at index to out.
   virtual void readSheet(std::size_t index, SheetBuilder& out) = 0;
+
+ protected:
+  std::vector<std::string> names_;
+  std::vector<bool> hidden_;
+  std::optional<std::size_t> active_;
 };
 
 }  // namespace workbook

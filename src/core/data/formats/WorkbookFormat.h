@@ -15,6 +15,10 @@ class WorkbookFormat : public DataFormat {
   SheetList sheets(const std::string& path) const override;
   FormatText read(const std::string& path, const std::string& sheetName) const override;
   std::string shortEnding(const std::string& fileName) const override;
+  // Every data cell that is not a number (text, a truth value, an error, a date or time, a
+  // formula whose value was never saved) is told: how many, and the first few by name.
+  std::string warning(const FormatText& text, const ParsedData& parsed,
+                      const std::string& displayName, std::string textWarning) const override;
 
  private:
   std::string_view extension_;

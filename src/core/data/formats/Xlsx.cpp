@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/NumericText.h"
 #include "data/formats/CellText.h"
 #include "data/formats/SheetText.h"
 #include "data/formats/WorkbookError.h"
@@ -79,10 +80,12 @@ bool typeIs(const std::string& type, std::string_view kind) {
 struct XlsxSheet {
   std::string name;
   std::string part;
+  bool hidden = false;
 };
 
 struct XlsxBook {
   std::vector<XlsxSheet> sheets;
+  std::optional<std::size_t> active;  // among sheets
   std::string sharedStringsPart;
   std::string stylesPart;
   bool system1904 = false;
@@ -107,12 +110,21 @@ XlsxBook readXlsxBook(const Zip& zip) {
   const pugi::xml_node root = child(xml->doc, "workbook");
   const std::string_view date1904 = attribute(child(root, "workbookPr"), "date1904").value();
   book.system1904 = date1904 == "1" || date1904 == "true";
+  // The workbook's view names its sheet on show by its place among all its sheets.
+  const pugi::xml_attribute activeTab =
+      attribute(child(child(root, "bookViews"), "workbookView"), "activeTab");
+  const long long activePlace = activeTab ? activeTab.as_llong(-1) : 0;
+  long long place = -1;
   for (pugi::xml_node s = child(root, "sheets").first_child(); s; s = s.next_sibling()) {
     if (!is(s, "sheet")) continue;
+    ++place;
     const auto rel = rels.find(attribute(s, "id", true).value());
     // Chart and dialog sheets hold no cells.
     if (rel == rels.end() || !typeIs(rel->second.type, "worksheet")) continue;
-    book.sheets.push_back({attribute(s, "name").value(), rel->second.target});
+    const std::string_view state = attribute(s, "state").value();
+    if (place == activePlace) book.active = book.sheets.size();
+    book.sheets.push_back({attribute(s, "name").value(), rel->second.target,
+                           state == "hidden" || state == "veryHidden"});
   }
   return book;
 }
@@ -128,6 +140,7 @@ std::string richText(const pugi::xml_node& node) {
       appendCharacterData(child(c, "t"), text);
     }
   }
+  decodeEscapes(text);
   flatten(text);
   return text;
 }
@@ -182,54 +195,35 @@ struct XlsxContext {
   std::vector<NumberStyle> styles;
   bool system1904 = false;
   std::string part;
+  std::string sheetName;
 };
 
-// What a cell element holds, gathered in one pass over its attributes and children.
+// What a cell element holds, gathered as the sheet streams past.
 struct XlsxCell {
-  bool hasRef = false;
-  std::string_view ref;
-  std::string_view type;
+  long long col = 0;
+  std::string type;
   unsigned style = 0;
-  pugi::xml_node v;
-  pugi::xml_node is;
+  bool hasValue = false;   // a v element
+  bool hasInline = false;  // an is element
+  bool hasFormula = false;
+  std::string value;  // the v element's text, or the inline string's
 };
 
-XlsxCell partsOf(const pugi::xml_node& c) {
-  XlsxCell cell;
-  for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
-    const std::string_view n = localName(a.name());
-    if (n == "r") {
-      cell.hasRef = true;
-      cell.ref = a.value();
-    } else if (n == "t") {
-      cell.type = a.value();
-    } else if (n == "s") {
-      cell.style = a.as_uint();
-    }
-  }
-  for (pugi::xml_node k = c.first_child(); k; k = k.next_sibling()) {
-    if (k.type() != pugi::node_element) continue;
-    const std::string_view n = localName(k.name());
-    if (n == "v") {
-      cell.v = k;
-    } else if (n == "is") {
-      cell.is = k;
-    }
-  }
-  return cell;
-}
-
-std::string xlsxCellText(const XlsxCell& cell, const XlsxContext& ctx) {
+std::string xlsxCellText(XlsxCell& cell, const XlsxContext& ctx) {
   const std::string_view type = cell.type;
-  const std::string_view value = cell.v ? ownText(cell.v) : std::string_view();
-  if (type == "inlineStr" && cell.is) return richText(cell.is);
+  std::string& value = cell.value;
+  if (type == "inlineStr" && cell.hasInline) {
+    decodeEscapes(value);
+    flatten(value);
+    return std::move(value);
+  }
   if (type == "s") {
     if (value.empty()) return {};
     std::size_t index = 0;
     auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
     if (ec != std::errc() || ptr != value.data() + value.size() || index >= ctx.strings.size()) {
-      fail("it is damaged (its part " + ctx.part + " refers to shared string " +
-           std::string(value) + ", which it does not hold).");
+      fail("it is damaged (its part " + ctx.part + " refers to shared string " + value +
+           ", which it does not hold).");
     }
     return ctx.strings[index];
   }
@@ -238,15 +232,15 @@ std::string xlsxCellText(const XlsxCell& cell, const XlsxContext& ctx) {
     return value == "0" || value == "false" ? "FALSE" : "TRUE";
   }
   if (type == "d") return isoDateText(value);
-  std::string text(value);
   if (type == "str" || type == "e" || type == "inlineStr") {
-    flatten(text);
-    return text;
+    if (type != "e") decodeEscapes(value);
+    flatten(value);
+    return std::move(value);
   }
   const std::optional<double> number = readDouble(value);
   if (!number) {
-    flatten(text);
-    return text;
+    flatten(value);
+    return std::move(value);
   }
   const unsigned style = cell.style;
   if (style < ctx.styles.size() && ctx.styles[style] != NumberStyle::Number) {
@@ -255,141 +249,209 @@ std::string xlsxCellText(const XlsxCell& cell, const XlsxContext& ctx) {
   return shortestText(*number);
 }
 
-class XlsxRows {
+// The worksheet streamed through once, element by element, so that its time is linear in
+// its XML and no part of it stands in memory whole. What is kept: the rows that hold a
+// value. A sheet that declares far more empty rows and cells than it holds values is
+// refused as soon as that is plain, and a cell's text as soon as it is longer than any cell
+// can be.
+class XlsxSheetReader : public XmlHandler {
  public:
-  XlsxRows(const XlsxContext& ctx, SheetBuilder& out) : ctx_(ctx), out_(out) {}
+  XlsxSheetReader(const XlsxContext& ctx, SheetBuilder& out) : ctx_(ctx), out_(out) {}
 
-  void add(const pugi::xml_node& row) {
-    if (const pugi::xml_attribute r = attribute(row, "r")) {
-      rowNo_ = r.as_llong();
-      if (rowNo_ < 1 || rowNo_ > (1LL << 40)) {
-        fail("it is damaged (its part " + ctx_.part + " holds a row numbered " + quoted(r.value()) +
-             ").");
-      }
-    } else {
-      ++rowNo_;
+  void read(const Zip& zip) {
+    std::unique_ptr<Zip::Stream> stream = zip.open(ctx_.part);
+    if (!stream) fail("it is damaged (its part " + ctx_.part + " is missing).");
+    XmlStream xml(ctx_.part, *this);
+    std::string buf;
+    bool more = true;
+    while (more) {
+      buf.clear();
+      more = stream->readSome(buf, 1 << 16);
+      xml.feed(buf, !more);
     }
-    cells_.clear();
-    long long col = 0;
-    for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-      if (!is(c, "c")) continue;
-      const XlsxCell cell = partsOf(c);
-      if (cell.hasRef) {
-        col = columnOf(cell.ref);
-        if (col == 0) {
-          fail("it is damaged (its part " + ctx_.part + " holds a cell named " + quoted(cell.ref) +
-               ").");
+    if (!sawRoot_) fail("it is damaged (its part " + ctx_.part + " is not a worksheet).");
+    checkRowsOnce();
+  }
+
+  void start(std::string_view name, const char** atts) override {
+    ++depth_;
+    const std::string_view local = localName(name);
+    if (depth_ == 1) {
+      if (local != "worksheet")
+        fail("it is damaged (its part " + ctx_.part + " is not a worksheet).");
+      sawRoot_ = true;
+    } else if (depth_ == 2) {
+      inData_ = local == "sheetData";
+    } else if (!inData_) {
+      return;
+    } else if (depth_ == 3) {
+      if (local == "row") startRow(atts);
+    } else if (depth_ == 4) {
+      if (inRow_ && local == "c") startCell(atts);
+    } else if (inCell_) {
+      if (depth_ == 5) {
+        if (local == "v") {
+          cell_.hasValue = true;
+          cell_.value.clear();
+          capture_ = true;
+        } else if (local == "f") {
+          cell_.hasFormula = true;
+        } else if (local == "is") {
+          cell_.hasInline = true;
+          cell_.value.clear();
+          inInline_ = true;
         }
-      } else {
-        ++col;
+      } else if (inInline_ && local == "t" && (depth_ == 6 || (depth_ == 7 && inRun_))) {
+        capture_ = true;
+      } else if (inInline_ && depth_ == 6 && local == "r") {
+        inRun_ = true;
       }
-      std::string text = xlsxCellText(cell, ctx_);
-      if (!text.empty()) cells_.emplace_back(col, std::move(text));
     }
-    out_.addRow(rowNo_, 1, cells_);
+  }
+
+  void end() override {
+    if (inData_) {
+      if (depth_ == 3 && inRow_) {
+        endRow();
+      } else if (depth_ == 4 && inCell_) {
+        endCell();
+      } else if (depth_ == 5) {
+        inInline_ = false;
+      } else if (depth_ == 6) {
+        inRun_ = false;
+      }
+      capture_ = false;
+    }
+    if (depth_ == 2) inData_ = false;
+    --depth_;
+  }
+
+  void text(std::string_view s) override {
+    if (!capture_) return;
+    if (cell_.value.size() + s.size() > kMostCellBytes) tooLong(ctx_.sheetName, rowNo_, cell_.col);
+    cell_.value += s;
   }
 
  private:
+  void startRow(const char** atts) {
+    inRow_ = true;
+    const char* r = attributeOf(atts, "r");
+    if (r) {
+      const std::string_view text(r);
+      long long n = 0;
+      auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+      if (ec != std::errc() || ptr != text.data() + text.size() || n < 1 || n > (1LL << 40)) {
+        fail("it is damaged (its part " + ctx_.part + " holds a row numbered " + quoted(r) + ").");
+      }
+      rowNo_ = n;
+    } else {
+      ++rowNo_;
+    }
+    if (!rowNos_.empty() && rowNo_ <= rowNos_.back()) rowsUnordered_ = true;
+    rowNos_.push_back(rowNo_);
+    cells_.clear();
+    cols_.clear();
+    colsUnordered_ = false;
+    col_ = 0;
+    rowValues_ = 0;
+  }
+
+  void endRow() {
+    inRow_ = false;
+    if (colsUnordered_) {
+      std::sort(cols_.begin(), cols_.end());
+      const auto twice = std::adjacent_find(cols_.begin(), cols_.end());
+      if (twice != cols_.end()) givenTwice("cell " + cellName(rowNo_, *twice));
+    }
+    if (rowValues_ == 0) ++blanks_;
+    out_.addRow(rowNo_, 1, cells_);
+    checkNotMostlyEmpty();
+  }
+
+  void startCell(const char** atts) {
+    inCell_ = true;
+    cell_ = XlsxCell();
+    const char* ref = nullptr;
+    for (const char** a = atts; *a; a += 2) {
+      const std::string_view n = localName(a[0]);
+      if (n == "r") {
+        ref = a[1];
+      } else if (n == "t") {
+        cell_.type = a[1];
+      } else if (n == "s") {
+        const std::string_view s(a[1]);
+        std::from_chars(s.data(), s.data() + s.size(), cell_.style);
+      }
+    }
+    if (ref) {
+      col_ = columnOf(ref);
+      if (col_ == 0) {
+        fail("it is damaged (its part " + ctx_.part + " holds a cell named " + quoted(ref) + ").");
+      }
+    } else {
+      ++col_;
+    }
+    cell_.col = col_;
+    if (!cols_.empty() && col_ <= cols_.back()) colsUnordered_ = true;
+    cols_.push_back(col_);
+  }
+
+  void endCell() {
+    inCell_ = false;
+    std::string text = xlsxCellText(cell_, ctx_);
+    if (text.empty()) {
+      ++blanks_;
+      if (cell_.hasFormula && !cell_.hasValue) out_.noteUnsavedFormula(rowNo_, cell_.col);
+      checkNotMostlyEmpty();
+      return;
+    }
+    ++values_;
+    ++rowValues_;
+    cells_.emplace_back(cell_.col, std::move(text));
+  }
+
+  // A row given twice (the rows out of their order) is damage, as a cell given twice is.
+  void checkRowsOnce() {
+    if (!rowsUnordered_) return;
+    std::sort(rowNos_.begin(), rowNos_.end());
+    const auto twice = std::adjacent_find(rowNos_.begin(), rowNos_.end());
+    if (twice != rowNos_.end()) givenTwice("row " + decimalText(*twice));
+  }
+
+  [[noreturn]] void givenTwice(const std::string& what) {
+    fail("it is damaged (its sheet " + quoted(ctx_.sheetName) + " gives " + what + " twice).");
+  }
+
+  void checkNotMostlyEmpty() {
+    if (blanks_ > kMostBlankElements && blanks_ / kBlanksPerValue > values_) {
+      fail("its sheet " + quoted(ctx_.sheetName) + " is mostly empty: it declares at least " +
+           decimalText(blanks_) + " empty rows and cells beside only " + decimalText(values_) +
+           " cells that hold a value." + kEmptyAdvice);
+    }
+  }
+
   const XlsxContext& ctx_;
   SheetBuilder& out_;
+  int depth_ = 0;
+  bool sawRoot_ = false;
+  bool inData_ = false;
+  bool inRow_ = false;
+  bool inCell_ = false;
+  bool inInline_ = false;
+  bool inRun_ = false;
+  bool capture_ = false;
   long long rowNo_ = 0;
+  long long col_ = 0;
+  long long rowValues_ = 0;
+  long long values_ = 0;
+  long long blanks_ = 0;
+  XlsxCell cell_;
   std::vector<std::pair<long long, std::string>> cells_;
+  std::vector<long long> cols_;
+  bool colsUnordered_ = false;
+  std::vector<long long> rowNos_;
+  bool rowsUnordered_ = false;
 };
-
-// The whole worksheet as one document.
-void readXlsxSheetWhole(const Zip& zip, const XlsxContext& ctx, SheetBuilder& out) {
-  auto xml = readXml(zip, ctx.part);
-  const pugi::xml_node root = child(xml->doc, "worksheet");
-  if (!root) fail("it is damaged (its part " + ctx.part + " is not a worksheet).");
-  XlsxRows rows(ctx, out);
-  for (pugi::xml_node row = child(root, "sheetData").first_child(); row; row = row.next_sibling()) {
-    if (is(row, "row")) rows.add(row);
-  }
-}
-
-bool isNameChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '-' || c == '.';
-}
-
-// The worksheet read in pieces of whole rows, so that a large sheet never stands in memory
-// as one document: the pieces are cut after the rows' end tags and each is parsed by
-// itself. Every cut that is not between two rows (an end tag inside a comment or a CDATA
-// section) leaves a piece that does not parse; then, and for a part the cutting does not
-// understand, the answer is false and nothing can be trusted of what was added to out.
-bool readXlsxSheetInPieces(const Zip& zip, const XlsxContext& ctx, SheetBuilder& out) {
-  std::unique_ptr<Zip::Stream> stream = zip.open(ctx.part);
-  if (!stream) return false;
-  constexpr std::size_t kPiece = 1 << 20;
-  std::string buf;
-  bool more = true;
-  // The start tag of sheetData, with the namespace prefix the writer chose.
-  std::size_t body = std::string::npos;
-  std::string prefix;
-  std::size_t from = 0;
-  while (body == std::string::npos) {
-    if (!more) return false;
-    more = stream->readSome(buf, kPiece);
-    if (buf.starts_with("\xFF\xFE") || buf.starts_with("\xFE\xFF")) return false;
-    bool waiting = false;  // a start tag not yet read to its end
-    for (std::size_t hit; (hit = buf.find("sheetData", from)) != std::string::npos;) {
-      const std::size_t after = hit + 9;
-      from = hit;
-      waiting = true;
-      if (after >= buf.size()) break;
-      std::size_t lt = hit;
-      while (lt > 0 && isNameChar(buf[lt - 1])) --lt;
-      const bool prefixed = lt > 0 && buf[lt - 1] == ':';
-      if (prefixed) {
-        --lt;
-        while (lt > 0 && isNameChar(buf[lt - 1])) --lt;
-      }
-      if (lt > 0 && buf[lt - 1] == '<' && (prefixed || lt == hit) &&
-          std::string_view(" \t\r\n/>").find(buf[after]) != std::string_view::npos) {
-        const std::size_t gt = buf.find('>', after);
-        if (gt == std::string::npos) break;
-        if (buf[gt - 1] == '/') return true;  // an empty sheet
-        prefix = buf.substr(lt, hit - lt);
-        body = gt + 1;
-        break;
-      }
-      from = after;
-      waiting = false;
-    }
-    if (!waiting && buf.size() > 9) from = std::max(from, buf.size() - 9);
-  }
-  buf.erase(0, body);
-  const std::string rowEnd = "</" + prefix + "row>";
-  const std::string dataEnd = "</" + prefix + "sheetData>";
-  XlsxRows rows(ctx, out);
-  pugi::xml_document doc;
-  const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single |
-                           pugi::parse_embed_pcdata | pugi::parse_fragment;
-  auto parse = [&](std::size_t size) {
-    const pugi::xml_parse_result result = doc.load_buffer_inplace(buf.data(), size, options);
-    if (result.status == pugi::status_out_of_memory) throw std::bad_alloc();
-    if (!result) return false;
-    for (pugi::xml_node row = doc.first_child(); row; row = row.next_sibling()) {
-      if (is(row, "row")) rows.add(row);
-    }
-    return true;
-  };
-  std::size_t searched = 0;  // the bytes of buf already searched for the end of sheetData
-  while (true) {
-    const std::size_t end = buf.find(dataEnd, searched);
-    if (end != std::string::npos) return parse(end);
-    searched = buf.size() >= dataEnd.size() ? buf.size() - dataEnd.size() + 1 : 0;
-    const std::size_t last = buf.rfind(rowEnd);
-    if (last != std::string::npos && last + rowEnd.size() > kPiece / 2) {
-      const std::size_t size = last + rowEnd.size();
-      if (!parse(size)) return false;
-      buf.erase(0, size);
-      searched = searched > size ? searched - size : 0;
-    }
-    if (!more) return false;
-    more = stream->readSome(buf, kPiece);
-  }
-}
 
 void readXlsxSheet(const Zip& zip, const XlsxBook& book, const XlsxSheet& sheet,
                    SheetBuilder& out) {
@@ -398,19 +460,20 @@ void readXlsxSheet(const Zip& zip, const XlsxBook& book, const XlsxSheet& sheet,
   ctx.styles = readCellStyles(zip, book.stylesPart);
   ctx.system1904 = book.system1904;
   ctx.part = sheet.part;
-  if (readXlsxSheetInPieces(zip, ctx, out)) return;
-  // The whole document tells what is wrong, if anything is.
-  out = SheetBuilder();
-  readXlsxSheetWhole(zip, ctx, out);
+  ctx.sheetName = sheet.name;
+  XlsxSheetReader(ctx, out).read(zip);
 }
 
 class XlsxWorkbook : public Workbook {
  public:
   explicit XlsxWorkbook(std::unique_ptr<Zip> zip) : zip_(std::move(zip)) {
     book_ = readXlsxBook(*zip_);
-    for (const XlsxSheet& s : book_.sheets) names_.push_back(s.name);
+    for (const XlsxSheet& s : book_.sheets) {
+      names_.push_back(s.name);
+      hidden_.push_back(s.hidden);
+    }
+    active_ = book_.active;
   }
-  const std::vector<std::string>& names() const override { return names_; }
   void readSheet(std::size_t index, SheetBuilder& out) override {
     readXlsxSheet(*zip_, book_, book_.sheets[index], out);
   }
@@ -418,7 +481,6 @@ class XlsxWorkbook : public Workbook {
  private:
   std::unique_ptr<Zip> zip_;
   XlsxBook book_;
-  std::vector<std::string> names_;
 };
 
 }  // namespace
