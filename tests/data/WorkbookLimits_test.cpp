@@ -31,18 +31,11 @@ TEST(WorkbookLimits, EmptinessAndOverlongCellsAreRefusedByName) {
     std::string says;  // empty: read, as text
     std::string text;
   } cases[] = {
-      {"blank rows after the data",
-       ratings +
-           [] {
-             std::string rows;
-             for (long long r = 2; r <= 2'200'000; ++r)
-               rows += "<row r=\"" + std::to_string(r) + "\"/>";
-             return rows;
-           }(),
-       "its sheet \"S\" is mostly empty: it declares at least 2097153 empty rows and cells "
+      {"blank rows after the data", ratings + repeat("<row/>", 1'100'000),
+       "its sheet \"S\" is mostly empty: it declares at least 1048577 empty rows and cells "
        "beside only 2 cells that hold a value.",
        ""},
-      {"empty cells in one row", ratings + "<row r=\"2\">" + repeat("<c/>", 2'100'000) + "</row>",
+      {"empty cells in one row", ratings + "<row r=\"2\">" + repeat("<c/>", 1'100'000) + "</row>",
        "its sheet \"S\" is mostly empty", ""},
       {"values at the far corners",
        ratings + "<row r=\"1048576\"><c r=\"XFD1048576\"><v>3</v></c></row>",

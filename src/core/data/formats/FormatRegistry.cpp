@@ -38,7 +38,9 @@ std::string upperCase(std::string_view s) {
 }  // namespace
 
 SheetList DataFormat::sheets(const std::string&) const {
-  return {false, {}, "it holds no sheets."};
+  SheetList none;
+  none.error = "it holds no sheets.";
+  return none;
 }
 
 std::string DataFormat::shortEnding(const std::string&) const {

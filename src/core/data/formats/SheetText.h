@@ -22,7 +22,7 @@ constexpr std::size_t kMostCellBytes = 32767;
 // of the range its values span) outnumber its values this many times over, past a floor
 // that no sheet the import takes reaches by its gaps.
 constexpr long long kBlanksPerValue = 64;
-constexpr long long kMostBlankElements = 1LL << 21;
+constexpr long long kMostBlankElements = 1LL << 20;
 constexpr double kMostEmptyRange = double(1LL << 24);
 // What a mostly empty sheet's message advises.
 inline constexpr const char* kEmptyAdvice =
