@@ -26,24 +26,24 @@ int defaultDisplay(int k) {
 
 TEST(OutputPage, BoxesStartAsThePageDescribes) {
   const char* names[kDisplayCount] = {"  Raw ratings",
-                           "  Raw ratings if removals occur",
-                           "Correspondence among Observers",
-                           "  Analysis by Stimuli",
-                           "Distribution of Ratings",
-                           "Stimlus-level correlation table",
-                           "Condition-level correlation table",
-                           "Scattergram of two output measures",
-                           "  Z-scores",
-                           "  Least squares ratings",
-                           "  Baseline-adjusted Z-scores",
-                           "  Baseline-adjusted least squares ratings",
-                           "PCA Eigenvalues",
-                           "PCA Component loadings",
-                           "PCA Component scores",
-                           "PCA Scattergrams of loadings",
-                           "PCA Scattergrams of scores",
-                           "PCA Correlations of components",
-                           "Analysis by Observers"};
+                                      "  Raw ratings if removals occur",
+                                      "Correspondence among Observers",
+                                      "  Analysis by Stimuli",
+                                      "Distribution of Ratings",
+                                      "Stimlus-level correlation table",
+                                      "Condition-level correlation table",
+                                      "Scattergram of two output measures",
+                                      "  Z-scores",
+                                      "  Least squares ratings",
+                                      "  Baseline-adjusted Z-scores",
+                                      "  Baseline-adjusted least squares ratings",
+                                      "PCA Eigenvalues",
+                                      "PCA Component loadings",
+                                      "PCA Component scores",
+                                      "PCA Scattergrams of loadings",
+                                      "PCA Scattergrams of scores",
+                                      "PCA Correlations of components",
+                                      "Analysis by Observers"};
   test::ParamsPage p;
   for (int k = 1; k <= kDisplayCount; ++k) {
     SCOPED_TRACE(k);
@@ -172,7 +172,8 @@ TEST(LoadExample, FillsBothPagesWithTheBuiltInSet) {
   }
   EXPECT_EQ(p.enabledPresets(),
             (std::vector<std::string>{"in09", "in110", "in55", "out09", "out110", "out55"}));
-  for (int k = 1; k <= kDisplayCount; ++k) EXPECT_EQ(p.f(dis(k)).checkState(), defaultDisplay(k)) << k;
+  for (int k = 1; k <= kDisplayCount; ++k)
+    EXPECT_EQ(p.f(dis(k)).checkState(), defaultDisplay(k)) << k;
   EXPECT_EQ(p.f("outsav1").checkState(), 0);
   EXPECT_EQ(p.f("outsav13").checkState(), 1);
   EXPECT_EQ(p.f("outsav14").checkState(), 2);
