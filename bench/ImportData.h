@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data files of the import benchmarks, the same bytes on every machine: a small
 // splitmix64 generator (no std distribution, whose output differs between libraries).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tabrix and scorva against the tools researchers would otherwise use, on one machine in
 # one run: installs the anchors when missing (Debian packages), builds the benchmarks in a
 # Release folder, generates the data (fixed seeds) and prints one table of ratios.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our side of bench/compare.sh, timed in-process like the anchors:
 //   compare_bench import REPS FILE...    loadDataFile on each FILE (already cached)
 //   compare_bench write REPS FILE OUT    the engine data file of FILE's ratings, written to

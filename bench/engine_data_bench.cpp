@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engine data file writer throughput (bytes/s of .dat written), from memory to a stream
 // that keeps nothing, and to a file replaced atomically.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the import benchmark's data files into a folder, for comparisons with other
 // readers:  tabrix_gen_data FOLDER  ->  FOLDER/wide.csv (2,000 x 2,000), FOLDER/tall.txt
 // (30,000 x 300, tab-delimited).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid on a big file, through the real widgets (run it with QT_QPA_PLATFORM=offscreen):
 //   grid_bench REPS FILE
 // Types the missing value, opens FILE with the Open button and paints the window at once,

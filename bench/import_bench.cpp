@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import throughput (bytes/s of data file) and the cost of copying a whole grid.
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The report window on the engine's report of 2,000 observers x 2,000 stimuli with every
 # display on (about 274 MB) and its results file: time to the first screen, to the first
 # display listed, to the whole displays list and line index, to the Charts tab, the

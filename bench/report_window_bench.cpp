@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report window on a big report, through the real widgets (run it with
 // QT_QPA_PLATFORM=offscreen):
 //   report_window_bench REPORT [PICTURE.png]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The speed table: Tabrix and scorva against their anchors, side by side on one machine in
 # one run, from a clean Release build. Prints one table (ours, the anchor, the ratio, the
 # target), the BLAS that R loads, and the load average beside every figure (the machine

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a workbook's sheet: time against the size of its XML (linear: the same bytes/s at
 // 1, 4 and 16 MB), and a 2 MB workbook whose sheet unpacks to 2 GiB of empty rows, which
 // is refused at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the data file import. The first byte picks the delimiter and the
 // missing-value text, so both splitting rules and the missing-text comparison are reached.
 #include <cstddef>

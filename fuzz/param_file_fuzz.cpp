@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the parameter file reader. Whatever it reads must survive a
 // round trip: written out and read back, the same state writes the same bytes again. A file
 // that Open takes gives a file that Open takes again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the engine's control-file reader: it either reads a control
 // whose counts the rest of the engine can rely on, or throws an InputError; nothing else.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the engine's data-file reader. The first two bytes give the
 // counts the control file would promise (1 to 64 stimuli and observers); the rest is the
 // file, written to a temporary path because the reader takes a path.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Agreement among observers on a complete stimuli-by-observers matrix: correlations,
 // alpha, intraclass correlations, item-rest correlations. Everything but the observer
 // correlation matrix itself comes from column sums, so the cost follows the ratings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "agreement_text.hpp"
 
 #include "numtext.hpp"

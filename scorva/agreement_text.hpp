@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report's lines for the agreement tests and intervals, and the notes that explain a
 // figure left as '.'.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From the raw data to every measure the report shows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control file the front-end writes and the engine reads on standard input.
 #pragma once
 

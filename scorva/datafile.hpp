@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine data file: one line per stimulus, one five-column integer per observer.
 #pragma once
 

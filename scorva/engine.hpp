@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One run of the engine: control file in, report out, saved-output file beside.
 #pragma once
 

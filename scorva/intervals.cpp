@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "intervals.hpp"
 
 #include "numtext.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests and 95% confidence intervals for the agreement coefficients: the F tests of the six
 // intraclass correlations and their intervals (Shrout & Fleiss 1979; McGraw & Wong 1996),
 // and Feldt's interval for Cronbach's alpha. Every function returns NaN for what cannot be

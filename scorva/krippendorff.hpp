@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Krippendorff's alpha for interval data over every pairable rating, with a percentile
 // bootstrap interval over stimuli.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Krippendorff's alpha at each level of measurement (nominal, ordinal, interval, ratio) with
 // its percentile bootstrap interval over stimuli, drawn as the interval-level figure draws
 // them (same generator, seed and order), so the interval level gives the same interval.

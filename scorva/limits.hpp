@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a run will take, estimated from the counts on the control file before any work:
 // the report's size display by display, the saved-output file's size and the memory at
 // the run's peak. The counts as read bound those after the removals, so the figures are

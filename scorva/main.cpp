@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // scorva: reads the control file on standard input, writes the report on standard output.
 #include <unistd.h>
 

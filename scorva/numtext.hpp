@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number reading and writing without the locale, and the fixed-width cells of the report.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // McDonald's omega (total) from a one-factor minimum-residual fit of the observers'
 // correlations over the stimuli every observer rated: the loadings minimise the sum of the
 // squared off-diagonal residuals r_ij - l_i l_j, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mean inter-observer correlation over pairwise-complete stimuli: every pair of
 // observers correlated over the stimuli both rated, so it needs no stimulus that every
 // observer rated.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Progress lines on standard error while the engine works:
 //   progress FRACTION STAGE
 // FRACTION from 0 to 1 with two decimals, never going back; STAGE one lower-case word. A

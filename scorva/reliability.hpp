@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reliability over every rating, from the variance components of the crossed model: the
 // agreement (absolute) and consistency intraclass correlations for one observer and for the
 // mean of k, their 95% intervals by the profile likelihood, and the generalizability

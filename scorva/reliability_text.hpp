@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report's lines for the figures over every rating: the variance components, the ICCs
 // of agreement and consistency with their intervals, the generalizability coefficients and
 // the decision study, Krippendorff's alpha at each level, and omega; and the notes that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every figure of a run as JSON, for scripts: numbers as numbers, missing values as null.
 #pragma once
 

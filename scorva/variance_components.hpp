@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Variance components of the crossed random-effects model
 //   rating = mu + stimulus + observer + residual
 // fitted by REML over every rating there is (a missing rating is simply absent), so a design

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and starts Tabrix on an example. Without a display it
 # says so, walks the example with tabrix-batch instead, and shows how to run the window
 # under xvfb-run.

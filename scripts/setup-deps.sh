@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # setup-deps.sh [--programs]: installs what building and testing Tabrix needs on Debian 12
 # (as root, or through sudo). With --programs, only what building and running the three
 # programs needs (scripts/run-tabrix.sh): no test framework, browser or checker.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test through ctest; then the same tests
 # in a sanitizer build, and each fuzz target for a bounded time when clang is present.
 set -euo pipefail

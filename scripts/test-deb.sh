@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # test-deb.sh [BUILD]: builds the three programs as a distribution would (the hardening flags
 # of dpkg-buildflags, no tests) into BUILD (default build-deb/), makes the Debian packages
 # scorva and tabrix with cpack, checks them with lintian (no error, no warning, no missing

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The base-R anchor for the engine: on an engine data file's ratings (stimuli as rows,
 # observers as columns), the removals the benchmark's control file asks for (an observer
 # missing at least stimuli/20 + 1 ratings, then a stimulus missing at least observers/20 + 1

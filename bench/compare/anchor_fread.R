@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The R anchor, timed in-process (interpreter start-up excluded): data.table::fread with one
 # thread reading each FILE into an integer matrix (empty fields NA).
 #   Rscript anchor_fread.R REPS FILE...

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Python anchors, timed in-process (interpreter start-up excluded):
 #   read  REPS FILE...          pandas.read_csv into an integer matrix (missing -> 9999)
 #   write REPS FILE OUT         numpy.savetxt(fmt='%5d', delimiter='') of FILE's matrix in

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The statistics anchor: psych's alpha and principal components on an engine data file's
 # ratings (stimuli as rows, observers as items), the stimuli every observer rated, timed
 # in-process (start-up and reading excluded).

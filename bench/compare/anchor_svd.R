@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The base-R anchor for the engine with many observers: as anchor_base.R (the same removals,
 # the stimuli every remaining observer rated, the z-scores), then five components from the
 # thin singular value decomposition of the z-scores instead of the observers' correlation

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the agreement figures that use every pairable rating on a benchmark run's kept
 // ratings: Krippendorff's alpha alone, with its 1,000-resample bootstrap, and the pairwise
 // mean correlation; medians of REPS runs, in milliseconds.

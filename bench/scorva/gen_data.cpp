@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes an engine data file and a control file for a benchmark run:
 //   scorva_bench_gen FOLDER OBSERVERS STIMULI [FLAGS]
 // Ratings 1..10: a stimulus effect, an observer's own offset and spread, and noise. One

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the variance components (and the reliability figures with their intervals) on
 // generated crossed ratings, in processor time; optionally writes the same ratings as
 // "stimulus,observer,rating" lines for another program to fit.

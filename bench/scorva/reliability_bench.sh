@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The variance components of OBSERVERS x STIMULI generated ratings with a fraction missing
 # (default 20,000 x 200, 80% missing: 800,000 ratings), in processor time, beside lme4's
 # lmer(y ~ 1 + (1 | observer) + (1 | stimulus), REML = TRUE) on the same ratings when R and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How often the 95% intervals of ICC(A,1) and ICC(C,1) cover the true values, over simulated
 // crossed data sets with known variances and ratings missing at random (the test runs 200
 // such sets; this runs as many as asked, for a closer figure).

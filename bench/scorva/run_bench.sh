@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the engine on OBSERVERS x STIMULI generated ratings (default 2000 x 2000), all
 # displays on, with its peak memory; with R and psych installed, also the same
 # correlations, alpha and principal components in R on the same data.

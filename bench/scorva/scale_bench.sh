@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The engine at scale, whole processes, one run each, side by side:
 # - 2,000 observers x 2,000 stimuli, every display on, against base R doing the z-scores,
 #   the correlation matrix, its eigen decomposition and five components on the same file

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The share of a run's time each part takes, from the engine's progress lines, as the
 # window runs it (every display on, nothing saved, the results file written): for the table
 # of stage shares in scorva/progress.hpp. One run per shape; SHAPES picks them (default

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the PNG sizes of the application icon from tabrix.svg (Debian: librsvg2-bin).
 # The PNGs are committed, so a build needs no renderer; run this after editing the SVG.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Displays 9 to 12: z-scores (9), least squares ratings (10) and the two minus each
 // observer's baseline mean (11, 12), kept stimuli by kept observers with the stimulus
 // means closing each row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display 3: how the observers agree, on the stimuli every remaining observer rated (and,
 // for Krippendorff's alpha and the pairwise mean r, on every pairable rating), with the
 // observers' correlation matrix.

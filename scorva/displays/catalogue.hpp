@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's displays, one row each: number, name, whether it can be saved, whether the
 // wizard has it on by default, what it costs, and its writers. The report, the saved-output
 // file, the results file, the limits and the control file's flag line go over this table;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Displays 13 to 18: the principal components of the kept observers' standardized ratings:
 // eigenvalues (13), loadings (14, plotted in 16), scores (15, plotted in 17) and the
 // scores' correlations with the stimulus measures (18).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display 5: how often each value of the output scale was given to each kept stimulus, the
 // missing ratings last, and the totals.
 #include "displays/json.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the displays' results-file writers share: the JSON value type, numbers that are
 // null when missing, matrices, and the writer of one display's entry member by member.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Displays 6, 7 and 8: the six stimulus measures against each other, over the stimuli (6),
 // as condition means (7), and as scattergrams of the pairs that correlate below the
 // threshold (8).

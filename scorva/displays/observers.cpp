@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display 19: every observer's count, missing ratings, mean, spread, correlation with the
 // group and whether it was kept.
 #include "displays/json.hpp"

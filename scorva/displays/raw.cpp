@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Displays 1 and 2: the ratings on the output scale, of every stimulus and observer, or of
 // those kept after the removals.
 #include "displays/json.hpp"

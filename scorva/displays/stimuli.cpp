@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display 4: each kept stimulus's condition, count, mean, median, standard deviation and
 // its mean z-score and least squares rating, plain and baseline-adjusted.
 #include "displays/json.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the displays' text writers share: the buffered sink, the notes under a display, the
 // paneled tables, the row labels and the saved-output file's comma-separated fields.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The writers of each display, as the catalogue's rows name them. Each unit (a file of
 // this folder) computes its display's figures into one value, and its text, saved-output
 // and JSON writers only format that value. A unit may serve several displays; `number`

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host of tabrix-batch: boxes go to standard error as one line each, questions are
 // answered from the --yes flag, file dialogs from the command line, and nothing is

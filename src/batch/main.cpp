@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tabrix-batch: the wizard's road without a window, for scripts and end-to-end tests.
 #include <QEventLoop>
 #include <QGuiApplication>

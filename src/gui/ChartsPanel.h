@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Charts tab of the report window: the run's charts listed on the left, the chosen one
 // drawn (tooltips on its points), and its export as PNG or SVG or to the clipboard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The secondary windows: the PCA options dialog (modeless), the missing-value dialog
 // (modal), the About box and the splash window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window that shows the engine's run: its stage and how far it is, with a Cancel
 // button. Modeless, so the main window stays usable while the engine works.

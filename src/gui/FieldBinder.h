@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Binds widgets to the PageFields of one window, both ways: a user edit calls the field's
 // own event (edit, toggleByUser, click, loseFocus, keyPress); a change of the field

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Data page's grid: a table model that reads the ratings in place through the core's
 // grid functions. It holds no item per cell, so a 2,000 x 2,000 file costs nothing here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: every field of frmMain on screen, the desktop ports of the logic
 // object (it owns it), the settings at start and close, and the layout on resize.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The font of the text windows, the summary box and printed text: every character as
 // wide as the next, so the report's and the control file's columns line up.

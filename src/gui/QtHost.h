@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop ports of the Qt window: message boxes, file dialogs, printing and the
 // clipboard.

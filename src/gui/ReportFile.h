@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A text file read in pieces, for reports of any size: the file stays on disk, a few blocks
 // of it are cached, and a sparse line index (the byte offset of every 128th line) is built

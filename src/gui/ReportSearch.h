@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Find in a report of any size: the file is searched in pieces on a thread of its own, from
 // a byte offset on (or back), once round the file, and can be stopped at any time. Letters

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report shown read-only, whatever its size: the view paints only the lines in sight,
 // each read from the file when painted (ReportFile). Mouse and keyboard select, Ctrl+C

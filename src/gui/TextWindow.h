@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tabrix's own text window: the engine's report (read-only, with Print and Save As, read
 // from the file in pieces whatever its size) or the control file (editable, with Save, held

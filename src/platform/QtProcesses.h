@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Processes through QProcess: started directly (never through a shell), with the
 // process API's own redirections; what they say and their end arrive through QProcess's

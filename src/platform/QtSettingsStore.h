@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings store: QSettings, INI format, user scope; the application name of each call
 // names the file, the section its group.

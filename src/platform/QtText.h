@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The core holds texts as bytes in the system's code page; Qt holds Unicode. These two
 // functions are the only crossing.

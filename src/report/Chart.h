@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A chart as data: its points, reference lines, legend and labels, or the reason it is
 // empty. ChartData builds them from a run's results; ChartDrawing draws them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A chart drawn with QPainter, so one drawing serves the window, PNG, SVG, the PDF and the
 // HTML export.

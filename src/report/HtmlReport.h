@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole report as one self-contained HTML file: the run's figures as HTML tables, the
 // charts as inline SVG, the text report itself; no scripts, no external files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole report as PDF through Qt's printing: the text report page after page in a
 // monospaced font (long lines carried on to the next), then one chart a page, drawn by the

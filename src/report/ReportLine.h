@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One line of the text report as the window, the PDF and the search show it.
 #include <QByteArray>

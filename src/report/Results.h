@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's results file (NAME.json beside NAME.out): read, its schema checked, and
 // checked against the text report it sits beside, so charts never show another run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's display catalogue (`scorva --list-displays`) against the Output Options
 // page's own list: the same displays in the same order, each with the same name, save box
 // and default. The two programs share no code, so this is what keeps them from drifting.

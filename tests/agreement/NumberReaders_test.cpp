@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tabrix's number reader and the engine's read every text alike: the same texts are
 // numbers, with the same value. A magnitude a double cannot hold (1e400, 1e-400) is a
 // number to neither, so no field passes Tabrix's checks only to be refused by the engine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random parameter files across both programs: whatever the Summary page accepts either
 // reads in the engine, or the check before the run stops it with a message naming a page
 // field. The engine never has to refuse a control file Tabrix lets through.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rating matrix's storage: large blocks come zeroed and whole, whichever way they are
 // allocated, and ownership moves without copying.
 #include <gtest/gtest.h>

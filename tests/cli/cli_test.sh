@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cli_test.sh VERSION MANDIR EXAMPLES PROGRAM...: each program's command line as GNU programs
 # have it, with no display: --help and --version on standard output with exit 0 and nothing
 # on standard error; an unknown option as one line and "Try 'PROGRAM --help'." on standard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Short integer fields are read by a quicker road than the rest; what a file yields must not
 // depend on which road a field took. A missing-value text of one digit turns the quick road
 // off, so the same file parsed with "7" and with "-7" (neither of them in the file) must

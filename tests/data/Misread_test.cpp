@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files that were once misread (data/misread), through the Data page as a user opens
 // them: each gives its engine data file on Forward, or is refused with nothing changed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Workbooks opened through the Data page: the same road as their tab-delimited twins.
 #include <gtest/gtest.h>
 

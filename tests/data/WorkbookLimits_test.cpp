@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Workbooks that declare far more than they hold, hide sheets, give a cell twice or escape
 // characters: each built here from the few elements it is about.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One run of tabrix-batch in a fresh work folder, compared with expected files.
 #
 #   BATCH     the program

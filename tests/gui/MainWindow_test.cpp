@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt window as a user meets it: widgets mirror their fields both ways, the settings
 // survive a close, the grid's pop-up, clipboard and printing, the dialogs and the text
 // window. Modal steps are answered ahead through the host, never by waiting on a dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report window over reports of any size: lines read from the file in pieces, the
 // keyboard and the clipboard, Save As byte for byte, a report larger than the memory the
 // process may use; the displays list and its jumps, Find, the Charts tab and the exports.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows on a 1366 x 768 laptop screen at the scale factor this run was started with
 // (QT_SCALE_FACTOR): each page of the main window and the report window open wholly on the
 // screen with fresh settings, every control inside its window (or inside the pages that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the main window through a walk and takes pictures of it, for the README and for
 // looking at the window without a person at it:
 //

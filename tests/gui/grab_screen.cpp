@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures the whole screen of the display it runs on, after a wait, into a PNG file:
 //   grab_screen SECONDS PNG
 // The screenshot script starts tabrix on a virtual display and pictures it with this.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures of the report window on a virtual display: the example's photos analysed with
 # every display on (its report and results file), then the displays list after a jump,
 # Find, and each chart, as PNG files in OUTDIR:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the report window for a person to look at: the displays list after a jump,
 // Find, and each chart of the Charts tab.
 //   report_shots REPORT OUTDIR      (REPORT's results file NAME.json beside it)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts tabrix as a user would, on a virtual display, and pictures the whole screen:
 #   tests/gui/screenshot.sh OUT.png [TABRIX ARGUMENTS...]
 # Without arguments tabrix opens a copy of the example PHOTOS.csv with -1 as the missing

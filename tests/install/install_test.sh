@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # install_test.sh BUILD VERSION GUI ENGINE: `cmake --install BUILD` into a temporary prefix,
 # then checks the layout, validates the desktop entry, the AppStream metadata, the type of
 # parameter files and the manual pages, and runs the installed tabrix-batch on a copy of an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editing rules of the Input Parameters page, driven through the fields as a user
 // types and as code sets texts.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // getParameters and putParameters: the pairs, the 16-bit conversions, where each stops
 // on failure, and the round trip through the analysis state.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Output Options page: its boxes, resetParameters, the example, Clear, and the PCA
 // options dialog's life.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A main window's logic over the scripted host, with helpers for the parameter pages.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // validateParameters: every message in table order, the gates of conditions 2 to 5, and
 // the box it shows.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in engine for tests: reads the control file on standard input, writes a report
 // on standard output. FAKE_ENGINE_MODE picks a misbehaviour: "fail" (error lines, exit 3),
 // "crash" (a signal), "sleep:MS" (works that long first), "sav:NAME" (also writes NAME in

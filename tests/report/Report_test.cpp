@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results file checked against its report, the charts it gives, and the HTML writer's
 // failures.
 #include <gtest/gtest.h>

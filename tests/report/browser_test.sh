@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The HTML export opened in a real browser: headless Chromium dumps the DOM it built, which
 # must hold the expected charts (<svg>) and tables, and a screenshot is not blank.
 # Usage: browser_test.sh REPORT_HTML_TOOL DATA_DIR WORK_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the HTML of a report and its results: the browser test's input.
 #include <QGuiApplication>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad data and parameter files through the commands a user runs: every one is either read
 // in a defined way or refused with a box saying what is wrong, and a refusal leaves the
 // analysis in hand and every earlier file as they were.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad control and data files given to scorva, run as the program it is: every fault ends
 // with exit status 2 and a message naming the file and the line, never a crash.
 #include <gtest/gtest.h>

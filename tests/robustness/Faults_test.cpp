@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paths with shell syntax and odd bytes through tabrix-batch and the engine; a full disk
 // and an unwritable folder under each of the three files the front end writes; an engine
 // that crashes, fails or hangs until the window closes.

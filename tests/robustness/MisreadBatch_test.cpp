@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files that were once misread (data/misread) and the files beside the data, through
 // tabrix-batch as a script runs it: the engine data file, or the refusal with status 1 and
 // nothing written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the programs may write over, run as the programs they are: the data file and the
 // analysis' own files, read-only files and names that are not regular files are left alone;
 // the files of a run replace the earlier ones together and only when every one of them was

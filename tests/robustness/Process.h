@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a program directly (no shell), with standard input from a file and both outputs
 // captured, so a test sees its exit status or the signal that ended it.

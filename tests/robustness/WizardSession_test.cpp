@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole session in the Qt window under the offscreen platform: open a data file, walk
 // the pages, open a parameter file, run the real engine, see the report, close. Run under
 // the sanitizer build (or valgrind) it is the leak check of a wizard session.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The agreement tests and intervals, Krippendorff's alpha and the pairwise mean correlation
 // against published values and against their definitions computed the long way.
 #include <gtest/gtest.h>

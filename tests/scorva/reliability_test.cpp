@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reliability over every rating: the variance components against lme4, the ICCs and their
 // intervals (against the mean-square ICCs on complete data, and by their coverage over
 // simulated data sets), the decision study, Krippendorff's alpha at every level against the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSON results against the text report of the same run: every figure compared is the
 // report's text of the JSON's number, and a missing one is null where the report prints '.'.
 #include <gtest/gtest.h>

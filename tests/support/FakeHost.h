@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scripted host of the core tests: records every box, dialog, print and clipboard
 // call, and answers from queues.

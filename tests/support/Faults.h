@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Faults that hold for every user, root included, so the failure paths run in CI too.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data files that were once misread, one folder each under data/misread. A folder
 // holds the data file (perhaps in a folder of its own), a `case` file of keyword lines, and

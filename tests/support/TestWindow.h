@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window as the Qt tests and the screenshot driver use it: every box, file dialog
 // and printer dialog is answered from queues set ahead (never shown, never waited on), and

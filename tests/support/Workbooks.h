@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Workbooks written by test code: a zip of the parts given, or a small .xlsx or .ods around
 // the sheets' XML, so that a test shows the very elements it is about and large workbooks

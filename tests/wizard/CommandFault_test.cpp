@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fault inside a command: the command stops, a box says so, and the state, the page and
 // the files are as they were before it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter files beside the data as the wizard writes and reads them: the default one
 // kept one generation back and never written over when read-only, and files that are not
 // parameter files refused by Open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A main window's logic over the scripted host, with a small data file in a temporary
 // folder and helpers that act as the user does on the wizard's pages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record of the analysis in hand: file names, the rating matrix, a copy of every run
 // parameter, the wizard page and the members through which message boxes are shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every page rule works on: the analysis state, the field registries, the host ports
 // and the box helpers. The rules themselves are attached from above (root/MainLogic), so

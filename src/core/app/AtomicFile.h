@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing a file whole: the bytes go to a temporary file in the same folder and the
 // temporary file then takes the target's name. A failed write never leaves a half file or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Message box styles and answers. The numbers are the box codes the program has always
 // used (a Yes/No question with a question mark and No as the default is 292), so a style

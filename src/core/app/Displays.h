@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's displays as the Output Options page offers them, one row each: the number,
 // the page's caption, whether its save box can be checked, whether it is on by default and

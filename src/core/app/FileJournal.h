@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The files one command replaced or created, so that a command stopped by a fault can put
 // them back. The atomic writer reports each target before it replaces it; the old file is

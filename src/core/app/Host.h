@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything that touches the desktop goes through these ports. The Qt window, the
 // console of tabrix-batch and the scripted test host each implement them.

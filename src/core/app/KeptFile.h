@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file as it is now, held open while another program may give its name to a new file, so
 // that the earlier bytes can be put back under the name. It holds no second name: a keeper

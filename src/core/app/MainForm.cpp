@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The named controls of the main window, the PCA options dialog and the missing-value
 // dialog, with their captions, tooltips, limits and initial states. Each member is created
 // where the form's constructor reaches it, so the registry's order is the members' order.

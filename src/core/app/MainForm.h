@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The typed forms. Every named control of a window is a member of its form, so a rule names
 // it as `form.intitle` and the compiler checks the name. A form is also its window's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one reader of numbers typed by people or found in files: blanks around, an
 // optional sign, digits with at most one decimal point (at least one digit), an optional

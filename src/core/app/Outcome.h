@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a command did. Callers (tabrix-batch, tests) decide from this alone, never from
 // what the page shows afterwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What Tabrix may write over: the one rule for the files of a run and for the files the user
 // names for a run's report elsewhere (tabrix-batch --html, the report window's Export Report

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The toolkit-neutral model of one named control. The rules of every page react to its
 // events; the GUI only mirrors it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rating matrix in the data file's own orientation: 16-bit ratings, rows and columns
 // counted from 1, 9999 for a missing rating (also where a line had no field: the import

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The files opened last, newest first, for File > Recent Files. They are kept in the
 // settings store under application "Tabrix", section "RecentFiles", keys File1 to File8;

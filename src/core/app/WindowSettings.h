@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's place and size and the last folder, kept in the settings store under
 // application "Tabrix", section "Settings".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a tab- or comma-delimited data file into the rating matrix.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Data page: the missing value, choosing the data file, the grid with Transpose,
 // copy and print.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine control file: the fixed-column text the engine reads on its standard input.
 #include <ostream>

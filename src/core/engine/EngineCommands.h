@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine job: the engine data file with the input defaults, the control file, running
 // the engine and showing its report.

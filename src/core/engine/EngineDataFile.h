@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine data file (one line per stimulus, five columns per observer, CR LF) and the
 // input defaults put into the Input Parameters page on Forward from the Data page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's progress lines on its standard error: `progress FRACTION STAGE`, FRACTION
 // from 0 to 1, STAGE one word. Only these lines start with "progress ".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running the engine: the saved-output check, the start, its end, the report.
 #include <cstdint>

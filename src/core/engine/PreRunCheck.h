@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The check before the engine starts: what the engine would refuse in the control file the
 // page gives, said in the page's terms ("Output scale: value 5 is empty").

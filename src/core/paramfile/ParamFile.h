@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The parameter file: 100 lines, text items in double quotes, integer items bare, CR LF.
 #include <istream>

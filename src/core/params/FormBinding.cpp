@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copying between the page fields and the analysis state, pair by pair in one fixed
 // order. getParameters stops at the first text that is no 16-bit integer; putParameters
 // at the first check value a box cannot hold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Output Options defaults (resetParameters), the PCA options dialog and the built-in
 // example.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scale presets and the changeable save boxes, shared by the rules and the defaults.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editing rules of the Input Parameters page: the two counts kept equal with their
 // preset buttons, the presets themselves, and the fields that only ever hold a number.
 #include "params/ParamRules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The parameter pages: editing rules, validation, output and PCA options, form binding,
 // example and clearing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gate before the summary and before a save: the first missing or malformed entry of
 // the Input Parameters page, in a fixed order.
 #include "app/AppContext.h"

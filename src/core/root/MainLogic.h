@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's logic object and the composition root of the core: it owns the
 // analysis state, the field registries and the host ports (through AppContext) and attaches

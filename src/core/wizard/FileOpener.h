@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files named from outside the Open dialogs: on the command line, dropped on the window or
 // chosen under File > Recent Files. A data file opens as the Open button opens the file

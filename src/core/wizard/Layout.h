@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's layout arithmetic, in twips: where the page frames and the controls
 // that follow the window's size go, and the window's minimum size. Pure functions, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Wizard navigation, the Summary page and the window layout arithmetic.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a results file's document into RunResults, once: one reader for the title block and
 // one for each display the charts and tables use. A value of the wrong kind is a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's results file as typed values: the run's title block and, for each display
 // the charts and tables use, one value with its figures. Read once (ResultsReader), then

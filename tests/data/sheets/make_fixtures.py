@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the spreadsheet fixtures of the import tests into this folder.
 
     /usr/bin/python3 tests/data/sheets/make_fixtures.py

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the reliability fixtures: small rating matrices (stimuli as rows, observers as
 # columns, NA for a missing rating) and the figures lme4 and psych give for them, which the
 # engine's tests hold it to. Run once from this folder when a fixture is added:

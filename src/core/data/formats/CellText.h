@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A cell's value as the text of a sheet's tab-delimited export shows it: numbers in their
 // shortest form, dates and times as ISO 8601 text, never a tab or line break.

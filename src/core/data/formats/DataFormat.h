@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A data file format: how the file dialog lists it, which file names are its own, and how a
 // file of it is read to the text the one data parser takes. The formats are registered in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The registry of file formats: the one place that knows file name endings. Every question
 // about what a name's ending means (which data format reads the file, the file dialog's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The .ods workbook: its tables in content.xml, with repeated rows and cells; the
 // attributes are named with the prefixes every writer of the format uses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sheet as rows of fields, and its text: one line per row from row 1 to the last row
 // holding a value, one field per column from column A to the last column holding a value

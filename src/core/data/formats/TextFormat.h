@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Delimited text files: a name ending in .csv is read at commas, any other at tabs.
 #include "data/formats/DataFormat.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Spreadsheet workbooks (.xlsx, .ods) read as the text a tab-delimited export of one sheet
 // gives, so that the text import reads them by its own rules.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A reason a workbook cannot be read, and the little text helpers its readers share.
 #include <algorithm>

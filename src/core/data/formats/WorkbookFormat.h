@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Spreadsheet workbooks: one sheet of the file read as the text of its tab-delimited export
 // (Workbook.h). Which kind of workbook a file is comes from its content, so a workbook read

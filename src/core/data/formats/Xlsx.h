@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The .xlsx workbook: its workbook part found through the package relationships, shared
 // strings, cell styles (for dates and times) and each worksheet read in pieces of rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // XML parts of a workbook, as a document (pugixml) or streamed once (expat). Element and
 // attribute names are compared by their local part, whatever namespace prefix the writing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The zip container of a workbook: its parts by name (without regard to case, as the package
 // formats say), whole or piece by piece. An encrypted or old binary workbook, which is not a
