@@ -5,10 +5,11 @@
 # programs needs (scripts/run-tabrix.sh): no test framework, browser or checker.
 set -euo pipefail
 # The three programs: compiler, Qt 6, the engine's libraries, the system's BLAS and LAPACK
-# (OpenBLAS), dpkg-buildflags for the hardening flags, and Xvfb for a window without a display.
+# (OpenBLAS), dpkg-buildflags for the hardening flags, Xvfb for a window without a display, and
+# the DejaVu fonts the charts and the PDF name.
 packages=(cmake g++ make qt6-base-dev qt6-svg-dev libgl-dev libeigen3-dev libzip-dev
           libpugixml-dev libexpat1-dev libboost-math-dev nlohmann-json3-dev libopenblas-dev dpkg-dev
-          xvfb xauth)
+          xvfb xauth fonts-dejavu-core)
 if [ "${1:-}" != "--programs" ]; then
   # The tests, benchmarks and fuzzing; the checks of the installed files and the packages.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev

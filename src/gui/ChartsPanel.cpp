@@ -16,8 +16,11 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/AtomicFile.h"
 #include "data/formats/FormatRegistry.h"
+#include "report/ChartData.h"
 
 namespace tabrix {
 
@@ -62,13 +65,17 @@ bool ChartView::event(QEvent* event) {
 ChartsPanel::ChartsPanel(std::vector<Chart> charts, QWidget* parent)
     : QWidget(parent), charts_(std::move(charts)) {
   list_ = new QListWidget(this);
-  for (const auto& c : charts_) list_->addItem(c.title);
+  // A chart without data stands greyed in the list, its reason as its tooltip.
+  for (const auto& c : charts_) {
+    auto* item = new QListWidgetItem(c.title, list_);
+    if (!hasData(c)) {
+      item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+      item->setToolTip(notDrawnReason(c));
+    }
+  }
   list_->setMaximumWidth(340);
   list_->setMinimumWidth(std::min(340, list_->sizeHintForColumn(0) + 12));
   view_ = new ChartView(this);
-  connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-    view_->setChart(row >= 0 && row < int(charts_.size()) ? &charts_[row] : nullptr);
-  });
 
   auto* exportButton = new QPushButton(tr("&Export Chart..."), this);
   exportButton->setToolTip(tr("Save the chart as a PNG picture or an SVG drawing"));
@@ -79,6 +86,12 @@ ChartsPanel::ChartsPanel(std::vector<Chart> charts, QWidget* parent)
   buttons->addWidget(exportButton);
   buttons->addWidget(copyButton);
   buttons->addStretch();
+  connect(list_, &QListWidget::currentRowChanged, this, [this, exportButton, copyButton](int row) {
+    const bool valid = row >= 0 && row < int(charts_.size());
+    view_->setChart(valid ? &charts_[std::size_t(row)] : nullptr);
+    exportButton->setEnabled(valid && hasData(charts_[std::size_t(row)]));
+    copyButton->setEnabled(exportButton->isEnabled());
+  });
 
   auto* right = new QVBoxLayout;
   right->addWidget(view_, 1);
@@ -86,7 +99,11 @@ ChartsPanel::ChartsPanel(std::vector<Chart> charts, QWidget* parent)
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(list_);
   layout->addLayout(right, 1);
-  if (!charts_.empty()) list_->setCurrentRow(0);
+  // The tab opens on the first chart that has something to show.
+  const auto first = std::find_if(charts_.begin(), charts_.end(), hasData);
+  list_->setCurrentRow(first != charts_.end() ? int(first - charts_.begin()) : -1);
+  exportButton->setEnabled(first != charts_.end());
+  copyButton->setEnabled(first != charts_.end());
 }
 
 int ChartsPanel::current() const {
@@ -99,7 +116,7 @@ void ChartsPanel::select(int index) {
 
 bool ChartsPanel::exportTo(const QString& path) {
   int row = current();
-  if (row < 0 || row >= int(charts_.size())) return false;
+  if (row < 0 || row >= int(charts_.size()) || !hasData(charts_[std::size_t(row)])) return false;
   std::string target = path.toStdString();
   if (const std::string fault = outputNameFault(target, analysisFiles_); !fault.empty()) {
     QMessageBox::critical(this, QStringLiteral("Tabrix"), QString::fromStdString(fault));
@@ -127,7 +144,7 @@ bool ChartsPanel::exportTo(const QString& path) {
 
 void ChartsPanel::exportChosen() {
   int row = current();
-  if (row < 0) return;
+  if (row < 0 || row >= int(charts_.size()) || !hasData(charts_[std::size_t(row)])) return;
   QString selected;
   QString target = QFileDialog::getSaveFileName(this, tr("Export Chart"), charts_[row].id + ".png",
                                                 tr("PNG picture (*.png);;SVG drawing (*.svg)"),
@@ -139,7 +156,7 @@ void ChartsPanel::exportChosen() {
 
 void ChartsPanel::copyToClipboard() {
   int row = current();
-  if (row < 0) return;
+  if (row < 0 || row >= int(charts_.size()) || !hasData(charts_[std::size_t(row)])) return;
   auto* mime = new QMimeData;
   mime->setImageData(chartImage(charts_[row], kChartExportSize));
   mime->setData("image/svg+xml", chartSvg(charts_[row], kChartExportSize));

@@ -312,6 +312,25 @@ std::vector<Chart> pairs(const RunResults& results) {
 
 }  // namespace
 
+bool hasData(const Chart& chart) {
+  return chart.emptyReason.isEmpty() && !chart.points.empty();
+}
+
+QString notDrawnReason(const Chart& chart) {
+  return chart.emptyReason.isEmpty() ? QStringLiteral("Nothing to draw.") : chart.emptyReason;
+}
+
+QString notDrawnLine(const std::vector<Chart>& charts) {
+  QStringList parts;
+  for (const Chart& c : charts) {
+    if (hasData(c)) continue;
+    QString why = notDrawnReason(c);
+    while (why.endsWith('.')) why.chop(1);
+    parts << c.title + " (" + why + ")";
+  }
+  return parts.isEmpty() ? QString() : "Not drawn: " + parts.join("; ") + ".";
+}
+
 std::vector<Chart> buildCharts(const RunResults& results) {
   std::vector<Chart> out;
   out.push_back(scree(results));

@@ -12,4 +12,13 @@ namespace tabrix {
 // whose data is too thin comes with its reason.
 std::vector<Chart> buildCharts(const results::RunResults& results);
 
+// Whether a chart has something to draw. Charts without data are listed with their reason
+// but never exported, printed or put into the PDF and HTML.
+bool hasData(const Chart& chart);
+// The reason a chart is not drawn, as a sentence ("Nothing to draw." when none is given).
+QString notDrawnReason(const Chart& chart);
+// One line naming the charts not drawn and why ("Not drawn: Scree plot (...); ..."), or
+// nothing when every chart has data.
+QString notDrawnLine(const std::vector<Chart>& charts);
+
 }  // namespace tabrix

@@ -5,13 +5,26 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
 
+#include "report/ChartData.h"
+
 namespace tabrix {
 
 namespace {
+
+// The charts' lettering: a family the desktop has (or stands in for), and in SVG the same
+// with the common others and a generic fallback, for a browser.
+constexpr const char* kChartFamily = "DejaVu Sans";
+constexpr const char* kChartFamilies = "'DejaVu Sans', Verdana, Arial, Helvetica, sans-serif";
+
+// Many intervals side by side are a solid band of whiskers: above this many points each
+// condition's intervals are drawn as one band round its sorted means.
+constexpr std::size_t kBandAbove = 300;
 
 // Tick step: 1, 2 or 5 times a power of ten, about five ticks over SPAN.
 double niceStep(double span) {
@@ -74,7 +87,7 @@ void drawEmptyFrame(QPainter& painter, const QRectF& area, const QRectF& titleRe
   painter.drawRect(frame);
   painter.setPen(QColor(80, 80, 80));
   painter.drawText(frame.adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
-                   chart.emptyReason.isEmpty() ? QString("Nothing to draw.") : chart.emptyReason);
+                   notDrawnReason(chart));
 }
 
 // The ranges of the points, their intervals and the reference lines, padded; categories
@@ -174,7 +187,9 @@ void drawCategoryLabels(QPainter& painter, const Chart& chart, const PlotArea& p
 void drawXTicks(QPainter& painter, const Chart& chart, const PlotArea& plot,
                 const QFontMetricsF& fm) {
   double xStep = niceStep(plot.xMax - plot.xMin);
-  if (chart.kind == Chart::Kind::Line) xStep = std::max(1.0, xStep);
+  // A line over whole numbers (the components) is ticked at each of them up to twenty.
+  if (chart.kind == Chart::Kind::Line)
+    xStep = chart.points.size() <= 20 ? 1.0 : std::max(1.0, xStep);
   for (double t = std::ceil(plot.xMin / xStep) * xStep; t <= plot.xMax + xStep * 1e-9; t += xStep) {
     painter.setPen(QColor(230, 230, 230));
     painter.drawLine(QPointF(plot.X(t), plot.rect.top()), QPointF(plot.X(t), plot.rect.bottom()));
@@ -199,21 +214,63 @@ void drawAxes(QPainter& painter, const QRectF& area, const Chart& chart, const Q
   painter.restore();
 }
 
+// A reference line's words with its value: "minimum eigenvalue 1".
+QString referenceText(const ReferenceLine& l) {
+  return l.label + ' ' + QString::number(l.at, 'g', 4);
+}
+
+// The reference lines, each labelled with its value inside the plot; the labels are kept
+// as taken room, so no point label is written over them.
 void drawReferenceLines(QPainter& painter, const Chart& chart, const PlotArea& plot,
-                        const QFontMetricsF& fm) {
+                        const QFontMetricsF& fm, std::vector<QRectF>& taken) {
   for (const auto& l : chart.lines) {
     painter.setPen(QPen(QColor(120, 120, 120), 1.2, Qt::DashLine));
+    const QString text = l.label.isEmpty() ? QString() : referenceText(l);
+    const double width = fm.horizontalAdvance(text) + 2;
+    QRectF box;
     if (l.horizontal) {
-      painter.drawLine(QPointF(plot.rect.left(), plot.Y(l.at)),
-                       QPointF(plot.rect.right(), plot.Y(l.at)));
-      if (!l.label.isEmpty())
-        painter.drawText(QPointF(plot.rect.left() + 4, plot.Y(l.at) - 3), l.label);
+      const double y = plot.Y(l.at);
+      painter.drawLine(QPointF(plot.rect.left(), y), QPointF(plot.rect.right(), y));
+      // Above the line, or below it when the line is at the top.
+      const double top = y - fm.height() - 1 < plot.rect.top() ? y + 2 : y - fm.height() - 1;
+      box = QRectF(plot.rect.left() + 4, top, width, fm.height());
     } else {
-      painter.drawLine(QPointF(plot.X(l.at), plot.rect.top()),
-                       QPointF(plot.X(l.at), plot.rect.bottom()));
-      if (!l.label.isEmpty())
-        painter.drawText(QPointF(plot.X(l.at) + 4, plot.rect.top() + fm.ascent() + 2), l.label);
+      const double x = plot.X(l.at);
+      painter.drawLine(QPointF(x, plot.rect.top()), QPointF(x, plot.rect.bottom()));
+      // Right of the line, or left of it when the line is at the right edge.
+      const double left = x + 4 + width > plot.rect.right() ? x - 4 - width : x + 4;
+      box = QRectF(left, plot.rect.top() + 2, width, fm.height());
     }
+    if (text.isEmpty()) continue;
+    // Clear of an earlier line's label: moved down a row at a time.
+    while (std::any_of(taken.begin(), taken.end(),
+                       [&box](const QRectF& t) { return t.intersects(box); }) &&
+           box.bottom() + fm.height() < plot.rect.bottom())
+      box.translate(0, fm.height());
+    painter.setPen(QColor(70, 70, 70));
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+    taken.push_back(box);
+  }
+}
+
+// A point's label beside it: right above, right below, left above or left below, the first
+// of these that stays in the plot and clear of the labels and points already placed; none
+// when all collide.
+void drawPointLabel(QPainter& painter, const QPointF& q, const QString& label, const QRectF& plot,
+                    const QFontMetricsF& fm, std::vector<QRectF>& taken) {
+  const double w = fm.horizontalAdvance(label) + 1, h = fm.height();
+  const QRectF tries[] = {
+      QRectF(q.x() + 5, q.y() - h - 1, w, h), QRectF(q.x() + 5, q.y() + 1, w, h),
+      QRectF(q.x() - 5 - w, q.y() - h - 1, w, h), QRectF(q.x() - 5 - w, q.y() + 1, w, h)};
+  for (const QRectF& box : tries) {
+    if (!plot.contains(box)) continue;
+    if (std::any_of(taken.begin(), taken.end(),
+                    [&box](const QRectF& t) { return t.intersects(box); }))
+      continue;
+    painter.setPen(QColor(40, 40, 40));
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, label);
+    taken.push_back(box);
+    return;
   }
 }
 
@@ -243,10 +300,9 @@ QPointF drawBar(QPainter& painter, const Chart& chart, const PlotArea& plot, con
   return bar.center();
 }
 
-// A dot (ringed when marked) with its interval's whiskers on an Intervals chart and its
-// label when SHOWLABEL; returns its place.
-QPointF drawDot(QPainter& painter, const Chart& chart, const PlotArea& plot, const ChartPoint& p,
-                bool showLabel) {
+// A dot (ringed when marked) with its interval's whiskers on an Intervals chart; returns its
+// place.
+QPointF drawDot(QPainter& painter, const Chart& chart, const PlotArea& plot, const ChartPoint& p) {
   QColor c = colour(p.group);
   QPointF q(plot.X(p.x), plot.Y(p.y));
   if (chart.kind == Chart::Kind::Intervals && !std::isnan(p.low)) {
@@ -265,11 +321,41 @@ QPointF drawDot(QPainter& painter, const Chart& chart, const PlotArea& plot, con
     painter.setPen(QPen(Qt::black, 1.3));
     painter.drawEllipse(q, 7, 7);
   }
-  if (showLabel && !p.label.isEmpty()) {
-    painter.setPen(QColor(40, 40, 40));
-    painter.drawText(q + QPointF(6, -5), p.label);
-  }
   return q;
+}
+
+// Many intervals: each condition's intervals as one band round its sorted means (the tops
+// left to right, then the bottoms back), and the means as a line through them.
+void drawIntervalBands(QPainter& painter, const Chart& chart, const PlotArea& plot,
+                       std::vector<QPointF>* positions) {
+  const auto& points = chart.points;
+  for (std::size_t from = 0; from < points.size();) {
+    std::size_t to = from;
+    while (to < points.size() && points[to].group == points[from].group) ++to;
+    QPolygonF band;
+    for (std::size_t i = from; i < to; ++i)
+      if (!std::isnan(points[i].high)) band << QPointF(plot.X(points[i].x), plot.Y(points[i].high));
+    for (std::size_t i = to; i-- > from;)
+      if (!std::isnan(points[i].low)) band << QPointF(plot.X(points[i].x), plot.Y(points[i].low));
+    QColor fill = colour(points[from].group);
+    fill.setAlpha(70);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    if (band.size() > 2) painter.drawPolygon(band);
+    QPainterPath line;
+    for (std::size_t i = from; i < to; ++i) {
+      const QPointF q(plot.X(points[i].x), plot.Y(points[i].y));
+      if (i == from)
+        line.moveTo(q);
+      else
+        line.lineTo(q);
+      if (positions) (*positions)[i] = q;
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(colour(points[from].group).darker(130), 1.4));
+    painter.drawPath(line);
+    from = to;
+  }
 }
 
 // Legend: the groups side by side, right-aligned above the plot.
@@ -298,7 +384,7 @@ void drawChart(QPainter& painter, const QRectF& area, const Chart& chart,
   painter.fillRect(area, Qt::white);
   // Sizes in the drawing's own units, not points: a chart drawn scaled onto a page of
   // another resolution (the PDF) keeps its proportions.
-  QFont font;
+  QFont font(QString::fromLatin1(kChartFamily));
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(12);
   painter.setFont(font);
@@ -306,7 +392,7 @@ void drawChart(QPainter& painter, const QRectF& area, const Chart& chart,
   const QRectF titleRect = drawTitle(painter, area, chart, font);
   if (positions) positions->assign(chart.points.size(), QPointF(-1e9, -1e9));
 
-  if (!chart.emptyReason.isEmpty() || chart.points.empty()) {
+  if (!hasData(chart)) {
     drawEmptyFrame(painter, area, titleRect, chart);
     painter.restore();
     return;
@@ -321,23 +407,43 @@ void drawChart(QPainter& painter, const QRectF& area, const Chart& chart,
     return;
   }
 
+  const bool banded = chart.kind == Chart::Kind::Intervals && chart.points.size() > kBandAbove;
   drawYTicks(painter, area, plot, fm);
-  if (isCategorical(chart))
+  if (banded) {
+    // Too many names to write: the positions are counted instead.
+    Chart counted;
+    counted.kind = Chart::Kind::Scatter;
+    drawXTicks(painter, counted, plot, fm);
+  } else if (isCategorical(chart)) {
     drawCategoryLabels(painter, chart, plot, labels, fm);
-  else
+  } else {
     drawXTicks(painter, chart, plot, fm);
+  }
   drawAxes(painter, area, chart, plot.rect, fm);
 
   painter.setClipRect(plot.rect.adjusted(-6, -6, 6, 6));
-  drawReferenceLines(painter, chart, plot, fm);
+  std::vector<QRectF> taken;
+  drawReferenceLines(painter, chart, plot, fm, taken);
   if (chart.kind == Chart::Kind::Line) drawLinePath(painter, chart, plot);
-  const bool showLabels = chart.points.size() <= 60;
-  for (std::size_t i = 0; i < chart.points.size(); ++i) {
-    const ChartPoint& p = chart.points[i];
-    const QPointF q = chart.kind == Chart::Kind::Bars
-                          ? drawBar(painter, chart, plot, p)
-                          : drawDot(painter, chart, plot, p, showLabels);
-    if (positions) (*positions)[i] = q;
+  if (banded) {
+    drawIntervalBands(painter, chart, plot, positions);
+  } else {
+    for (std::size_t i = 0; i < chart.points.size(); ++i) {
+      const ChartPoint& p = chart.points[i];
+      const QPointF q = chart.kind == Chart::Kind::Bars ? drawBar(painter, chart, plot, p)
+                                                        : drawDot(painter, chart, plot, p);
+      if (positions) (*positions)[i] = q;
+    }
+  }
+  // The labels last, over the points, where they collide with no other label, no line's
+  // label and no dot; those that find no room are left out.
+  if (chart.kind != Chart::Kind::Bars && chart.points.size() <= 60) {
+    for (const ChartPoint& p : chart.points)
+      taken.emplace_back(plot.X(p.x) - 3.5, plot.Y(p.y) - 3.5, 7, 7);
+    for (const ChartPoint& p : chart.points) {
+      if (p.label.isEmpty()) continue;
+      drawPointLabel(painter, QPointF(plot.X(p.x), plot.Y(p.y)), p.label, plot.rect, fm, taken);
+    }
   }
   painter.setClipping(false);
 
@@ -367,7 +473,11 @@ QByteArray chartSvg(const Chart& chart, QSize size) {
   QPainter painter(&svg);
   drawChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), chart);
   painter.end();
-  return bytes;
+  // A browser without the family falls back on its own sans-serif, not on its serif.
+  return QString::fromUtf8(bytes)
+      .replace(QRegularExpression(QStringLiteral("font-family=\"[^\"]*\"")),
+               QStringLiteral("font-family=\"%1\"").arg(QString::fromLatin1(kChartFamilies)))
+      .toUtf8();
 }
 
 }  // namespace tabrix

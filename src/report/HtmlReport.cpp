@@ -3,6 +3,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -19,11 +21,23 @@ std::string esc(const QString& text) {
   return text.toHtmlEscaped().toStdString();
 }
 
-// A figure as the tables show it: whole numbers without decimals, a missing one as '.'.
+// A measure as the tables show it: always with DECIMALS, so a column's numbers line up
+// ("5.000" beside "4.909"); a missing one as '.'.
 QString cell(double v, int decimals = 4) {
-  if (std::isnan(v)) return ".";
-  if (v == std::floor(v) && std::abs(v) < 1e15) return QString::number(qint64(v));
+  if (!std::isfinite(v)) return ".";
   return QString::number(v, 'f', decimals);
+}
+
+// A count held as a figure (degrees of freedom): a whole number.
+QString whole(double v) {
+  if (!std::isfinite(v)) return ".";
+  return QString::number(std::llround(v));
+}
+
+// A p value by the text report's rule: "< 0.0001" below that, else four decimals.
+QString pCell(double p) {
+  if (!std::isfinite(p)) return ".";
+  return p < 0.0001 ? QStringLiteral("< 0.0001") : QString::number(p, 'f', 4);
 }
 
 QString cell(long long v) {
@@ -40,13 +54,28 @@ struct Table {
   std::vector<QStringList> rows;
 };
 
+// Whether a cell holds a number (or the '.' of a missing one, a p value, an interval, a
+// pair of degrees of freedom): numbers stand right-aligned, words left-aligned.
+bool isNumberCell(const QString& text) {
+  static const QRegularExpression number(QStringLiteral(
+      "^(\\.|< ?[0-9.]+|[-+]?[0-9][0-9.]*([eE][-+]?[0-9]+)?|\\[[-0-9., ]*\\]|[0-9]+, [0-9]+)$"));
+  return number.match(text).hasMatch();
+}
+
 void writeTable(std::ostream& out, const Table& t) {
+  // A column's heading stands as its cells do: left over words, right over numbers.
+  std::vector<bool> words(std::size_t(t.header.size()), false);
+  for (const auto& r : t.rows)
+    for (qsizetype i = 0; i < r.size() && i < t.header.size(); ++i)
+      if (!r[i].isEmpty() && !isNumberCell(r[i])) words[std::size_t(i)] = true;
   out << "<table>\n<caption>" << esc(t.caption) << "</caption>\n<thead><tr>";
-  for (const auto& h : t.header) out << "<th>" << esc(h) << "</th>";
+  for (qsizetype i = 0; i < t.header.size(); ++i)
+    out << (words[std::size_t(i)] ? "<th class=\"t\">" : "<th>") << esc(t.header[i]) << "</th>";
   out << "</tr></thead>\n<tbody>\n";
   for (const auto& r : t.rows) {
     out << "<tr>";
-    for (const auto& c : r) out << "<td>" << esc(c) << "</td>";
+    for (const auto& c : r)
+      out << (isNumberCell(c) ? "<td>" : "<td class=\"t\">") << esc(c) << "</td>";
     out << "</tr>\n";
   }
   out << "</tbody>\n</table>\n";
@@ -84,8 +113,8 @@ Table agreementTable(const results::AgreementFigures& d3) {
       {"Cronbach's alpha", cell(d3.cronbachAlpha), ci(d3.cronbachAlphaCi95), "", "", ""});
   t.rows.push_back({"Standardized alpha", cell(d3.standardizedAlpha), "", "", "", ""});
   for (const auto& [name, o] : d3.icc)
-    t.rows.push_back(
-        {name, cell(o.value), ci(o.ci95), cell(o.f), cell(o.df1) + ", " + cell(o.df2), cell(o.p)});
+    t.rows.push_back({name, cell(o.value), ci(o.ci95), cell(o.f),
+                      whole(o.df1) + ", " + whole(o.df2), pCell(o.p)});
   if (d3.krippendorff)
     t.rows.push_back({"Krippendorff's alpha (interval)", cell(d3.krippendorff->value),
                       ci(d3.krippendorff->ci95), "", "", ""});
@@ -161,9 +190,11 @@ std::string inlineSvg(const QByteArray& document) {
 const char* const kStyle =
     "body{font-family:sans-serif;margin:2em;color:#111}"
     "table{border-collapse:collapse;margin:1em 0}"
-    "caption{font-weight:bold;text-align:left;padding:.3em 0}"
-    "th,td{border:1px solid #bbb;padding:.15em .5em;text-align:right}"
-    "th{background:#eee}td:nth-child(2){text-align:left}"
+    "caption{font-weight:bold;text-align:left;padding:.3em 0;white-space:nowrap}"
+    "th,td{border:1px solid #bbb;padding:.15em .5em;text-align:right;"
+    "font-variant-numeric:tabular-nums}"
+    "th{background:#eee}th.t,td.t{text-align:left}"
+    ".notdrawn{color:#444}"
     "figure{margin:1em 0;page-break-inside:avoid}"
     "pre{font-family:monospace;font-size:9pt;white-space:pre}"
     ".note{color:#a00}";
@@ -190,9 +221,12 @@ HtmlOutcome writeHtmlReport(const QString& path, const QString& reportPath,
     if (!charts.empty()) {
       out << "<h2>Charts</h2>\n";
       for (const auto& c : charts) {
+        if (!hasData(c)) continue;
         out << "<figure id=\"chart-" << esc(c.id) << "\">\n"
             << inlineSvg(chartSvg(c, QSize(720, 440))) << "\n</figure>\n";
       }
+      const QString notDrawn = notDrawnLine(charts);
+      if (!notDrawn.isEmpty()) out << "<p class=\"notdrawn\">" << esc(notDrawn) << "</p>\n";
     }
     if (!tables.empty()) {
       out << "<h2>Results</h2>\n";
@@ -245,7 +279,7 @@ HtmlOutcome writeHtmlReport(const QString& path, const QString& reportPath,
     return outcome;
   }
   outcome.ok = true;
-  outcome.charts = int(charts.size());
+  outcome.charts = int(std::count_if(charts.begin(), charts.end(), hasData));
   outcome.tables = int(tables.size());
   return outcome;
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <algorithm>
 
 #include "app/AtomicFile.h"
+#include "report/ChartData.h"
 #include "report/ReportLine.h"
 
 namespace tabrix {
@@ -26,46 +28,150 @@ QString cannotRead(const QString& reportPath, const QString& reason) {
   return "The report " + reportPath + " cannot be read: " + reason + ".";
 }
 
-// How far the pages have come: their number, and whether reading stopped or was stopped.
+// How far the pages have come: their number and total, and whether reading stopped or was
+// stopped.
 struct PageRun {
   int pages = 1;
+  int total = 1;
   bool cancelled = false;
   QString readError;
 };
 
-// A4 landscape with 12 mm margins at 300 dots an inch, titled with the report's file name.
+// The text's lettering: the size that fits the longest line across the page, between a
+// readable smallest and a comfortable largest; lines longer than the page at the smallest
+// are wrapped, each carried-on part marked.
+constexpr double kLargestPoints = 9.5;
+constexpr double kSmallestPoints = 6.5;
+const QString kCarriedOn = QStringLiteral("\u00bb ");
+// The running header and the page numbers.
+constexpr double kFramePoints = 7.5;
+
+// What the first reading of the report finds: the longest line, the running header's title
+// and data file.
+struct ReportShape {
+  qsizetype longest = 1;
+  QString title, dataFile;
+};
+
+// Portrait A4, or Letter where the locale measures in inches, with 15 mm margins at 300
+// dots an inch, titled with the report's file name.
 void setUpPdf(QPdfWriter& pdf, const QString& reportPath) {
   pdf.setTitle(QFileInfo(reportPath).fileName());
   pdf.setCreator(QStringLiteral("Tabrix"));
   pdf.setResolution(300);
-  pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
+  const bool inches = QLocale().measurementSystem() == QLocale::ImperialUSSystem;
+  pdf.setPageLayout(QPageLayout(QPageSize(inches ? QPageSize::Letter : QPageSize::A4),
+                                QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                                QPageLayout::Millimeter));
 }
 
-// The report's text page after page in a monospaced font, long lines carried on to the next;
-// progress told every 2,000 lines as the share of TOTAL read.
-void writeTextPages(QPdfWriter& pdf, QPainter& painter, const QRectF& page, QFile& in, double total,
-                    const ExportProgress& progress, PageRun& run) {
+QFont textFont(double points) {
   QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   mono.setStyleHint(QFont::Monospace);
-  mono.setPointSizeF(7.5);
-  painter.setFont(mono);
-  const QFontMetricsF fm(mono, &pdf);
+  mono.setPointSizeF(points);
+  return mono;
+}
+
+QFont frameFont() {
+  QFont small(QStringLiteral("DejaVu Sans"));
+  small.setStyleHint(QFont::SansSerif);
+  small.setPointSizeF(kFramePoints);
+  return small;
+}
+
+// A line of the report as it goes onto the pages: cut at COLUMNS, the parts after the
+// first marked.
+template <class Put>
+void eachPrintedLine(const QString& line, int columns, Put&& put) {
+  if (line.size() <= columns) {
+    put(line);
+    return;
+  }
+  put(line.left(columns));
+  const int rest = std::max(1, columns - int(kCarriedOn.size()));
+  for (qsizetype at = columns; at < line.size(); at += rest) put(kCarriedOn + line.mid(at, rest));
+}
+
+// The page's frame: the running header (title, data file, date) above a rule, "page N of
+// M" below the text.
+void drawPageFrame(QPainter& painter, const QRectF& page, const ReportShape& shape,
+                   const QString& date, int number, int total) {
+  painter.save();
+  const QFont small = frameFont();
+  painter.setFont(small);
+  painter.setPen(QColor(70, 70, 70));
+  const QFontMetricsF fm(small, painter.device());
+  const QRectF head(page.left(), page.top(), page.width(), fm.height());
+  const double dateWidth = fm.horizontalAdvance(date) + fm.averageCharWidth() * 2;
+  const QString left = fm.elidedText(
+      shape.title.isEmpty() ? shape.dataFile
+                            : shape.title + QStringLiteral(" \u2014 ") + shape.dataFile,
+      Qt::ElideMiddle, head.width() - dateWidth);
+  painter.drawText(head, Qt::AlignLeft | Qt::AlignVCenter, left);
+  painter.drawText(head, Qt::AlignRight | Qt::AlignVCenter, date);
+  painter.drawLine(QPointF(page.left(), head.bottom() + fm.descent()),
+                   QPointF(page.right(), head.bottom() + fm.descent()));
+  painter.drawText(QRectF(page.left(), page.bottom() - fm.height(), page.width(), fm.height()),
+                   Qt::AlignHCenter | Qt::AlignVCenter,
+                   QStringLiteral("page %1 of %2").arg(number).arg(total));
+  painter.restore();
+}
+
+// The part of a page the text or the charts take, inside the frame.
+QRectF bodyOf(const QPaintDevice* device, const QRectF& page) {
+  const double band = QFontMetricsF(frameFont(), device).height() * 2;
+  return page.adjusted(0, band, 0, -band);
+}
+
+// Reads the report once for its shape; progress told as the share of TOTAL read, scaled
+// to WEIGHT.
+ReportShape readShape(QFile& in, double total, double weight, const ExportProgress& progress,
+                      PageRun& run) {
+  ReportShape shape;
+  qint64 lines = 0;
+  while (!in.atEnd()) {
+    const QByteArray raw = in.readLine(1 << 20);
+    if (raw.isEmpty() && in.error() != QFileDevice::NoError) {
+      run.readError = in.errorString();
+      break;
+    }
+    const QString line = reportLineText(raw);
+    shape.longest = std::max(shape.longest, line.size());
+    if (lines < 60) {
+      if (shape.title.isEmpty() && line.startsWith(QLatin1String("Title: ")))
+        shape.title = line.mid(7).trimmed();
+      if (shape.dataFile.isEmpty() && line.startsWith(QLatin1String("Data file: ")))
+        shape.dataFile = line.mid(11).trimmed();
+    }
+    if (++lines % 2000 == 0 && progress && !progress(weight * double(in.pos()) / total)) {
+      run.cancelled = true;
+      break;
+    }
+  }
+  return shape;
+}
+
+// Lays the report's text out page after page: each printed line handed to PUT with its
+// place, NEWPAGE called before each page after the first; progress told every 2,000 lines
+// as FROM plus the share of TOTAL read scaled to WEIGHT. Returns the number of pages.
+template <class Put, class NewPage>
+int layOutText(QFile& in, const QFontMetricsF& fm, const QRectF& body, int columns, double total,
+               double from, double weight, const ExportProgress& progress, PageRun& run, Put&& put,
+               NewPage&& newPage) {
   const double lineHeight = fm.lineSpacing();
-  const int linesPerPage = std::max(1, int(page.height() / lineHeight));
-  const int columns = std::max(20, int(page.width() / fm.horizontalAdvance(QLatin1Char('x'))));
-  int onPage = 0;
+  const int linesPerPage = std::max(1, int(body.height() / lineHeight));
+  int onPage = 0, pages = 1;
   auto nextLine = [&](const QString& text) {
     if (onPage >= linesPerPage) {
-      pdf.newPage();
-      ++run.pages;
+      newPage();
+      ++pages;
       onPage = 0;
     }
-    painter.drawText(QPointF(0, fm.ascent() + onPage * lineHeight), text);
+    put(text, QPointF(body.left(), body.top() + fm.ascent() + onPage * lineHeight));
     ++onPage;
   };
   qint64 lines = 0;
-  while (!in.atEnd()) {
+  while (!in.atEnd() && !run.cancelled) {
     const QByteArray raw = in.readLine(1 << 20);
     if (raw.isEmpty() && in.error() != QFileDevice::NoError) {
       run.readError = in.errorString();
@@ -76,35 +182,68 @@ void writeTextPages(QPdfWriter& pdf, QPainter& painter, const QRectF& page, QFil
     if (line.startsWith(QLatin1String("=====")) && onPage > linesPerPage * 3 / 4) {
       onPage = linesPerPage;
     }
-    if (line.isEmpty()) nextLine(line);
-    for (qsizetype at = 0; at < line.size(); at += columns) nextLine(line.mid(at, columns));
-    if (++lines % 2000 == 0 && progress && !progress(double(in.pos()) / total)) {
+    eachPrintedLine(line, columns, nextLine);
+    if (++lines % 2000 == 0 && progress && !progress(from + weight * double(in.pos()) / total))
       run.cancelled = true;
-      break;
-    }
   }
+  return pages;
 }
 
-// One chart a page, drawn at the window's size and scaled to the page; progress told before
-// each as DONE.
+// The pages the charts take: two to a page, and the not-drawn line in the next free half.
+int chartPages(const std::vector<Chart>& charts) {
+  const int drawn = int(std::count_if(charts.begin(), charts.end(), hasData));
+  const int halves = drawn + (notDrawnLine(charts).isEmpty() ? 0 : 1);
+  return (halves + 1) / 2;
+}
+
+// The charts with data, two to a page, each drawn at the window's proportions and scaled
+// to its half; the line naming those not drawn follows them. Progress told before each as
+// DONE.
 void writeChartPages(QPdfWriter& pdf, QPainter& painter, const QRectF& page,
                      const std::vector<Chart>& charts, double done, const ExportProgress& progress,
-                     PageRun& run) {
+                     const ReportShape& shape, const QString& date, PageRun& run) {
+  const QRectF body = bodyOf(painter.device(), page);
+  const double half = body.height() / 2;
   const QSizeF chartSize(960, 600);
-  for (std::size_t i = 0; i < charts.size() && !run.cancelled && run.readError.isEmpty(); ++i) {
-    if (progress && !progress(done)) {
-      run.cancelled = true;
-      break;
-    }
+  int onPage = 2;
+  auto startPageWhenFull = [&] {
+    if (onPage < 2) return;
     pdf.newPage();
     ++run.pages;
+    drawPageFrame(painter, page, shape, date, run.pages, run.total);
+    onPage = 0;
+  };
+  for (const Chart& chart : charts) {
+    if (run.cancelled || !run.readError.isEmpty()) return;
+    if (!hasData(chart)) continue;
+    if (progress && !progress(done)) {
+      run.cancelled = true;
+      return;
+    }
+    startPageWhenFull();
+    const QRectF slot(body.left(), body.top() + onPage * half, body.width(), half);
     painter.save();
     const double scale =
-        std::min(page.width() / chartSize.width(), page.height() / chartSize.height());
+        std::min(slot.width() / chartSize.width(), (slot.height() - 8) / chartSize.height());
+    painter.translate(slot.left() + (slot.width() - chartSize.width() * scale) / 2, slot.top());
     painter.scale(scale, scale);
-    drawChart(painter, QRectF(QPointF(0, 0), chartSize), charts[i]);
+    drawChart(painter, QRectF(QPointF(0, 0), chartSize), chart);
     painter.restore();
+    ++onPage;
   }
+  const QString notDrawn = notDrawnLine(charts);
+  if (notDrawn.isEmpty()) return;
+  // Under the last chart, or on a page of its own when there is no room.
+  startPageWhenFull();
+  painter.save();
+  QFont note(QStringLiteral("DejaVu Sans"));
+  note.setStyleHint(QFont::SansSerif);
+  note.setPointSizeF(8);
+  painter.setFont(note);
+  painter.setPen(QColor(60, 60, 60));
+  painter.drawText(QRectF(body.left(), body.top() + onPage * half + 8, body.width(), half - 8),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, notDrawn);
+  painter.restore();
 }
 
 }  // namespace
@@ -130,13 +269,43 @@ PdfOutcome writePdfReport(const QString& path, const QString& reportPath,
   }
   const double total = std::max<double>(1, double(in.size()) + 1);
   PageRun run;
+  const QString date =
+      QLocale().toString(QFileInfo(reportPath).lastModified().date(), QLocale::LongFormat);
   {
     QPdfWriter pdf(&out);
     setUpPdf(pdf, reportPath);
     QPainter painter(&pdf);
     const QRectF page = painter.viewport();
-    writeTextPages(pdf, painter, page, in, total, progress, run);
-    writeChartPages(pdf, painter, page, charts, double(in.size()) / total, progress, run);
+    const QRectF body = bodyOf(&pdf, page);
+    // First the report's shape: the lettering that fits its longest line; then the pages
+    // counted, so that each can say "page N of M"; then the pages written.
+    const ReportShape shape = readShape(in, total, 0.3, progress, run);
+    const double unit = QFontMetricsF(textFont(10), &pdf).horizontalAdvance(QLatin1Char('x')) / 10;
+    const double points =
+        std::clamp(body.width() / (double(shape.longest) * unit), kSmallestPoints, kLargestPoints);
+    const QFont font = textFont(points);
+    const QFontMetricsF fm(font, &pdf);
+    const int columns = std::max(20, int(body.width() / fm.horizontalAdvance(QLatin1Char('x'))));
+    int textPages = 1;
+    if (!run.cancelled && run.readError.isEmpty() && in.seek(0))
+      textPages = layOutText(
+          in, fm, body, columns, total, 0.3, 0.2, progress, run, [](const QString&, QPointF) {},
+          [] {});
+    run.total = textPages + chartPages(charts);
+    if (!run.cancelled && run.readError.isEmpty() && in.seek(0)) {
+      drawPageFrame(painter, page, shape, date, 1, run.total);
+      painter.setFont(font);
+      painter.setPen(Qt::black);
+      layOutText(
+          in, fm, body, columns, total, 0.5, 0.4, progress, run,
+          [&](const QString& text, QPointF at) { painter.drawText(at, text); },
+          [&] {
+            pdf.newPage();
+            ++run.pages;
+            drawPageFrame(painter, page, shape, date, run.pages, run.total);
+          });
+      writeChartPages(pdf, painter, page, charts, 0.9, progress, shape, date, run);
+    }
     painter.end();
   }
   outcome.cancelled = run.cancelled;

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The whole report as PDF through Qt's printing: the text report page after page in a
-// monospaced font (long lines carried on to the next), then one chart a page, drawn by the
-// charts' own code. The report is read line by line and the PDF written as it goes, so
-// neither is held whole.
+// The whole report as PDF through Qt's printing, on portrait pages of the locale's paper
+// (A4, or Letter where inches are the measure) with a running header (title, data file,
+// date) and "page N of M": the text report in a monospaced font sized to its longest line
+// (down to a readable smallest, then long lines wrapped with a mark), then the charts that
+// have data, two to a page, drawn by the charts' own code, and a line naming those not
+// drawn. The report is read line by line (once for its shape, once to count the pages, once
+// for them), so neither it nor the PDF is held whole.
 #include <QString>
 #include <functional>
 #include <vector>

@@ -41,6 +41,7 @@
 #include "gui/ReportSearch.h"
 #include "gui/ReportView.h"
 #include "gui/TextWindow.h"
+#include "report/ChartData.h"
 #include "report/PdfReport.h"
 
 using namespace tabrix;
@@ -538,6 +539,31 @@ void ReportWindowTest::chartsExportAndCopy() {
   QCOMPARE(list[0].id, QStringLiteral("scree"));
   for (const Chart& c : list)
     QVERIFY2(!c.points.empty() || !c.emptyReason.isEmpty(), qPrintable(c.id));
+  // A chart without data stands greyed with its reason as its tooltip, cannot be exported
+  // or copied, and the tab opens on the first chart with data.
+  int firstWithData = -1;
+  for (int i = 0; i < int(list.size()); ++i) {
+    QListWidgetItem* item = charts->list()->item(i);
+    const bool data = hasData(list[std::size_t(i)]);
+    QCOMPARE(bool(item->flags() & Qt::ItemIsEnabled), data);
+    if (!data) {
+      QCOMPARE(item->toolTip(), list[std::size_t(i)].emptyReason);
+      charts->select(i);
+      QVERIFY(!charts->exportTo(dir_.filePath("empty.png")));
+      QVERIFY(!QFile::exists(dir_.filePath("empty.png")));
+    } else if (firstWithData < 0) {
+      firstWithData = i;
+    }
+  }
+  QVERIFY(firstWithData >= 0 && firstWithData < int(list.size()) - 1);
+  {
+    std::vector<Chart> emptyFirst = list;
+    emptyFirst[0].points.clear();
+    emptyFirst[0].emptyReason = QStringLiteral("The run has no eigenvalues.");
+    ChartsPanel fresh(emptyFirst);
+    QCOMPARE(fresh.current(), 1);
+    QCOMPARE(fresh.list()->item(0)->toolTip(), emptyFirst[0].emptyReason);
+  }
   charts->select(0);
   const QString png = dir_.filePath("scree.png"), svg = dir_.filePath("scree.svg");
   QVERIFY(charts->exportTo(png));
@@ -574,15 +600,17 @@ void ReportWindowTest::chartsExportAndCopy() {
 void ReportWindowTest::theWholeReportAsPdfAndHtml() {
   auto w = openExample(true);
   QVERIFY(w && w->charts());
-  const int charts = static_cast<int>(w->charts()->charts().size());
+  const std::vector<Chart>& all = w->charts()->charts();
+  const int charts = static_cast<int>(std::count_if(all.begin(), all.end(), hasData));
+  QVERIFY(charts > 0 && charts < int(all.size()));  // the example leaves some without data
   const QString pdf = dir_.filePath("PHOTOS.pdf");
   QVERIFY(w->exportPdf(pdf));
   const QByteArray bytes = readAll(pdf);
   QVERIFY(bytes.startsWith("%PDF"));
-  // The text's pages, then one page a chart.
+  // The text's pages, then two charts a page (the empty ones left out).
   const int pages = static_cast<int>(
       QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
-  QVERIFY2(pages > charts + 5, qPrintable(QString::number(pages)));
+  QVERIFY2(pages > (charts + 1) / 2 + 3, qPrintable(QString::number(pages)));
   const QString info = output(QStringLiteral("pdfinfo"), {pdf});
   const QString text = output(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, "-"});
   if (info.isEmpty() || text.isEmpty()) {
@@ -590,11 +618,34 @@ void ReportWindowTest::theWholeReportAsPdfAndHtml() {
   } else {
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))),
              qPrintable(info));
-    for (const char* expected :
-         {"Title: Landscape photos, spring survey", "Display 14. PCA Component loadings",
-          "mountain10", "Scree plot", "Observer screening"}) {
-      QVERIFY2(text.contains(QLatin1String(expected)), expected);
+    // Portrait A4 (the test's locale measures in millimetres).
+    QVERIFY2(
+        info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12]"))),
+        qPrintable(info));
+    for (const char* expected : {"Title: Landscape photos, spring survey",
+                                 "Display 14. PCA Component loadings", "mountain10", "Scree plot",
+                                 "Observer screening", "Not drawn: Component scores", "\u00bb "}) {
+      QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
     }
+    QVERIFY(!text.contains(QStringLiteral("Component scores of the stimuli\n")));
+    // Each page under the running header (title, data file, date) and numbered "page N of M".
+    const QStringList sheets = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(sheets.size(), pages);
+    const QString date = QLocale().toString(
+        QFileInfo(dir_.filePath(QStringLiteral("PHOTOS.out"))).lastModified().date(),
+        QLocale::LongFormat);
+    for (int n = 1; n <= pages; ++n) {
+      const QString& sheet = sheets[n - 1];
+      QVERIFY2(sheet.contains(
+                   QStringLiteral("Landscape photos, spring survey \u2014 /tmp/rj/PHOTOS.dat")) &&
+                   sheet.contains(date),
+               qPrintable(sheet.left(300)));
+      QVERIFY2(sheet.contains(QStringLiteral("page %1 of %2").arg(n).arg(pages)),
+               qPrintable(sheet.right(200)));
+    }
+    // The charts, two to a page: the last sheets hold them.
+    QVERIFY(sheets[pages - 1].contains(QStringLiteral("Observer screening")) ||
+            sheets[pages - 2].contains(QStringLiteral("Observer screening")));
     // The charts' lettering keeps to the drawing's scale on the page: every word inside
     // the page and none taller than a heading.
     const QString boxes = output(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, "-"});
@@ -605,7 +656,7 @@ void ReportWindowTest::theWholeReportAsPdfAndHtml() {
     for (auto it = word.globalMatch(boxes); it.hasNext(); ++words) {
       const auto m = it.next();
       const QString at = m.captured(5);
-      QVERIFY2(m.captured(1).toDouble() >= 0 && m.captured(3).toDouble() <= 842.5, qPrintable(at));
+      QVERIFY2(m.captured(1).toDouble() >= 0 && m.captured(3).toDouble() <= 595.5, qPrintable(at));
       const double w = m.captured(3).toDouble() - m.captured(1).toDouble();
       const double h = m.captured(4).toDouble() - m.captured(2).toDouble();
       QVERIFY2(std::min(w, h) < 16, qPrintable(at));  // the axis titles stand on end
@@ -616,8 +667,22 @@ void ReportWindowTest::theWholeReportAsPdfAndHtml() {
   QVERIFY(w->exportHtml(html));
   const QByteArray page = readAll(html);
   QCOMPARE(int(page.count("<svg")), charts);
+  QVERIFY(page.contains("Not drawn: "));
   QVERIFY(page.contains("<table>"));
   QVERIFY(page.contains("Display 14. PCA Component loadings"));
+  // Where the locale measures in inches, the paper is Letter.
+  {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString letter = dir_.filePath("letter.pdf");
+    const PdfOutcome written = writePdfReport(letter, dir_.filePath("PHOTOS.out"), all);
+    QLocale::setDefault(before);
+    QVERIFY(written.ok);
+    const QString letterInfo = output(QStringLiteral("pdfinfo"), {letter});
+    if (!letterInfo.isEmpty())
+      QVERIFY2(letterInfo.contains(QRegularExpression(QStringLiteral("Page size:\\s+612 x 792"))),
+               qPrintable(letterInfo));
+  }
   // A failed export names the path; one stopped half way leaves the earlier file as it
   // was and nothing beside it.
   const QString missing = dir_.filePath("no-such-folder/R.pdf");

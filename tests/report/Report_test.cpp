@@ -5,11 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <set>
 
 #include "report/ChartData.h"
 #include "report/ChartDrawing.h"
@@ -249,6 +252,177 @@ TEST(Charts, TheExampleRunsChartsAndTheirReasons) {
   EXPECT_EQ(removed, 1);
   EXPECT_TRUE(find("scores")->emptyReason.contains("Display 15"));
   EXPECT_TRUE(find("pairs")->emptyReason.contains("Display 8"));
+  // The charts without data, and the one line that names them with their reasons.
+  std::vector<QString> without;
+  for (const auto& c : charts)
+    if (!hasData(c)) without.push_back(c.id);
+  EXPECT_EQ(without, (std::vector<QString>{"scores", "pairs"}));
+  EXPECT_EQ(notDrawnLine(charts),
+            "Not drawn: Component scores of the stimuli (Display 15 (PCA Component scores) is not "
+            "switched on for this run); Pairs of measures (Display 8 (Scattergrams) is not "
+            "switched on for this run).");
+  std::vector<Chart> drawn;
+  for (const auto& c : charts)
+    if (hasData(c)) drawn.push_back(c);
+  EXPECT_EQ(notDrawnLine(drawn), "");
+  Chart blank;
+  blank.title = "Blank";
+  EXPECT_FALSE(hasData(blank));
+  EXPECT_EQ(notDrawnLine({blank}), "Not drawn: Blank (Nothing to draw).");
+}
+
+namespace {
+
+// The texts of an SVG drawing with their places (QSvgGenerator writes each with its x and
+// y, in the drawing's units when nothing is transformed).
+struct SvgText {
+  double x = 0, y = 0;
+  QString text;
+};
+
+std::vector<SvgText> svgTexts(const QString& svg) {
+  std::vector<SvgText> out;
+  static const QRegularExpression text(
+      QStringLiteral("<text[^>]*? x=\"([-0-9.]+)\" y=\"([-0-9.]+)\"[^>]*>([^<]*)</text>"));
+  for (auto it = text.globalMatch(svg); it.hasNext();) {
+    const auto m = it.next();
+    out.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).trimmed()});
+  }
+  return out;
+}
+
+QStringList textsOf(const std::vector<SvgText>& texts) {
+  QStringList out;
+  for (const auto& t : texts) out << t.text;
+  return out;
+}
+
+}  // namespace
+
+// What the drawings say: the lettering named with a generic fallback, every component of
+// the scree plot ticked, the reference lines with their values, point labels that neither
+// overlap each other nor leave the plot, and a means chart of many stimuli drawn as bands,
+// not as a whisker a stimulus.
+TEST(Charts, DrawingsNameTheirFontTickWriteValuesAndKeepLabelsApart) {
+  RunFiles run;
+  std::vector<Chart> charts = buildCharts(results::readRunResults(run.results));
+  auto chart = [&](const QString& id) {
+    for (const auto& c : charts)
+      if (c.id == id) return c;
+    return Chart();
+  };
+  const QString family = "font-family=\"'DejaVu Sans', Verdana, Arial, Helvetica, sans-serif\"";
+  const QString scree = QString::fromUtf8(chartSvg(chart("scree"), QSize(960, 600)));
+  const QStringList screeTexts = textsOf(svgTexts(scree));
+  for (int k = 1; k <= 11; ++k)
+    EXPECT_TRUE(screeTexts.contains(QString::number(k))) << "component " << k;
+  EXPECT_TRUE(screeTexts.contains("minimum eigenvalue 1")) << qPrintable(screeTexts.join('|'));
+  EXPECT_TRUE(scree.contains(family));
+  EXPECT_FALSE(scree.contains("Sans Serif"));
+
+  // The screening chart with both rules, and observers crowded round one place: the
+  // thresholds carry their values; the labels drawn do not overlap and stay in the plot.
+  Chart screening = chart("screening");
+  ASSERT_EQ(screening.lines.size(), 2u);
+  for (int i = 0; i < 24; ++i) {
+    ChartPoint p;
+    p.x = 4 + 0.02 * (i % 6);
+    p.y = 0.5 + 0.01 * (i / 6);
+    p.label = QString("O%1").arg(100 + i);
+    screening.points.push_back(p);
+  }
+  const QSize size(960, 600);
+  const std::vector<SvgText> texts = svgTexts(QString::fromUtf8(chartSvg(screening, size)));
+  const QStringList words = textsOf(texts);
+  for (const ReferenceLine& l : screening.lines)
+    EXPECT_TRUE(words.contains(l.label + " " + QString::number(l.at, 'g', 4)))
+        << qPrintable(words.join('|'));
+  QFont font("DejaVu Sans");
+  font.setPixelSize(12);
+  const QFontMetricsF fm(font);
+  std::vector<QRectF> boxes;
+  int labels = 0;
+  for (const SvgText& t : texts) {
+    if (!QRegularExpression("^O[0-9]+$").match(t.text).hasMatch()) continue;
+    ++labels;
+    const QRectF box(t.x, t.y - fm.ascent(), fm.horizontalAdvance(t.text), fm.ascent());
+    EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(box)) << qPrintable(t.text);
+    for (const QRectF& other : boxes)
+      EXPECT_FALSE(other.adjusted(0.5, 0.5, -0.5, -0.5).intersects(box)) << qPrintable(t.text);
+    boxes.push_back(box);
+  }
+  EXPECT_GT(labels, 8);                             // most stay
+  EXPECT_LT(labels, int(screening.points.size()));  // the crowded ones go
+
+  // 1,500 stimuli in three conditions.
+  Chart many = chart("means");
+  many.points.clear();
+  many.categories.clear();
+  for (int i = 0; i < 1500; ++i) {
+    ChartPoint p;
+    p.x = i;
+    p.y = 3 + 4.0 * (i % 500) / 500;
+    p.low = p.y - 0.4;
+    p.high = p.y + 0.4;
+    p.group = i / 500;
+    many.points.push_back(p);
+    many.categories << QString("s%1").arg(i);
+  }
+  const QString band = QString::fromUtf8(chartSvg(many, QSize(960, 600)));
+  EXPECT_LT(band.count("<polyline") + band.count("<path") + band.count("<line"), 100);
+  // A few stimuli keep a whisker each.
+  many.points.resize(40);
+  many.categories = many.categories.mid(0, 40);
+  const QString whiskers = QString::fromUtf8(chartSvg(many, QSize(960, 600)));
+  EXPECT_GT(whiskers.count("<polyline") + whiskers.count("<path") + whiskers.count("<line"), 40);
+}
+
+// The HTML's tables: p values by the report's rule, one number of decimals a column,
+// numbers right-aligned and words left; the charts without data left out and named.
+TEST(Html, TablesFollowTheReportsRulesAndChartsWithoutDataAreNamed) {
+  RunFiles run;
+  const QString target = run.dir.filePath("report.html");
+  HtmlOutcome out = writeHtmlReport(target, run.report, results::readRunResults(run.results));
+  ASSERT_TRUE(out.ok) << out.error.toStdString();
+  const QString html = QString::fromUtf8(readAll(target));
+  EXPECT_EQ(out.charts, 5);
+  EXPECT_EQ(int(html.count("<svg")), 5);
+  EXPECT_FALSE(html.contains("chart-scores"));
+  EXPECT_TRUE(html.contains("<p class=\"notdrawn\">Not drawn: Component scores of the stimuli"));
+  EXPECT_TRUE(
+      html.contains("font-family=\"'DejaVu Sans', Verdana, Arial, Helvetica, sans-serif\""));
+  // The example's ICC p values are all below 0.0001, as its report says.
+  EXPECT_EQ(int(html.count("<td>&lt; 0.0001</td>")), 6);
+  EXPECT_FALSE(html.contains("0.0000</td>"));
+  static const QRegularExpression tableRe("<table>(.*?)</table>",
+                                          QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression rowRe("<tr>(.*?)</tr>");
+  static const QRegularExpression cellRe("<td( class=\"t\")?>([^<]*)</td>");
+  static const QRegularExpression numberRe("-?[0-9]+(\\.([0-9]+))?");
+  static const QRegularExpression wordRe("[A-Za-z]");
+  int tables = 0;
+  for (auto t = tableRe.globalMatch(html); t.hasNext(); ++tables) {
+    const QString table = t.next().captured(1);
+    std::map<int, std::set<int>> decimals;  // column: the numbers of decimals in it
+    for (auto r = rowRe.globalMatch(table); r.hasNext();) {
+      const QString row = r.next().captured(1);
+      int column = 0;
+      for (auto c = cellRe.globalMatch(row); c.hasNext(); ++column) {
+        const auto m = c.next();
+        const bool left = !m.captured(1).isEmpty();
+        const QString text = QString(m.captured(2)).replace("&lt;", "<").replace("&amp;", "&");
+        if (text.isEmpty()) continue;
+        const bool words = wordRe.match(text).hasMatch();
+        EXPECT_EQ(left, words) << qPrintable(text);
+        if (words || text.startsWith("<")) continue;
+        for (auto n = numberRe.globalMatch(text); n.hasNext();)
+          decimals[column].insert(int(n.next().captured(2).size()));
+      }
+    }
+    for (const auto& [column, counts] : decimals)
+      EXPECT_EQ(counts.size(), 1u) << "table " << tables << " column " << column;
+  }
+  EXPECT_EQ(tables, 6);
 }
 
 TEST(Html, AFailedWriteNamesThePathAndKeepsTheEarlierFile) {

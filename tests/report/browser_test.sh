@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The HTML export opened in a real browser: headless Chromium dumps the DOM it built, which
-# must hold the expected charts (<svg>) and tables, and a screenshot is not blank.
+# must hold the expected charts (<svg>) and tables, and a screenshot is not blank. A copy
+# with a checking script asks the browser how it laid the page out: captions on one line,
+# words left-aligned and numbers right-aligned, the charts' lettering ending in a generic
+# family.
 # Usage: browser_test.sh REPORT_HTML_TOOL DATA_DIR WORK_DIR
 set -euo pipefail
 tool=$1 data=$2 work=$3
@@ -23,8 +26,11 @@ svgs=$({ grep -o '<svg' "$work/dom.html" || true; } | wc -l)
 tables=$({ grep -o '<table' "$work/dom.html" || true; } | wc -l)
 scripts=$({ grep -o '<script' "$work/dom.html" || true; } | wc -l)
 echo "browser DOM: $svgs svg, $tables table, $scripts script"
-# The example run: scree, loadings 1-2, means, scores (off), distribution, screening, pairs (off).
-[ "$svgs" -eq 7 ] || { echo "FAIL: expected 7 charts"; exit 1; }
+# The example run: scree, loadings 1-2, means, distribution, screening drawn; scores and
+# pairs (their displays off) named on the "Not drawn" line.
+[ "$svgs" -eq 5 ] || { echo "FAIL: expected 5 charts"; exit 1; }
+grep -q 'Not drawn: Component scores of the stimuli' "$work/dom.html" ||
+  { echo "FAIL: the charts not drawn are not named"; exit 1; }
 [ "$tables" -eq 6 ] || { echo "FAIL: expected 6 tables"; exit 1; }
 [ "$scripts" -eq 0 ] || { echo "FAIL: the export holds scripts"; exit 1; }
 grep -q 'Display 19. Analysis by Observers' "$work/dom.html" || { echo "FAIL: the text report is missing"; exit 1; }
@@ -35,4 +41,12 @@ timeout 120 "$browser" "${flags[@]}" --window-size=1000,1400 --screenshot="$work
 size=$(stat -c %s "$work/charts.png")
 echo "screenshot of the charts: $size bytes"
 [ "$size" -gt 20000 ] || { echo "FAIL: the charts' screenshot is blank"; exit 1; }
+# The layout as the browser computed it, in a window of a usual width.
+{ cat "$work/PHOTOS.html"; echo '<script>'; cat "$(dirname "$0")/layout_check.js"; echo '</script>'; } \
+  >"$work/check.html"
+timeout 120 "$browser" "${flags[@]}" --window-size=1000,1400 --dump-dom "file://$work/check.html" \
+  >"$work/check-dom.html" 2>/dev/null
+checks=$(grep -o 'id="checks">CHECKS\[[^]]*\]' "$work/check-dom.html" | sed 's/^id="checks">//' || true)
+echo "layout: $checks"
+[ "$checks" = "CHECKS[]" ] || { echo "FAIL: the layout"; exit 1; }
 echo PASS
