@@ -68,13 +68,18 @@ ChartsPanel::ChartsPanel(std::vector<Chart> charts, QWidget* parent)
   // A chart without data stands greyed in the list, its reason as its tooltip.
   for (const auto& c : charts_) {
     auto* item = new QListWidgetItem(c.title, list_);
+    item->setToolTip(c.title);  // whole, where the list is too narrow for it
     if (!hasData(c)) {
       item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
       item->setToolTip(notDrawnReason(c));
     }
   }
-  list_->setMaximumWidth(340);
-  list_->setMinimumWidth(std::min(340, list_->sizeHintForColumn(0) + 12));
+  // As wide as the longest title where there is room; on a small screen the chart keeps
+  // two thirds of the width and the titles are cut short (whole in their tooltips).
+  list_->setMaximumWidth(std::min(340, list_->sizeHintForColumn(0) + 12));
+  list_->setMinimumWidth(std::min(140, list_->maximumWidth()));
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setTextElideMode(Qt::ElideRight);
   view_ = new ChartView(this);
 
   auto* exportButton = new QPushButton(tr("&Export Chart..."), this);
@@ -97,8 +102,8 @@ ChartsPanel::ChartsPanel(std::vector<Chart> charts, QWidget* parent)
   right->addWidget(view_, 1);
   right->addLayout(buttons);
   auto* layout = new QHBoxLayout(this);
-  layout->addWidget(list_);
-  layout->addLayout(right, 1);
+  layout->addWidget(list_, 1);
+  layout->addLayout(right, 2);
   // The tab opens on the first chart that has something to show.
   const auto first = std::find_if(charts_.begin(), charts_.end(), hasData);
   list_->setCurrentRow(first != charts_.end() ? int(first - charts_.begin()) : -1);

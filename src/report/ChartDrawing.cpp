@@ -210,7 +210,7 @@ void drawAxes(QPainter& painter, const QRectF& area, const Chart& chart, const Q
   painter.translate(area.left() + 2, plot.center().y());
   painter.rotate(-90);
   painter.drawText(QRectF(-plot.height() / 2, 0, plot.height(), fm.height()), Qt::AlignCenter,
-                   chart.yLabel);
+                   fm.elidedText(chart.yLabel, Qt::ElideRight, plot.height()));
   painter.restore();
 }
 
@@ -219,56 +219,79 @@ QString referenceText(const ReferenceLine& l) {
   return l.label + ' ' + QString::number(l.at, 'g', 4);
 }
 
-// The reference lines, each labelled with its value inside the plot; the labels are kept
-// as taken room, so no point label is written over them.
-void drawReferenceLines(QPainter& painter, const Chart& chart, const PlotArea& plot,
-                        const QFontMetricsF& fm, std::vector<QRectF>& taken) {
+// The reference lines (their labels come after the points).
+void drawReferenceLines(QPainter& painter, const Chart& chart, const PlotArea& plot) {
+  painter.setPen(QPen(QColor(120, 120, 120), 1.2, Qt::DashLine));
   for (const auto& l : chart.lines) {
-    painter.setPen(QPen(QColor(120, 120, 120), 1.2, Qt::DashLine));
-    const QString text = l.label.isEmpty() ? QString() : referenceText(l);
-    const double width = fm.horizontalAdvance(text) + 2;
-    QRectF box;
+    if (l.horizontal)
+      painter.drawLine(QPointF(plot.rect.left(), plot.Y(l.at)),
+                       QPointF(plot.rect.right(), plot.Y(l.at)));
+    else
+      painter.drawLine(QPointF(plot.X(l.at), plot.rect.top()),
+                       QPointF(plot.X(l.at), plot.rect.bottom()));
+  }
+}
+
+bool collides(const QRectF& box, const std::vector<QRectF>& taken) {
+  return std::any_of(taken.begin(), taken.end(),
+                     [&box](const QRectF& t) { return t.intersects(box); });
+}
+
+// Each reference line's words with its value, inside the plot beside its line where no
+// point or earlier label is: a horizontal line's at its left end or its right, above or
+// below; a vertical line's at its top or its bottom, right or left. The first place clear
+// of them is taken (else the first inside the plot), and kept as taken room, so no point
+// label is written over it.
+void drawReferenceLabels(QPainter& painter, const Chart& chart, const PlotArea& plot,
+                         const QFontMetricsF& fm, std::vector<QRectF>& taken) {
+  for (const auto& l : chart.lines) {
+    if (l.label.isEmpty()) continue;
+    const QString text = referenceText(l);
+    const double w = fm.horizontalAdvance(text) + 2, h = fm.height();
+    const QRectF& r = plot.rect;
+    std::vector<QRectF> tries;
     if (l.horizontal) {
       const double y = plot.Y(l.at);
-      painter.drawLine(QPointF(plot.rect.left(), y), QPointF(plot.rect.right(), y));
-      // Above the line, or below it when the line is at the top.
-      const double top = y - fm.height() - 1 < plot.rect.top() ? y + 2 : y - fm.height() - 1;
-      box = QRectF(plot.rect.left() + 4, top, width, fm.height());
+      for (const double top : {y - h - 1, y + 2})
+        for (const double left : {r.left() + 4, r.right() - 4 - w})
+          tries.emplace_back(left, top, w, h);
     } else {
       const double x = plot.X(l.at);
-      painter.drawLine(QPointF(x, plot.rect.top()), QPointF(x, plot.rect.bottom()));
-      // Right of the line, or left of it when the line is at the right edge.
-      const double left = x + 4 + width > plot.rect.right() ? x - 4 - width : x + 4;
-      box = QRectF(left, plot.rect.top() + 2, width, fm.height());
+      for (const double top : {r.top() + 2, r.bottom() - 2 - h})
+        for (const double left : {x + 4, x - 4 - w}) tries.emplace_back(left, top, w, h);
     }
-    if (text.isEmpty()) continue;
-    // Clear of an earlier line's label: moved down a row at a time.
-    while (std::any_of(taken.begin(), taken.end(),
-                       [&box](const QRectF& t) { return t.intersects(box); }) &&
-           box.bottom() + fm.height() < plot.rect.bottom())
-      box.translate(0, fm.height());
+    QRectF box;
+    for (const QRectF& t : tries) {
+      if (!r.contains(t)) continue;
+      if (box.isNull()) box = t;
+      if (!collides(t, taken)) {
+        box = t;
+        break;
+      }
+    }
+    if (box.isNull()) box = tries.front();
     painter.setPen(QColor(70, 70, 70));
     painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
     taken.push_back(box);
   }
 }
 
-// A point's label beside it: right above, right below, left above or left below, the first
+// A point's label beside it: right, left, right above, right below, left above or left
+// below, the first
 // of these that stays in the plot and clear of the labels and points already placed; none
 // when all collide.
-void drawPointLabel(QPainter& painter, const QPointF& q, const QString& label, const QRectF& plot,
+void drawPointLabel(QPainter& painter, const ChartPoint& p, const QPointF& q, const QRectF& plot,
                     const QFontMetricsF& fm, std::vector<QRectF>& taken) {
-  const double w = fm.horizontalAdvance(label) + 1, h = fm.height();
+  const double w = fm.horizontalAdvance(p.label) + 1, h = fm.height();
+  const double gap = p.marked ? 8 : 5;  // clear of a marked point's ring
   const QRectF tries[] = {
-      QRectF(q.x() + 5, q.y() - h - 1, w, h), QRectF(q.x() + 5, q.y() + 1, w, h),
-      QRectF(q.x() - 5 - w, q.y() - h - 1, w, h), QRectF(q.x() - 5 - w, q.y() + 1, w, h)};
+      QRectF(q.x() + gap, q.y() - h / 2, w, h),     QRectF(q.x() - gap - w, q.y() - h / 2, w, h),
+      QRectF(q.x() + gap, q.y() - h - 1, w, h),     QRectF(q.x() + gap, q.y() + 1, w, h),
+      QRectF(q.x() - gap - w, q.y() - h - 1, w, h), QRectF(q.x() - gap - w, q.y() + 1, w, h)};
   for (const QRectF& box : tries) {
-    if (!plot.contains(box)) continue;
-    if (std::any_of(taken.begin(), taken.end(),
-                    [&box](const QRectF& t) { return t.intersects(box); }))
-      continue;
+    if (!plot.contains(box) || collides(box, taken)) continue;
     painter.setPen(QColor(40, 40, 40));
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, label);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, p.label);
     taken.push_back(box);
     return;
   }
@@ -422,8 +445,7 @@ void drawChart(QPainter& painter, const QRectF& area, const Chart& chart,
   drawAxes(painter, area, chart, plot.rect, fm);
 
   painter.setClipRect(plot.rect.adjusted(-6, -6, 6, 6));
-  std::vector<QRectF> taken;
-  drawReferenceLines(painter, chart, plot, fm, taken);
+  drawReferenceLines(painter, chart, plot);
   if (chart.kind == Chart::Kind::Line) drawLinePath(painter, chart, plot);
   if (banded) {
     drawIntervalBands(painter, chart, plot, positions);
@@ -435,15 +457,19 @@ void drawChart(QPainter& painter, const QRectF& area, const Chart& chart,
       if (positions) (*positions)[i] = q;
     }
   }
-  // The labels last, over the points, where they collide with no other label, no line's
-  // label and no dot; those that find no room are left out.
+  // The labels last, over the points: the lines' where no dot is, then the points' where
+  // they collide with no other label and no dot (those that find no room are left out).
+  std::vector<QRectF> taken;
+  if (!banded)
+    for (const ChartPoint& p : chart.points) {
+      const double r = p.marked ? 7.5 : 4;
+      taken.emplace_back(plot.X(p.x) - r, plot.Y(p.y) - r, 2 * r, 2 * r);
+    }
+  drawReferenceLabels(painter, chart, plot, fm, taken);
   if (chart.kind != Chart::Kind::Bars && chart.points.size() <= 60) {
     for (const ChartPoint& p : chart.points)
-      taken.emplace_back(plot.X(p.x) - 3.5, plot.Y(p.y) - 3.5, 7, 7);
-    for (const ChartPoint& p : chart.points) {
-      if (p.label.isEmpty()) continue;
-      drawPointLabel(painter, QPointF(plot.X(p.x), plot.Y(p.y)), p.label, plot.rect, fm, taken);
-    }
+      if (!p.label.isEmpty())
+        drawPointLabel(painter, p, QPointF(plot.X(p.x), plot.Y(p.y)), plot.rect, fm, taken);
   }
   painter.setClipping(false);
 

@@ -79,17 +79,28 @@ QFont frameFont() {
   return small;
 }
 
-// A line of the report as it goes onto the pages: cut at COLUMNS, the parts after the
+// A line of the report as it goes onto the pages: parts of at most COLUMNS characters,
+// broken at a space in the second half of a part (else in a word), the parts after the
 // first marked.
 template <class Put>
 void eachPrintedLine(const QString& line, int columns, Put&& put) {
-  if (line.size() <= columns) {
-    put(line);
-    return;
+  qsizetype at = 0;
+  for (bool first = true;; first = false) {
+    const QString mark = first ? QString() : kCarriedOn;
+    const qsizetype room = std::max<qsizetype>(1, columns - mark.size());
+    if (line.size() - at <= room) {
+      put(mark + line.mid(at));
+      return;
+    }
+    const qsizetype space = line.lastIndexOf(QLatin1Char(' '), at + room);
+    if (space > at + room / 2) {
+      put(mark + line.mid(at, space - at));
+      at = space + 1;
+    } else {
+      put(mark + line.mid(at, room));
+      at += room;
+    }
   }
-  put(line.left(columns));
-  const int rest = std::max(1, columns - int(kCarriedOn.size()));
-  for (qsizetype at = columns; at < line.size(); at += rest) put(kCarriedOn + line.mid(at, rest));
 }
 
 // The page's frame: the running header (title, data file, date) above a rule, "page N of

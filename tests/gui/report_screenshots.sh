@@ -29,6 +29,6 @@ XDG_CONFIG_HOME="$work/config" QT_SCALE_FACTOR="${QT_SCALE_FACTOR:-1}" \
 if [ -f "$out/report.pdf" ]; then
   pages=$(pdfinfo "$out/report.pdf" | awk '/^Pages:/ {print $2}')
   pdftoppm -png -r 80 -f 1 -l 1 "$out/report.pdf" "$out/pdf-first"
-  pdftoppm -png -r 80 -f "$pages" -l "$pages" "$out/pdf-last"
+  pdftoppm -png -r 80 -f "$pages" -l "$pages" "$out/report.pdf" "$out/pdf-last"
   ls "$out"/pdf-*.png
 fi
