@@ -5,84 +5,102 @@
 #include "displays/json.hpp"
 #include "displays/text.hpp"
 
-#include <cmath>
+#include <string>
 
 namespace scorva {
 
 namespace {
 
-using displays::Json;
-using displays::number;
+using displays::JsonOut;
 using displays::stimulusName;
 
-Json optionalNumber(const std::optional<double>& v) {
-  return v ? number(*v) : Json(nullptr);
-}
-
-Json titleBlock(const Control& c, const Analysis& a) {
-  Json t;
-  t["title"] = c.title;
-  t["dataFile"] = c.dataPath;
-  t["observers"] = {{"read", c.observers}, {"analysed", a.removals.keptObservers.size()}};
-  t["stimuli"] = {{"read", c.stimuli}, {"analysed", a.removals.keptStimuli.size()}};
-  t["responses"] = c.responses;
-  Json scale = Json::array();
-  for (int k = 0; k < c.responses; ++k)
-    scale.push_back({{"input", c.inScale[static_cast<std::size_t>(k)]},
-                     {"output", c.outScale[static_cast<std::size_t>(k)]}});
-  t["scale"] = scale;
-  t["outputMissingText"] = c.outMissing;
-  t["unmatchedRatings"] = a.unmatched;
-  Json conditions = Json::array();
-  for (const auto& cd : c.conditions)
-    conditions.push_back({{"name", cd.name}, {"from", cd.from}, {"to", cd.to}});
-  t["conditions"] = conditions;
-  t["removalRules"] = {{"missingPerObserver", optionalNumber(c.rem1)},
-                       {"missingPerStimulus", optionalNumber(c.rem2)},
-                       {"minCorrelationWithGroup", optionalNumber(c.rem3)},
-                       {"maxRange", optionalNumber(c.rem4)}};
-  Json removed = {{"observers", Json::array()}, {"stimuli", Json::array()}};
-  for (std::size_t o = 0; o < a.removals.observer.size(); ++o)
-    if (!a.removals.observer[o].empty())
-      removed["observers"].push_back({{"observer", o + 1}, {"reason", a.removals.observer[o]}});
-  for (std::size_t s = 0; s < a.removals.stimulus.size(); ++s)
-    if (!a.removals.stimulus[s].empty())
-      removed["stimuli"].push_back({{"stimulus", s + 1},
-                                    {"name", stimulusName(c, static_cast<int>(s))},
-                                    {"reason", a.removals.stimulus[s]}});
-  t["removals"] = removed;
-  t["principalComponents"] = {
-      {"minimumEigenvalue", c.minEigenvalue ? number(*c.minEigenvalue) : Json(1.0)},
-      {"components", c.components ? Json(*c.components) : Json(nullptr)}};
-  t["scattergramThreshold"] = number(c.threshold);
-  t["notes"] = c.notes;
-  return t;
+void titleBlock(JsonOut& out, const Control& c, const Analysis& a) {
+  out.member("title", c.title);
+  out.member("dataFile", c.dataPath);
+  out.object("observers", [&] {
+    out.member("read", c.observers);
+    out.member("analysed", a.removals.keptObservers.size());
+  });
+  out.object("stimuli", [&] {
+    out.member("read", c.stimuli);
+    out.member("analysed", a.removals.keptStimuli.size());
+  });
+  out.member("responses", c.responses);
+  out.array("scale", [&] {
+    for (int k = 0; k < c.responses; ++k)
+      out.object([&] {
+        out.member("input", c.inScale[static_cast<std::size_t>(k)]);
+        out.member("output", c.outScale[static_cast<std::size_t>(k)]);
+      });
+  });
+  out.member("outputMissingText", c.outMissing);
+  out.member("unmatchedRatings", a.unmatched);
+  out.array("conditions", [&] {
+    for (const auto& cd : c.conditions)
+      out.object([&] {
+        out.member("name", cd.name);
+        out.member("from", cd.from);
+        out.member("to", cd.to);
+      });
+  });
+  out.object("removalRules", [&] {
+    out.member("missingPerObserver", c.rem1);
+    out.member("missingPerStimulus", c.rem2);
+    out.member("minCorrelationWithGroup", c.rem3);
+    out.member("maxRange", c.rem4);
+  });
+  out.object("removals", [&] {
+    out.array("observers", [&] {
+      for (std::size_t o = 0; o < a.removals.observer.size(); ++o)
+        if (!a.removals.observer[o].empty())
+          out.object([&] {
+            out.member("observer", o + 1);
+            out.member("reason", a.removals.observer[o]);
+          });
+    });
+    out.array("stimuli", [&] {
+      for (std::size_t s = 0; s < a.removals.stimulus.size(); ++s)
+        if (!a.removals.stimulus[s].empty())
+          out.object([&] {
+            out.member("stimulus", s + 1);
+            out.member("name", stimulusName(c, static_cast<int>(s)));
+            out.member("reason", a.removals.stimulus[s]);
+          });
+    });
+  });
+  out.object("principalComponents", [&] {
+    out.member("minimumEigenvalue", c.minEigenvalue.value_or(1.0));
+    if (c.components)
+      out.member("components", *c.components);
+    else
+      out.member("components", nullptr);
+  });
+  out.member("scattergramThreshold", c.threshold);
+  out.list("notes", c.notes);
 }
 
 }  // namespace
 
-void writeResultsJson(std::ostream& out, const Control& c, const Analysis& a) {
-  // The document is written a display at a time and each display's entry a member at a
-  // time, in the layout of a whole document's dump (one blank a level), so that only the
-  // largest member is ever held; display 3's observer matrix is not held at all.
-  displays::JsonOut json(out);
-  out << "{\n \"schema\": ";
-  json.put(Json(kResultsSchema), 1);
-  out << ",\n \"run\": ";
-  json.put(titleBlock(c, a), 1);
-  out << ",\n \"displays\": ";
-  bool any = false;
-  for (const displays::Display& d : displays::kDisplays) {
-    if (!c.shown(d.number)) continue;
-    out << (any ? ",\n" : "{\n") << "  \"" << d.number << "\": ";
-    displays::JsonEntry entry(json);
-    entry.member("display", d.number);
-    entry.member("name", d.name);
-    d.json(entry, c, a, d.number);
-    entry.close();
-    any = true;
-  }
-  out << (any ? "\n }" : "{}") << "\n}\n";
+void writeResultsJson(std::ostream& stream, const Control& c, const Analysis& a) {
+  // Written a member at a time: only the figures are held, and display 3's observer
+  // matrix only a few blocks of rows at a time.
+  JsonOut out(stream);
+  out.object([&] {
+    out.member("schema", kResultsSchema);
+    out.object("run", [&] { titleBlock(out, c, a); });
+    out.object("displays", [&] {
+      for (const displays::Display& d : displays::kDisplays) {
+        if (!c.shown(d.number)) continue;
+        out.object(std::to_string(d.number), [&] {
+          out.member("display", d.number);
+          out.member("name", d.name);
+          d.json(out, c, a, d.number);
+        });
+      }
+    });
+  });
+  out.flush();
+  stream << '\n';
 }
 
 }  // namespace scorva

@@ -70,15 +70,15 @@ void adjustedSaved(Sink& out, const Control& c, const Analysis& a, int number) {
       [&v](int i, int j) { return v.valueOrMean(i, j); }, 3, std::string());
 }
 
-void adjustedJson(JsonEntry& out, const Control& c, const Analysis& a, int display) {
+void adjustedJson(JsonOut& out, const Control& c, const Analysis& a, int display) {
   const AdjustedRatings v(a, display);
-  Json means = Json::array();
-  for (std::size_t i = 0; i < a.stimuli.size(); ++i) means.push_back(number(v.mean(i)));
-  out.member("stimuli", stimuliOf(c, a.removals.keptStimuli));
-  out.member("observers", numbers(a.removals.keptObservers));
-  out.member("values", matrix(v.rows(), v.cols(),
-                              [&v](Eigen::Index i, Eigen::Index j) { return v.value(i, j); }));
-  out.member("means", means);
+  stimuliOf(out, "stimuli", c, a.removals.keptStimuli);
+  numbers(out, "observers", a.removals.keptObservers);
+  out.matrix("values", v.rows(), v.cols(),
+             [&v](Eigen::Index i, Eigen::Index j) { return v.value(i, j); });
+  out.array("means", [&] {
+    for (std::size_t i = 0; i < a.stimuli.size(); ++i) out.value(v.mean(i));
+  });
 }
 
 }  // namespace scorva::displays

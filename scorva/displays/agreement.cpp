@@ -105,78 +105,67 @@ void agreementText(Sink& out, const Control&, const Analysis& a, int number) {
   notes.write(out);
 }
 
-void agreementJson(JsonEntry& out, const Control&, const Analysis& a, int) {
+void agreementJson(JsonOut& out, const Control&, const Analysis& a, int) {
   const ObserverAgreement v(a);
   const Agreement& g = v.g;
-  Json icc;
-  for (std::size_t i = 0; i < 6; ++i) {
-    const IccInference& t = a.iccTests.icc[i];
-    icc[kIccNames[i]] = {{"value", number(g.icc[i])},
-                         {"ci95", Json::array({number(t.ci.lower), number(t.ci.upper)})},
-                         {"F", number(t.test.f)},
-                         {"df1", number(t.test.df1)},
-                         {"df2", number(t.test.df2)},
-                         {"p", number(t.test.p)}};
-  }
   const auto& ko = v.observers;
-  Json observers = Json::array();
-  for (std::size_t j = 0; v.complete && j < ko.size(); ++j)
-    observers.push_back(
-        {{"observer", ko[j] + 1},
-         {"itemRestR", number(g.itemRest(static_cast<Eigen::Index>(j)))},
-         {"alphaIfDeleted", number(g.alphaIfDeleted(static_cast<Eigen::Index>(j)))}});
   const KrippendorffResult& k = a.krippendorff;
   out.member("completeStimuli", a.completeRows.size());
   out.member("observers", ko.size());
-  out.member("meanInterObserverCorrelation", number(g.meanR));
-  out.member(
-      "cronbachAlpha",
-      {{"value", number(g.alpha)},
-       {"ci95", Json::array({number(a.alphaInterval.lower), number(a.alphaInterval.upper)})}});
-  out.member("standardizedAlpha", number(g.standardizedAlpha));
-  out.member("meanSquares", {{"betweenStimuli", number(g.msBetweenStimuli)},
-                             {"withinStimuli", number(g.msWithinStimuli)},
-                             {"betweenObservers", number(g.msBetweenObservers)},
-                             {"residual", number(g.msResidual)}});
-  out.member("icc", icc);
-  out.member("krippendorffAlphaInterval",
-             {{"value", number(k.alpha)},
-              {"ci95", Json::array({number(k.ci.lower), number(k.ci.upper)})},
-              {"pairableRatings", k.pairable},
-              {"resamples", k.resamples},
-              {"usableResamples", k.usableResamples},
-              {"seed", k.seed}});
-  out.member("pairwiseMeanCorrelation",
-             {{"value", number(a.pairwise.meanR)}, {"pairs", a.pairwise.pairs}});
-  out.member("observerTable", observers);
-  // The observers' correlation matrix, written value by value as its blocks are made.
-  JsonOut& o = out.openMember("correlations");
-  std::ostream& s = o.stream();
-  const Eigen::Index n = v.matrixSize();
-  if (n == 0) s << "[]";
-  for (Eigen::Index first = 0; first < n; first += v.blockRows) {
-    const Eigen::MatrixXd block = v.correlationBlock(first);
-    for (Eigen::Index i = 0; i < block.rows(); ++i) {
-      s << (first + i == 0 ? "[\n" : ",\n");
-      o.blanks(4);
-      if (block.cols() == 0) s << "[]";
-      for (Eigen::Index j = 0; j < block.cols(); ++j) {
-        s << (j == 0 ? "[\n" : ",\n");
-        o.blanks(5);
-        o.put(number(block(i, j)), 5);
-      }
-      if (block.cols() > 0) {
-        s << '\n';
-        o.blanks(4);
-        s << ']';
-      }
+  out.member("meanInterObserverCorrelation", g.meanR);
+  out.object("cronbachAlpha", [&] {
+    out.member("value", g.alpha);
+    out.list("ci95", {a.alphaInterval.lower, a.alphaInterval.upper});
+  });
+  out.member("standardizedAlpha", g.standardizedAlpha);
+  out.object("meanSquares", [&] {
+    out.member("betweenStimuli", g.msBetweenStimuli);
+    out.member("withinStimuli", g.msWithinStimuli);
+    out.member("betweenObservers", g.msBetweenObservers);
+    out.member("residual", g.msResidual);
+  });
+  out.object("icc", [&] {
+    for (std::size_t i = 0; i < 6; ++i) {
+      const IccInference& t = a.iccTests.icc[i];
+      out.object(kIccNames[i], [&] {
+        out.member("value", g.icc[i]);
+        out.list("ci95", {t.ci.lower, t.ci.upper});
+        out.member("F", t.test.f);
+        out.member("df1", t.test.df1);
+        out.member("df2", t.test.df2);
+        out.member("p", t.test.p);
+      });
     }
-  }
-  if (n > 0) {
-    s << '\n';
-    o.blanks(3);
-    s << ']';
-  }
+  });
+  out.object("krippendorffAlphaInterval", [&] {
+    out.member("value", k.alpha);
+    out.list("ci95", {k.ci.lower, k.ci.upper});
+    out.member("pairableRatings", k.pairable);
+    out.member("resamples", k.resamples);
+    out.member("usableResamples", k.usableResamples);
+    out.member("seed", k.seed);
+  });
+  out.object("pairwiseMeanCorrelation", [&] {
+    out.member("value", a.pairwise.meanR);
+    out.member("pairs", a.pairwise.pairs);
+  });
+  out.array("observerTable", [&] {
+    for (std::size_t j = 0; v.complete && j < ko.size(); ++j)
+      out.object([&] {
+        out.member("observer", ko[j] + 1);
+        out.member("itemRestR", g.itemRest(static_cast<Eigen::Index>(j)));
+        out.member("alphaIfDeleted", g.alphaIfDeleted(static_cast<Eigen::Index>(j)));
+      });
+  });
+  // The observers' correlation matrix, its blocks of rows made and formatted on helper
+  // threads.
+  const Eigen::Index n = v.matrixSize();
+  out.matrixRows("correlations", n, n, v.blockRows,
+                 [&v, n](Eigen::Index first, Eigen::Index count, double* to) {
+                   const Eigen::MatrixXd block = v.correlationBlock(first);
+                   for (Eigen::Index i = 0; i < count; ++i)
+                     for (Eigen::Index j = 0; j < n; ++j) *to++ = block(i, j);
+                 });
 }
 
 }  // namespace scorva::displays

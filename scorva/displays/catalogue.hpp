@@ -17,7 +17,7 @@ struct RunShape;
 namespace displays {
 
 class Sink;
-class JsonEntry;
+class JsonOut;
 
 struct Display {
   int number;
@@ -36,7 +36,7 @@ struct Display {
   // the display's figures once and only formats them.
   void (*text)(Sink&, const Control&, const Analysis&, int number);
   void (*saved)(Sink&, const Control&, const Analysis&, int number);
-  void (*json)(JsonEntry&, const Control&, const Analysis&, int number);
+  void (*json)(JsonOut&, const Control&, const Analysis&, int number);
 };
 
 inline constexpr int kDisplayCount = 19;

@@ -100,20 +100,22 @@ void eigenvaluesText(Sink& out, const Control&, const Analysis& a, int number) {
   }
 }
 
-void eigenvaluesJson(JsonEntry& out, const Control&, const Analysis& a, int) {
+void eigenvaluesJson(JsonOut& out, const Control&, const Analysis& a, int) {
   const Eigenvalues v = computeEigenvalues(a);
-  Json rows = Json::array();
-  for (std::size_t i = 0; i < v.rows.size(); ++i) {
-    const EigenvalueRow& r = v.rows[i];
-    rows.push_back({{"component", i + 1},
-                    {"eigenvalue", number(r.eigenvalue)},
-                    {"proportion", number(r.proportion)},
-                    {"cumulative", number(r.cumulative)},
-                    {"kept", r.kept}});
-  }
-  out.member("observers", numbers(v.observers));
+  numbers(out, "observers", v.observers);
   out.member("completeStimuli", v.completeStimuli);
-  out.member("eigenvalues", rows);
+  out.array("eigenvalues", [&] {
+    for (std::size_t i = 0; i < v.rows.size(); ++i) {
+      const EigenvalueRow& r = v.rows[i];
+      out.object([&] {
+        out.member("component", i + 1);
+        out.member("eigenvalue", r.eigenvalue);
+        out.member("proportion", r.proportion);
+        out.member("cumulative", r.cumulative);
+        out.member("kept", r.kept);
+      });
+    }
+  });
 }
 
 void loadingsText(Sink& out, const Control&, const Analysis& a, int number) {
@@ -146,9 +148,12 @@ void loadingsText(Sink& out, const Control&, const Analysis& a, int number) {
   writeTable(out, t);
 }
 
-void loadingsJson(JsonEntry& out, const Control&, const Analysis& a, int) {
+void loadingsJson(JsonOut& out, const Control&, const Analysis& a, int) {
   out.member("kept", a.pca.kept);
-  out.member("loadings", a.pca.kept ? matrix(a.pca.loadings) : Json::array());
+  if (a.pca.kept)
+    out.matrix("loadings", a.pca.loadings);
+  else
+    out.array("loadings", [] {});
 }
 
 void scoresText(Sink& out, const Control& c, const Analysis& a, int number) {
@@ -181,12 +186,15 @@ void scoresText(Sink& out, const Control& c, const Analysis& a, int number) {
   writeTable(out, t);
 }
 
-void scoresJson(JsonEntry& out, const Control& c, const Analysis& a, int) {
+void scoresJson(JsonOut& out, const Control& c, const Analysis& a, int) {
   std::vector<int> rows;
   for (int r : a.completeRows) rows.push_back(a.removals.keptStimuli[static_cast<std::size_t>(r)]);
   out.member("kept", a.pca.kept);
-  out.member("stimuli", stimuliOf(c, rows));
-  out.member("scores", a.pca.kept ? matrix(a.scores) : Json::array());
+  stimuliOf(out, "stimuli", c, rows);
+  if (a.pca.kept)
+    out.matrix("scores", a.scores);
+  else
+    out.array("scores", [] {});
 }
 
 void componentCorrelationsText(Sink& out, const Control&, const Analysis& a, int number) {
@@ -212,9 +220,9 @@ void componentCorrelationsText(Sink& out, const Control&, const Analysis& a, int
   out.line("Note: " + std::string(kDotNote));
 }
 
-void componentCorrelationsJson(JsonEntry& out, const Control&, const Analysis& a, int) {
-  out.member("measures", measureNames());
-  out.member("correlations", matrix(componentCorrelations(a)));
+void componentCorrelationsJson(JsonOut& out, const Control&, const Analysis& a, int) {
+  measureNames(out, "measures");
+  out.matrix("correlations", componentCorrelations(a));
 }
 
 }  // namespace scorva::displays

@@ -72,18 +72,20 @@ void distributionText(Sink& out, const Control& c, const Analysis& a, int number
   out.endLine();
 }
 
-void distributionJson(JsonEntry& out, const Control& c, const Analysis& a, int) {
+void distributionJson(JsonOut& out, const Control& c, const Analysis& a, int) {
   const Distribution d = compute(c, a);
   const std::size_t width = d.width();
-  Json rows = Json::array();
-  for (std::size_t i = 0; i < d.stimuli.size(); ++i)
-    rows.push_back({{"stimulus", d.stimuli[i] + 1},
-                    {"name", stimulusName(c, d.stimuli[i])},
-                    {"counts", std::vector<long>(d.row(i), d.row(i) + width - 1)},
-                    {"missing", d.row(i)[width - 1]}});
-  out.member("values", d.values);
-  out.member("stimuli", rows);
-  out.member("total", std::vector<long>(d.total.begin(), d.total.end() - 1));
+  out.list("values", d.values);
+  out.array("stimuli", [&] {
+    for (std::size_t i = 0; i < d.stimuli.size(); ++i)
+      out.object([&] {
+        out.member("stimulus", d.stimuli[i] + 1);
+        out.member("name", stimulusName(c, d.stimuli[i]));
+        out.list("counts", std::vector<long>(d.row(i), d.row(i) + width - 1));
+        out.member("missing", d.row(i)[width - 1]);
+      });
+  });
+  out.list("total", std::vector<long>(d.total.begin(), d.total.end() - 1));
   out.member("totalMissing", d.total.back());
 }
 

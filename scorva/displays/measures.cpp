@@ -51,9 +51,9 @@ void measureCorrelationsText(Sink& out, const Control&, const Analysis& a, int n
   out.line("Note: " + std::string(kDotNote));
 }
 
-void measureCorrelationsJson(JsonEntry& out, const Control&, const Analysis& a, int) {
-  out.member("measures", measureNames());
-  out.member("correlations", matrix(columnCorrelations(measureMatrix(a))));
+void measureCorrelationsJson(JsonOut& out, const Control&, const Analysis& a, int) {
+  measureNames(out, "measures");
+  out.matrix("correlations", columnCorrelations(measureMatrix(a)));
 }
 
 void conditionMeansText(Sink& out, const Control& c, const Analysis& a, int number) {
@@ -82,11 +82,14 @@ void conditionMeansText(Sink& out, const Control& c, const Analysis& a, int numb
   out.line("Note: " + std::string(kDotNote));
 }
 
-void conditionMeansJson(JsonEntry& out, const Control& c, const Analysis& a, int) {
+void conditionMeansJson(JsonOut& out, const Control& c, const Analysis& a, int) {
   const ConditionMeans m = computeConditionMeans(c, a);
-  out.member("measures", measureNames());
-  out.member("conditionMeans", matrix(m.means));
-  out.member("correlations", m.correlations ? matrix(*m.correlations) : Json(nullptr));
+  measureNames(out, "measures");
+  out.matrix("conditionMeans", m.means);
+  if (m.correlations)
+    out.matrix("correlations", *m.correlations);
+  else
+    out.member("correlations", nullptr);
 }
 
 void measureScatterText(Sink& out, const Control& c, const Analysis& a, int number) {
@@ -103,15 +106,17 @@ void measureScatterText(Sink& out, const Control& c, const Analysis& a, int numb
     out.line("No pair of measures correlates below the threshold " + trimNumber(c.threshold) + ".");
 }
 
-void measureScatterJson(JsonEntry& out, const Control& c, const Analysis& a, int) {
+void measureScatterJson(JsonOut& out, const Control& c, const Analysis& a, int) {
   const MeasureScatter s = computeScatter(c, a);
-  Json pairs = Json::array();
-  for (auto [x, y] : s.pairs)
-    pairs.push_back({{"horizontal", kMeasureNames[x]},
-                     {"vertical", kMeasureNames[y]},
-                     {"r", number(s.correlations(x, y))}});
-  out.member("threshold", number(c.threshold));
-  out.member("pairs", pairs);
+  out.member("threshold", c.threshold);
+  out.array("pairs", [&] {
+    for (auto [x, y] : s.pairs)
+      out.object([&] {
+        out.member("horizontal", kMeasureNames[x]);
+        out.member("vertical", kMeasureNames[y]);
+        out.member("r", s.correlations(x, y));
+      });
+  });
 }
 
 }  // namespace scorva::displays

@@ -47,24 +47,28 @@ void observersText(Sink& out, const Control&, const Analysis& a, int number) {
   out.line("Note: " + std::string(kDotNote));
 }
 
-void observersJson(JsonEntry& out, const Control&, const Analysis& a, int) {
-  Json rows = Json::array();
+void observersJson(JsonOut& out, const Control&, const Analysis& a, int) {
   const std::vector<ObserverRow> observers = compute(a);
-  for (std::size_t o = 0; o < observers.size(); ++o) {
-    const ObserverStats& st = observers[o].stats;
-    rows.push_back(
-        {{"observer", o + 1},
-         {"n", st.n},
-         {"missing", st.missing},
-         {"mean", number(st.mean)},
-         {"sd", number(st.sd)},
-         {"min", number(st.min)},
-         {"max", number(st.max)},
-         {"range", number(st.range)},
-         {"rGroup", number(st.rGroup)},
-         {"removed", observers[o].removed.empty() ? Json(nullptr) : Json(observers[o].removed)}});
-  }
-  out.member("observers", rows);
+  out.array("observers", [&] {
+    for (std::size_t o = 0; o < observers.size(); ++o) {
+      const ObserverStats& st = observers[o].stats;
+      out.object([&] {
+        out.member("observer", o + 1);
+        out.member("n", st.n);
+        out.member("missing", st.missing);
+        out.member("mean", st.mean);
+        out.member("sd", st.sd);
+        out.member("min", st.min);
+        out.member("max", st.max);
+        out.member("range", st.range);
+        out.member("rGroup", st.rGroup);
+        if (observers[o].removed.empty())
+          out.member("removed", nullptr);
+        else
+          out.member("removed", observers[o].removed);
+      });
+    }
+  });
 }
 
 }  // namespace scorva::displays

@@ -66,19 +66,18 @@ void rawSaved(Sink& out, const Control& c, const Analysis& a, int number) {
       c.outMissing);
 }
 
-void rawJson(JsonEntry& out, const Control& c, const Analysis& a, int number) {
+void rawJson(JsonOut& out, const Control& c, const Analysis& a, int number) {
   const RawRatings r = compute(c, a, number);
   if (r.nothingRemoved) {
     out.member("nothingRemoved", true);
     return;
   }
-  out.member("stimuli", stimuliOf(c, r.stimuli));
-  out.member("observers", numbers(r.observers));
-  out.member("ratings", matrix(static_cast<Eigen::Index>(r.stimuli.size()),
-                               static_cast<Eigen::Index>(r.observers.size()),
-                               [&r](Eigen::Index i, Eigen::Index j) {
-                                 return r.value(static_cast<int>(i), static_cast<int>(j));
-                               }));
+  stimuliOf(out, "stimuli", c, r.stimuli);
+  numbers(out, "observers", r.observers);
+  out.matrix("ratings", static_cast<Eigen::Index>(r.stimuli.size()),
+             static_cast<Eigen::Index>(r.observers.size()), [&r](Eigen::Index i, Eigen::Index j) {
+               return r.value(static_cast<int>(i), static_cast<int>(j));
+             });
 }
 
 }  // namespace scorva::displays

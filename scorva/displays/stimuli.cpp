@@ -87,24 +87,29 @@ void stimuliSaved(Sink& out, const Control& c, const Analysis& a, int) {
   }
 }
 
-void stimuliJson(JsonEntry& out, const Control& c, const Analysis& a, int) {
-  Json rows = Json::array();
-  for (const StimulusRow& r : compute(c, a)) {
-    const StimulusStats& st = r.stats;
-    rows.push_back({{"stimulus", r.stimulus + 1},
-                    {"name", stimulusName(c, r.stimulus)},
-                    {"condition", st.condition >= 0 ? Json(r.condition) : Json(nullptr)},
-                    {"n", st.n},
-                    {"mean", number(st.mean)},
-                    {"median", number(st.median)},
-                    {"sd", number(st.sd)},
-                    {"ci95", Json::array({number(r.mean95.lower), number(r.mean95.upper)})},
-                    {"meanZ", number(st.meanZ)},
-                    {"meanLsr", number(st.meanLsr)},
-                    {"baselineZ", number(st.baselineZ)},
-                    {"baselineLsr", number(st.baselineLsr)}});
-  }
-  out.member("stimuli", rows);
+void stimuliJson(JsonOut& out, const Control& c, const Analysis& a, int) {
+  out.array("stimuli", [&] {
+    for (const StimulusRow& r : compute(c, a)) {
+      const StimulusStats& st = r.stats;
+      out.object([&] {
+        out.member("stimulus", r.stimulus + 1);
+        out.member("name", stimulusName(c, r.stimulus));
+        if (st.condition >= 0)
+          out.member("condition", r.condition);
+        else
+          out.member("condition", nullptr);
+        out.member("n", st.n);
+        out.member("mean", st.mean);
+        out.member("median", st.median);
+        out.member("sd", st.sd);
+        out.list("ci95", {r.mean95.lower, r.mean95.upper});
+        out.member("meanZ", st.meanZ);
+        out.member("meanLsr", st.meanLsr);
+        out.member("baselineZ", st.baselineZ);
+        out.member("baselineLsr", st.baselineLsr);
+      });
+    }
+  });
 }
 
 }  // namespace scorva::displays

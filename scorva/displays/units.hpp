@@ -10,62 +10,62 @@ struct Control;
 struct Analysis;
 namespace displays {
 class Sink;
-class JsonEntry;
+class JsonOut;
 
 // Display 1 and 2: the ratings, all or the kept ones.
 void rawText(Sink& out, const Control& c, const Analysis& a, int number);
 void rawSaved(Sink& out, const Control& c, const Analysis& a, int number);
-void rawJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+void rawJson(JsonOut& out, const Control& c, const Analysis& a, int number);
 
 // Display 3.
 void agreementText(Sink& out, const Control& c, const Analysis& a, int number);
-void agreementJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+void agreementJson(JsonOut& out, const Control& c, const Analysis& a, int number);
 
 // Display 4.
 void stimuliText(Sink& out, const Control& c, const Analysis& a, int number);
 void stimuliSaved(Sink& out, const Control& c, const Analysis& a, int number);
-void stimuliJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+void stimuliJson(JsonOut& out, const Control& c, const Analysis& a, int number);
 
 // Display 5.
 void distributionText(Sink& out, const Control& c, const Analysis& a, int number);
-void distributionJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+void distributionJson(JsonOut& out, const Control& c, const Analysis& a, int number);
 
 // Display 6.
 void measureCorrelationsText(Sink& out, const Control& c, const Analysis& a, int number);
-void measureCorrelationsJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+void measureCorrelationsJson(JsonOut& out, const Control& c, const Analysis& a, int number);
 
 // Display 7.
 void conditionMeansText(Sink& out, const Control& c, const Analysis& a, int number);
-void conditionMeansJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+void conditionMeansJson(JsonOut& out, const Control& c, const Analysis& a, int number);
 
 // Display 8.
 void measureScatterText(Sink& out, const Control& c, const Analysis& a, int number);
-void measureScatterJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+void measureScatterJson(JsonOut& out, const Control& c, const Analysis& a, int number);
 
 // Display 9 to 12: z-scores, least squares ratings and their baseline forms.
 void adjustedText(Sink& out, const Control& c, const Analysis& a, int number);
 void adjustedSaved(Sink& out, const Control& c, const Analysis& a, int number);
-void adjustedJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+void adjustedJson(JsonOut& out, const Control& c, const Analysis& a, int number);
 
 // Display 13.
 void eigenvaluesText(Sink& out, const Control& c, const Analysis& a, int number);
-void eigenvaluesJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+void eigenvaluesJson(JsonOut& out, const Control& c, const Analysis& a, int number);
 
 // Display 14 and 16.
 void loadingsText(Sink& out, const Control& c, const Analysis& a, int number);
-void loadingsJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+void loadingsJson(JsonOut& out, const Control& c, const Analysis& a, int number);
 
 // Display 15 and 17.
 void scoresText(Sink& out, const Control& c, const Analysis& a, int number);
-void scoresJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+void scoresJson(JsonOut& out, const Control& c, const Analysis& a, int number);
 
 // Display 18.
 void componentCorrelationsText(Sink& out, const Control& c, const Analysis& a, int number);
-void componentCorrelationsJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+void componentCorrelationsJson(JsonOut& out, const Control& c, const Analysis& a, int number);
 
 // Display 19.
 void observersText(Sink& out, const Control& c, const Analysis& a, int number);
-void observersJson(JsonEntry& out, const Control& c, const Analysis& a, int number);
+void observersJson(JsonOut& out, const Control& c, const Analysis& a, int number);
 
 }  // namespace displays
 }  // namespace scorva

@@ -3,6 +3,8 @@
 // report's text of the JSON's number, and a missing one is null where the report prints '.'.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -136,6 +138,44 @@ void compare(const std::string& report, const Json& j) {
   }
 }
 
+// The results file against a dump of what a strict parser read from it: the same text,
+// but where the dump's digits of a number are not the shortest that read back (a few
+// numbers of sixteen or seventeen digits): there the file's are, for the same double.
+::testing::AssertionResult sameAsDump(const std::string& file, const std::string& dump) {
+  std::size_t i = 0, j = 0;
+  bool inString = false;
+  auto number = [](const std::string& s, std::size_t& at) {
+    const std::size_t from = at;
+    while (at < s.size() && std::strchr("+-.eE0123456789", s[at])) ++at;
+    return s.substr(from, at - from);
+  };
+  while (i < file.size() && j < dump.size()) {
+    const char c = file[i];
+    if (!inString && (c == '-' || (c >= '0' && c <= '9'))) {
+      const std::string a = number(file, i), b = number(dump, j);
+      if (a != b && (std::strtod(a.c_str(), nullptr) != std::strtod(b.c_str(), nullptr) ||
+                     a.size() > b.size() || a.find_first_of(".e") == std::string::npos))
+        return ::testing::AssertionFailure() << "at " << i << ": " << a << " against " << b;
+      continue;
+    }
+    if (c != dump[j])
+      return ::testing::AssertionFailure() << "at " << i << ": " << file.substr(i, 40);
+    if (inString && c == '\\') {
+      if (i + 1 >= file.size() || j + 1 >= dump.size() || file[i + 1] != dump[j + 1])
+        return ::testing::AssertionFailure() << "escape at " << i;
+      i += 2;
+      j += 2;
+      continue;
+    }
+    if (c == '"') inString = !inString;
+    ++i;
+    ++j;
+  }
+  if (i != file.size() || j != dump.size())
+    return ::testing::AssertionFailure() << "lengths " << file.size() << ", " << dump.size();
+  return ::testing::AssertionSuccess();
+}
+
 class ResultsJson : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -206,7 +246,7 @@ TEST_F(ResultsJson, ObserverMatrixInBlocksKeepsTheDumpLayout) {
   ASSERT_EQ(run(control), 0) << err_.str();
   const std::string text = slurp(dir_ / "results.json");
   const auto j = nlohmann::ordered_json::parse(text);
-  EXPECT_EQ(j.dump(1) + "\n", text);
+  EXPECT_TRUE(sameAsDump(text, j.dump(1) + "\n"));
   const auto& r = j["displays"]["3"]["correlations"];
   const std::size_t k = j["displays"]["3"]["observers"].get<std::size_t>();
   ASSERT_GT(k, 200u);
