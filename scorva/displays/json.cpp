@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -21,84 +22,81 @@ void blanks(std::string& out, std::size_t n) {
   out.append(n, ' ');
 }
 
-// The digits and the place of the decimal point of v (finite, not zero) as std::to_chars
-// gives them in its shortest round-trip form: v = 0.DIGITS x 10^point.
-struct Decimal {
-  char digits[24];
-  int length = 0;
-  int point = 0;
-  bool negative = false;
-};
+// Room to leave for a number: its text ("-1.2345678901234567e-308" at most) and the bytes
+// putNumber may write past it.
+constexpr std::size_t kNumberBytes = 48;
 
-Decimal shortest(double v) {
-  char text[40];
-  const std::to_chars_result r =
-      std::to_chars(text, text + sizeof text, v, std::chars_format::scientific);
-  Decimal d;
-  const char* p = text;
-  if (*p == '-') {
-    d.negative = true;
-    ++p;
+// Writes v as appendNumber says at p (kNumberBytes of room); returns the end.
+char* putNumber(char* p, double v) {
+  if (!std::isfinite(v)) {
+    std::memcpy(p, "null", 4);
+    return p + 4;
   }
-  for (; p < r.ptr && *p != 'e'; ++p)
-    if (*p != '.') d.digits[d.length++] = *p;
+  if (v == 0) {
+    if (std::signbit(v)) *p++ = '-';
+    std::memcpy(p, "0.0", 3);
+    return p + 3;
+  }
+  // std::to_chars's shortest round-trip digits in the scientific form d[.ddd]e(+|-)XX[X]:
+  // v = 0.DIGITS x 10^n. The copies below are of fixed sizes (within the buffers' room),
+  // the places they end at counted apart.
+  char text[64] = {};
+  const char* const end = std::to_chars(text, text + 40, v, std::chars_format::scientific).ptr;
+  const char* t = text;
+  if (*t == '-') {
+    *p++ = '-';
+    ++t;
+  }
+  const char* const e = end[-4] == 'e' ? end - 4 : end - 5;
   int exponent = 0;
-  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exponent);
-  d.point = exponent + 1;
-  return d;
+  for (const char* x = e + 2; x < end; ++x) exponent = exponent * 10 + (*x - '0');
+  if (e[1] == '-') exponent = -exponent;
+  char digits[40] = {};
+  digits[0] = t[0];
+  std::memcpy(digits + 1, t + 2, 16);
+  const int k = t[1] == '.' ? static_cast<int>(e - t) - 1 : 1;
+  const int n = exponent + 1;
+  if (k <= n && n <= 15) {  // digits[000].0
+    std::memcpy(p, digits, 16);
+    p += k;
+    for (int z = k; z < n; ++z) *p++ = '0';
+    *p++ = '.';
+    *p++ = '0';
+  } else if (0 < n && n <= 15) {  // dig.its
+    std::memcpy(p, digits, 16);
+    p += n;
+    *p++ = '.';
+    std::memcpy(p, digits + n, 16);
+    p += k - n;
+  } else if (-4 < n && n <= 0) {  // 0.[000]digits
+    *p++ = '0';
+    *p++ = '.';
+    for (int z = n; z < 0; ++z) *p++ = '0';
+    std::memcpy(p, digits, 17);
+    p += k;
+  } else {  // d.igitse+XX
+    *p++ = digits[0];
+    if (k > 1) {
+      *p++ = '.';
+      std::memcpy(p, digits + 1, 16);
+      p += k - 1;
+    }
+    *p++ = 'e';
+    int x = n - 1;
+    *p++ = x < 0 ? '-' : '+';
+    x = std::abs(x);
+    if (x >= 100) *p++ = static_cast<char>('0' + x / 100);
+    *p++ = static_cast<char>('0' + x / 10 % 10);
+    *p++ = static_cast<char>('0' + x % 10);
+  }
+  return p;
 }
 
 }  // namespace
 
 void appendNumber(std::string& out, double v) {
-  if (!std::isfinite(v)) {
-    out += "null";
-    return;
-  }
-  if (v == 0) {
-    out += std::signbit(v) ? "-0.0" : "0.0";
-    return;
-  }
-  const Decimal d = shortest(v);
-  const int k = d.length, n = d.point;
-  char buf[48];
-  char* p = buf;
-  if (d.negative) *p++ = '-';
-  if (k <= n && n <= 15) {  // digits[000].0
-    std::memcpy(p, d.digits, static_cast<std::size_t>(k));
-    p += k;
-    std::memset(p, '0', static_cast<std::size_t>(n - k));
-    p += n - k;
-    *p++ = '.';
-    *p++ = '0';
-  } else if (0 < n && n <= 15) {  // dig.its
-    std::memcpy(p, d.digits, static_cast<std::size_t>(n));
-    p += n;
-    *p++ = '.';
-    std::memcpy(p, d.digits + n, static_cast<std::size_t>(k - n));
-    p += k - n;
-  } else if (-4 < n && n <= 0) {  // 0.[000]digits
-    *p++ = '0';
-    *p++ = '.';
-    std::memset(p, '0', static_cast<std::size_t>(-n));
-    p += -n;
-    std::memcpy(p, d.digits, static_cast<std::size_t>(k));
-    p += k;
-  } else {  // d.igitse+XX
-    *p++ = d.digits[0];
-    if (k > 1) {
-      *p++ = '.';
-      std::memcpy(p, d.digits + 1, static_cast<std::size_t>(k - 1));
-      p += k - 1;
-    }
-    *p++ = 'e';
-    int e = n - 1;
-    *p++ = e < 0 ? '-' : '+';
-    e = std::abs(e);
-    if (e < 10) *p++ = '0';
-    p = std::to_chars(p, buf + sizeof buf, e).ptr;
-  }
-  out.append(buf, p);
+  char text[kNumberBytes];
+  out.append(text, putNumber(text, v));
 }
 
 void appendString(std::string& out, std::string_view s) {
@@ -303,26 +301,80 @@ void JsonOut::matrix(std::string_view key, const Eigen::MatrixXd& m) {
 
 namespace {
 
+// A block's text: grown without being cleared first, written through a pointer.
+class Text {
+ public:
+  // Room for `more` bytes after the text; where they start.
+  char* room(std::size_t more) {
+    if (size_ + more > capacity_) {
+      const std::size_t capacity = std::max(size_ + more, 2 * capacity_);
+      auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+      if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
+      data_ = std::move(bigger);
+      capacity_ = capacity;
+    }
+    return data_.get() + size_;
+  }
+  // The text now ends at `end` (within the room asked for).
+  void end(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
+  void clear() { size_ = 0; }
+  const char* data() const { return data_.get(); }
+  std::size_t size() const { return size_; }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0, capacity_ = 0;
+};
+
+char* put(char* p, const char* text, std::size_t n) {
+  std::memcpy(p, text, n);
+  return p + n;
+}
+
+// The separators are short: copied 16 bytes at once (within the room asked for).
+char* putShort(char* p, const char* text, std::size_t n) {
+  std::memcpy(p, text, 16);
+  return p + n;
+}
+
 // Rows first .. first + count - 1 (values row after row) as the elements of a matrix whose
 // rows stand `indent` blanks in: each row after a separator, a row's numbers one a line.
-void formatRows(std::string& out, const double* values, Eigen::Index first, Eigen::Index count,
+void formatRows(Text& out, const double* values, Eigen::Index first, Eigen::Index count,
                 Eigen::Index cols, std::size_t indent) {
+  // ",\n" and the blanks before a row and before a value; "\n" and the blanks before a
+  // row's closing bracket.
+  std::string rowLead = ",\n" + std::string(indent, ' ');
+  std::string valueLead = ",\n" + std::string(indent + 1, ' ');
+  const std::size_t valueLeadSize = valueLead.size();
+  valueLead.resize(std::max<std::size_t>(valueLeadSize, 17), ' ');
+  const std::string rowEnd = "\n" + std::string(indent, ' ') + "]";
+  const std::size_t rowBytes = rowLead.size() + rowEnd.size() + 2 +
+                               static_cast<std::size_t>(cols) * (valueLead.size() + kNumberBytes);
+  const bool shortLead = valueLeadSize <= 16;
   for (Eigen::Index i = 0; i < count; ++i) {
-    out += first + i == 0 ? "\n" : ",\n";
-    blanks(out, indent);
+    char* p = out.room(rowBytes);
+    // The first row and a row's first value follow their bracket without the comma.
+    p = first + i == 0 ? put(p, rowLead.data() + 1, rowLead.size() - 1)
+                       : put(p, rowLead.data(), rowLead.size());
     if (cols == 0) {
-      out += "[]";
-      continue;
+      p = put(p, "[]", 2);
+    } else {
+      *p++ = '[';
+      p = put(p, valueLead.data() + 1, valueLeadSize - 1);
+      p = putNumber(p, *values++);
+      if (shortLead)
+        for (Eigen::Index j = 1; j < cols; ++j) {
+          p = putShort(p, valueLead.data(), valueLeadSize);
+          p = putNumber(p, *values++);
+        }
+      else
+        for (Eigen::Index j = 1; j < cols; ++j) {
+          p = put(p, valueLead.data(), valueLeadSize);
+          p = putNumber(p, *values++);
+        }
+      p = put(p, rowEnd.data(), rowEnd.size());
     }
-    out += '[';
-    for (Eigen::Index j = 0; j < cols; ++j) {
-      out += j == 0 ? "\n" : ",\n";
-      blanks(out, indent + 1);
-      appendNumber(out, *values++);
-    }
-    out += '\n';
-    blanks(out, indent);
-    out += ']';
+    out.end(p);
   }
 }
 
@@ -330,6 +382,10 @@ void formatRows(std::string& out, const double* values, Eigen::Index first, Eige
 constexpr Eigen::Index kBlockValues = 1 << 17;
 // Smaller matrices are written by the writer's own thread.
 constexpr Eigen::Index kHelpedValues = 1 << 18;
+
+unsigned helperThreads() {
+  return std::min(std::max(1u, std::thread::hardware_concurrency()), 8u);
+}
 
 }  // namespace
 
@@ -342,31 +398,31 @@ void JsonOut::matrixRows(std::string_view key, Eigen::Index rows, Eigen::Index c
     return;
   }
   buf_ += '[';
+  flush();
   const std::size_t indent = counts_.size() + 1;
   if (blockRows <= 0)
     blockRows = std::max<Eigen::Index>(1, kBlockValues / std::max<Eigen::Index>(1, cols));
   const Eigen::Index blocks = (rows + blockRows - 1) / blockRows;
-  auto make = [&](Eigen::Index b, std::string& text, std::vector<double>& values) {
+  auto make = [&](Eigen::Index b, Text& text, std::vector<double>& values) {
     const Eigen::Index first = b * blockRows, count = std::min(blockRows, rows - first);
     values.resize(static_cast<std::size_t>(count * cols));
     block(first, count, values.data());
+    text.clear();
     formatRows(text, values.data(), first, count, cols, indent);
   };
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned helpers =
-      static_cast<unsigned>(std::min<Eigen::Index>(std::min(cores, 8u), blocks));
+  const unsigned helpers = static_cast<unsigned>(std::min<Eigen::Index>(helperThreads(), blocks));
   if (helpers < 2 || rows * cols < kHelpedValues) {
+    Text text;
     std::vector<double> values;
     for (Eigen::Index b = 0; b < blocks; ++b) {
-      make(b, buf_, values);
-      maybeFlush();
+      make(b, text, values);
+      out_.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
   } else {
     // The helpers format blocks in turn, each into a slot of a ring twice their number; the
     // writer takes the slots in the blocks' order and hands their text to the stream.
-    flush();
     struct Slot {
-      std::string text;
+      Text text;
       bool ready = false;
       std::exception_ptr fault;
     };
@@ -389,7 +445,6 @@ void JsonOut::matrixRows(std::string_view key, Eigen::Index rows, Eigen::Index c
         Slot& slot = slots[static_cast<std::size_t>(b % ring)];
         std::exception_ptr fault;
         try {
-          slot.text.clear();
           make(b, slot.text, values);
         } catch (...) {
           fault = std::current_exception();

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -118,6 +120,36 @@ TEST(JsonWriter, NumbersAsTheLibraryWritesThemWithTheShortestDigits) {
   }
   // The form is the library's: only the rare digits differ.
   EXPECT_LT(other * 200, compared) << other << " of " << compared;
+}
+
+// The numbers of a results file the tests keep (the example's, every display on), each
+// written again from the double it reads as: the same text.
+TEST(JsonWriter, NumbersOfAKeptResultsFileWrittenAgainAlike) {
+  std::ifstream in(SCORVA_REPORT_DATA "/PHOTOS.json", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(text.size(), 10000u);
+  int numbers = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (inString) {
+      i += c == '\\' ? 2 : 1;
+      inString = c != '"';
+      continue;
+    }
+    if (c == '"') inString = true;
+    if (c != '-' && (c < '0' || c > '9')) {
+      ++i;
+      continue;
+    }
+    const std::size_t from = i;
+    while (i < text.size() && std::strchr("+-.eE0123456789", text[i])) ++i;
+    const std::string number = text.substr(from, i - from);
+    if (number.find_first_of(".e") == std::string::npos) continue;  // an integer
+    EXPECT_EQ(ours(std::strtod(number.c_str(), nullptr)), number);
+    ++numbers;
+  }
+  EXPECT_GT(numbers, 2000);
 }
 
 std::string ourString(std::string_view s) {
