@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -232,10 +233,27 @@ void drawReferenceLines(QPainter& painter, const Chart& chart, const PlotArea& p
   }
 }
 
-bool collides(const QRectF& box, const std::vector<QRectF>& taken) {
-  return std::any_of(taken.begin(), taken.end(),
-                     [&box](const QRectF& t) { return t.intersects(box); });
-}
+// What a label may not be written over: the dots and the labels already written, and the
+// line of a Line chart.
+struct TakenRoom {
+  std::vector<QRectF> boxes;
+  std::vector<QLineF> segments;
+
+  bool collides(const QRectF& box) const {
+    if (std::any_of(boxes.begin(), boxes.end(),
+                    [&box](const QRectF& t) { return t.intersects(box); }))
+      return true;
+    const QLineF edges[] = {
+        QLineF(box.topLeft(), box.topRight()), QLineF(box.topRight(), box.bottomRight()),
+        QLineF(box.bottomRight(), box.bottomLeft()), QLineF(box.bottomLeft(), box.topLeft())};
+    return std::any_of(segments.begin(), segments.end(), [&](const QLineF& s) {
+      return box.contains(s.p1()) || box.contains(s.p2()) ||
+             std::any_of(std::begin(edges), std::end(edges), [&s](const QLineF& e) {
+               return s.intersects(e) == QLineF::BoundedIntersection;
+             });
+    });
+  }
+};
 
 // Each reference line's words with its value, inside the plot beside its line where no
 // point or earlier label is: a horizontal line's at its left end or its right, above or
@@ -243,7 +261,7 @@ bool collides(const QRectF& box, const std::vector<QRectF>& taken) {
 // of them is taken (else the first inside the plot), and kept as taken room, so no point
 // label is written over it.
 void drawReferenceLabels(QPainter& painter, const Chart& chart, const PlotArea& plot,
-                         const QFontMetricsF& fm, std::vector<QRectF>& taken) {
+                         const QFontMetricsF& fm, TakenRoom& taken) {
   for (const auto& l : chart.lines) {
     if (l.label.isEmpty()) continue;
     const QString text = referenceText(l);
@@ -264,7 +282,7 @@ void drawReferenceLabels(QPainter& painter, const Chart& chart, const PlotArea& 
     for (const QRectF& t : tries) {
       if (!r.contains(t)) continue;
       if (box.isNull()) box = t;
-      if (!collides(t, taken)) {
+      if (!taken.collides(t)) {
         box = t;
         break;
       }
@@ -272,16 +290,15 @@ void drawReferenceLabels(QPainter& painter, const Chart& chart, const PlotArea& 
     if (box.isNull()) box = tries.front();
     painter.setPen(QColor(70, 70, 70));
     painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
-    taken.push_back(box);
+    taken.boxes.push_back(box);
   }
 }
 
 // A point's label beside it: right, left, right above, right below, left above or left
-// below, the first
-// of these that stays in the plot and clear of the labels and points already placed; none
-// when all collide.
+// below, the first of these that stays in the plot and clear of the room already taken;
+// none when all collide.
 void drawPointLabel(QPainter& painter, const ChartPoint& p, const QPointF& q, const QRectF& plot,
-                    const QFontMetricsF& fm, std::vector<QRectF>& taken) {
+                    const QFontMetricsF& fm, TakenRoom& taken) {
   const double w = fm.horizontalAdvance(p.label) + 1, h = fm.height();
   const double gap = p.marked ? 8 : 5;  // clear of a marked point's ring
   const QRectF tries[] = {
@@ -289,10 +306,10 @@ void drawPointLabel(QPainter& painter, const ChartPoint& p, const QPointF& q, co
       QRectF(q.x() + gap, q.y() - h - 1, w, h),     QRectF(q.x() + gap, q.y() + 1, w, h),
       QRectF(q.x() - gap - w, q.y() - h - 1, w, h), QRectF(q.x() - gap - w, q.y() + 1, w, h)};
   for (const QRectF& box : tries) {
-    if (!plot.contains(box) || collides(box, taken)) continue;
+    if (!plot.contains(box) || taken.collides(box)) continue;
     painter.setPen(QColor(40, 40, 40));
     painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, p.label);
-    taken.push_back(box);
+    taken.boxes.push_back(box);
     return;
   }
 }
@@ -457,13 +474,19 @@ void drawChart(QPainter& painter, const QRectF& area, const Chart& chart,
       if (positions) (*positions)[i] = q;
     }
   }
-  // The labels last, over the points: the lines' where no dot is, then the points' where
-  // they collide with no other label and no dot (those that find no room are left out).
-  std::vector<QRectF> taken;
+  // The labels last, over the points: the lines' where no dot and no line is, then the
+  // points' where they collide with no other label, dot or line (those that find no room
+  // are left out).
+  TakenRoom taken;
   if (!banded)
-    for (const ChartPoint& p : chart.points) {
+    for (std::size_t i = 0; i < chart.points.size(); ++i) {
+      const ChartPoint& p = chart.points[i];
       const double r = p.marked ? 7.5 : 4;
-      taken.emplace_back(plot.X(p.x) - r, plot.Y(p.y) - r, 2 * r, 2 * r);
+      const QPointF q(plot.X(p.x), plot.Y(p.y));
+      taken.boxes.emplace_back(q.x() - r, q.y() - r, 2 * r, 2 * r);
+      if (chart.kind == Chart::Kind::Line && i > 0)
+        taken.segments.emplace_back(
+            QPointF(plot.X(chart.points[i - 1].x), plot.Y(chart.points[i - 1].y)), q);
     }
   drawReferenceLabels(painter, chart, plot, fm, taken);
   if (chart.kind != Chart::Kind::Bars && chart.points.size() <= 60) {

@@ -200,39 +200,59 @@ int layOutText(QFile& in, const QFontMetricsF& fm, const QRectF& body, int colum
   return pages;
 }
 
-// The pages the charts take: two to a page, and the not-drawn line in the next free half.
+// The pages the charts take: two to a page (a page for the not-drawn line alone when no
+// chart has data).
 int chartPages(const std::vector<Chart>& charts) {
   const int drawn = int(std::count_if(charts.begin(), charts.end(), hasData));
-  const int halves = drawn + (notDrawnLine(charts).isEmpty() ? 0 : 1);
-  return (halves + 1) / 2;
+  if (drawn == 0) return notDrawnLine(charts).isEmpty() ? 0 : 1;
+  return (drawn + 1) / 2;
+}
+
+QFont noteFont() {
+  QFont note(QStringLiteral("DejaVu Sans"));
+  note.setStyleHint(QFont::SansSerif);
+  note.setPointSizeF(8);
+  return note;
 }
 
 // The charts with data, two to a page, each drawn at the window's proportions and scaled
-// to its half; the line naming those not drawn follows them. Progress told before each as
-// DONE.
+// to its half; the line naming those not drawn heads the first of these pages (the two
+// charts there share what it leaves). Progress told before each as DONE.
 void writeChartPages(QPdfWriter& pdf, QPainter& painter, const QRectF& page,
                      const std::vector<Chart>& charts, double done, const ExportProgress& progress,
                      const ReportShape& shape, const QString& date, PageRun& run) {
+  if (run.cancelled || !run.readError.isEmpty() || chartPages(charts) == 0) return;
   const QRectF body = bodyOf(painter.device(), page);
-  const double half = body.height() / 2;
+  pdf.newPage();
+  ++run.pages;
+  drawPageFrame(painter, page, shape, date, run.pages, run.total);
+  QRectF room = body;
+  if (const QString notDrawn = notDrawnLine(charts); !notDrawn.isEmpty()) {
+    painter.save();
+    painter.setFont(noteFont());
+    painter.setPen(QColor(60, 60, 60));
+    QRectF written;
+    painter.drawText(body, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, notDrawn, &written);
+    painter.restore();
+    room.setTop(written.bottom() + QFontMetricsF(noteFont(), painter.device()).height());
+  }
   const QSizeF chartSize(960, 600);
-  int onPage = 2;
-  auto startPageWhenFull = [&] {
-    if (onPage < 2) return;
-    pdf.newPage();
-    ++run.pages;
-    drawPageFrame(painter, page, shape, date, run.pages, run.total);
-    onPage = 0;
-  };
+  int onPage = 0;
   for (const Chart& chart : charts) {
-    if (run.cancelled || !run.readError.isEmpty()) return;
     if (!hasData(chart)) continue;
     if (progress && !progress(done)) {
       run.cancelled = true;
       return;
     }
-    startPageWhenFull();
-    const QRectF slot(body.left(), body.top() + onPage * half, body.width(), half);
+    if (onPage == 2) {
+      pdf.newPage();
+      ++run.pages;
+      drawPageFrame(painter, page, shape, date, run.pages, run.total);
+      room = body;
+      onPage = 0;
+    }
+    const double half = room.height() / 2;
+    const QRectF slot(room.left(), room.top() + onPage * half, room.width(), half);
     painter.save();
     const double scale =
         std::min(slot.width() / chartSize.width(), (slot.height() - 8) / chartSize.height());
@@ -242,19 +262,6 @@ void writeChartPages(QPdfWriter& pdf, QPainter& painter, const QRectF& page,
     painter.restore();
     ++onPage;
   }
-  const QString notDrawn = notDrawnLine(charts);
-  if (notDrawn.isEmpty()) return;
-  // Under the last chart, or on a page of its own when there is no room.
-  startPageWhenFull();
-  painter.save();
-  QFont note(QStringLiteral("DejaVu Sans"));
-  note.setStyleHint(QFont::SansSerif);
-  note.setPointSizeF(8);
-  painter.setFont(note);
-  painter.setPen(QColor(60, 60, 60));
-  painter.drawText(QRectF(body.left(), body.top() + onPage * half + 8, body.width(), half - 8),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, notDrawn);
-  painter.restore();
 }
 
 }  // namespace

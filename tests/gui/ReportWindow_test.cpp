@@ -643,6 +643,13 @@ void ReportWindowTest::theWholeReportAsPdfAndHtml() {
       QVERIFY2(sheet.contains(QStringLiteral("page %1 of %2").arg(n).arg(pages)),
                qPrintable(sheet.right(200)));
     }
+    // The not-drawn line heads the first page of charts, above two of them.
+    const auto noted = std::find_if(sheets.begin(), sheets.end(), [](const QString& sheet) {
+      return sheet.contains(QStringLiteral("Not drawn: "));
+    });
+    QVERIFY(noted != sheets.end() && noted->contains(QStringLiteral("Scree plot")) &&
+            noted->contains(QStringLiteral("Loadings: component 1 against component 2")));
+    QCOMPARE(int(sheets.end() - noted), (charts + 1) / 2);
     // The charts, two to a page: the last sheets hold them.
     QVERIFY(sheets[pages - 1].contains(QStringLiteral("Observer screening")) ||
             sheets[pages - 2].contains(QStringLiteral("Observer screening")));

@@ -321,28 +321,36 @@ TEST(Charts, DrawingsNameTheirFontTickWriteValuesAndKeepLabelsApart) {
   EXPECT_TRUE(screeTexts.contains("minimum eigenvalue 1")) << qPrintable(screeTexts.join('|'));
   EXPECT_TRUE(scree.contains(family));
   EXPECT_FALSE(scree.contains("Sans Serif"));
-  // A line through a point: its label goes where no point is.
-  Chart through = chart("scree");
-  through.lines[0].at = through.points[1].y;
-  std::vector<QPointF> dots;
-  {
-    QImage image(960, 600, QImage::Format_ARGB32);
-    QPainter painter(&image);
-    drawChart(painter, QRectF(0, 0, 960, 600), through, &dots);
+  // A line through a point, and one the plot's line crosses near its left end: each label
+  // goes where no point is and the plot's line does not pass.
+  for (const double at : {chart("scree").points[1].y,
+                          (chart("scree").points[0].y + chart("scree").points[1].y) / 2}) {
+    Chart through = chart("scree");
+    through.lines[0].at = at;
+    std::vector<QPointF> dots;
+    {
+      QImage image(960, 600, QImage::Format_ARGB32);
+      QPainter painter(&image);
+      drawChart(painter, QRectF(0, 0, 960, 600), through, &dots);
+    }
+    QFont lettering("DejaVu Sans");
+    lettering.setPixelSize(12);
+    const QFontMetricsF metrics(lettering);
+    bool written = false;
+    for (const SvgText& t : svgTexts(QString::fromUtf8(chartSvg(through, QSize(960, 600))))) {
+      if (!t.text.startsWith("minimum eigenvalue ")) continue;
+      written = true;
+      const QRectF box(t.x, t.y - metrics.ascent(), metrics.horizontalAdvance(t.text),
+                       metrics.height());
+      for (const QPointF& d : dots)
+        EXPECT_FALSE(box.adjusted(-4, -4, 4, 4).contains(d)) << d.x() << "," << d.y();
+      for (std::size_t i = 1; i < dots.size(); ++i)
+        for (int k = 0; k <= 400; ++k)  // points along the plot's line
+          EXPECT_FALSE(box.contains(dots[i - 1] + (dots[i] - dots[i - 1]) * (k / 400.0)))
+              << "segment " << i;
+    }
+    EXPECT_TRUE(written);
   }
-  QFont lettering("DejaVu Sans");
-  lettering.setPixelSize(12);
-  const QFontMetricsF metrics(lettering);
-  bool written = false;
-  for (const SvgText& t : svgTexts(QString::fromUtf8(chartSvg(through, QSize(960, 600))))) {
-    if (!t.text.startsWith("minimum eigenvalue ")) continue;
-    written = true;
-    const QRectF box(t.x, t.y - metrics.ascent(), metrics.horizontalAdvance(t.text),
-                     metrics.height());
-    for (const QPointF& d : dots)
-      EXPECT_FALSE(box.adjusted(-4, -4, 4, 4).contains(d)) << d.x() << "," << d.y();
-  }
-  EXPECT_TRUE(written);
 
   // The screening chart with both rules, and observers crowded round one place: the
   // thresholds carry their values; the labels drawn do not overlap and stay in the plot.
