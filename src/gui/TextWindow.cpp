@@ -161,9 +161,15 @@ QWidget* TextWindow::buildReportParts() {
   findField_ = new FindField(this, this);
   findField_->setPlaceholderText(tr("Find in the report"));
   findField_->setClearButtonEnabled(true);
+  findField_->setMinimumWidth(findField_->fontMetrics().averageCharWidth() * 14);
   findStatus_ = new QLabel(this);
+  // Room for the longest status it shows, so that a narrow window cuts nothing off.
+  const QFontMetrics statusMetrics(findStatus_->font());
   findStatus_->setMinimumWidth(
-      QFontMetrics(findStatus_->font()).horizontalAdvance(QStringLiteral("Searching... 100%  ")));
+      std::max(statusMetrics.horizontalAdvance(tr("Searching... %1%").arg(100)),
+               statusMetrics.horizontalAdvance(tr("%1 of %2").arg(9999).arg(9999) + " (" +
+                                               tr("From the top").toLower() + ")")) +
+      statusMetrics.averageCharWidth());
   auto* next = new QPushButton(tr("&Next"), this);
   auto* previous = new QPushButton(tr("Pre&vious"), this);
   stopButton_ = new QPushButton(tr("&Stop"), this);
@@ -282,6 +288,7 @@ void TextWindow::takeDisplays() {
     const qint64 line = lines[displaysTaken_];
     auto* item = new QListWidgetItem(file.lineText(line).trimmed(), displays_);
     item->setData(Qt::UserRole, line);
+    item->setToolTip(item->text());  // whole, where a narrow list cuts the name short
   }
   if (!listSized_ && displaysTaken_ > 0 && split_->isVisible()) sizeDisplaysList();
   if (!complete) return;
@@ -463,9 +470,12 @@ void TextWindow::sizeDisplaysList() {
                     displays_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
   const int total = split_->width();
   // What the user chose stands as far as the text keeps some room; a measured width takes
-  // half the window at most.
-  const int width = kept > 0 ? std::clamp(kept, 80, std::max(80, total - 150))
-                             : std::clamp(names, 80, std::max(80, total / 2));
+  // half the window at most, and leaves the find row its whole width (on a small screen
+  // the names are cut short then, and shown whole in their tooltips).
+  const int findRow = split_->widget(1)->minimumSizeHint().width();
+  const int width = kept > 0
+                        ? std::clamp(kept, 80, std::max(80, total - 150))
+                        : std::clamp(names, 80, std::max(80, std::min(total / 2, total - findRow)));
   split_->setSizes({width, std::max(100, total - width)});
 }
 

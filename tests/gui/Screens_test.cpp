@@ -143,6 +143,30 @@ void ScreensTest::theReportWindowFitsTheScreen() {
   QTest::qWait(20);
   const QStringList wrong = misplaced(*report);
   QVERIFY2(wrong.isEmpty(), qPrintable("report window: " + wrong.join("; ")));
+
+  // A search backwards from the top, which wraps: Find's status then says the most it says, and it
+  // must show whole beside the find row's other controls.
+  QLineEdit* find = nullptr;
+  for (QLineEdit* e : report->findChildren<QLineEdit*>())
+    if (e->placeholderText() == QLatin1String("Find in the report")) find = e;
+  QVERIFY(find);
+  QTest::keyClicks(find, QStringLiteral("coast01"));
+  QTest::keyClick(find, Qt::Key_Return, Qt::ShiftModifier);
+  QLabel* status = nullptr;
+  QTRY_VERIFY(([&] {
+    for (QLabel* l : report->findChildren<QLabel*>())
+      if (l->text().contains(QLatin1String(" of "))) status = l;
+    return status != nullptr;
+  }()));
+  QVERIFY2(status->text().endsWith(QLatin1String("(from the end)")), qPrintable(status->text()));
+  for (QLabel* l : report->findChildren<QLabel*>()) {
+    if (!l->isVisibleTo(report) || l->wordWrap() || l->text().isEmpty()) continue;
+    QVERIFY2(l->width() >= l->sizeHint().width(),
+             qPrintable(QStringLiteral("label \"%1\" cut: %2 of %3 pixels")
+                            .arg(l->text())
+                            .arg(l->width())
+                            .arg(l->sizeHint().width())));
+  }
 }
 
 void ScreensTest::aRememberedSizeIsClampedToTheScreen() {
