@@ -43,6 +43,11 @@ void standardizeColumns(Eigen::MatrixXd& x, const Agreement& a);
 Eigen::MatrixXd correlationRows(const Eigen::MatrixXd& z, const Agreement& a, Eigen::Index first,
                                 Eigen::Index count);
 
+// Display 3 writes the observers' correlation matrix for at most this many remaining
+// observers; above it (a crowd) the matrix is left out of the report and the results file,
+// which say so, and the figures of agreement stay.
+inline constexpr Eigen::Index kObserverMatrixLimit = 1000;
+
 // How many rows of the k x k correlation matrix to make at a time where it is written out
 // (the report, the results file): about two million values, in whole tens of rows.
 Eigen::Index correlationBlockRows(Eigen::Index k);

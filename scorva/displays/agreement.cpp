@@ -2,6 +2,7 @@
 // Display 3: how the observers agree, on the stimuli every remaining observer rated (and,
 // for Krippendorff's alpha and the pairwise mean r, on every pairable rating), with the
 // observers' correlation matrix.
+#include "agreement.hpp"
 #include "agreement_text.hpp"
 #include "displays/json.hpp"
 #include "displays/text.hpp"
@@ -14,21 +15,29 @@ namespace {
 const char* const kIccNames[6] = {"ICC(1,1)", "ICC(2,1)", "ICC(3,1)",
                                   "ICC(1,k)", "ICC(2,k)", "ICC(3,k)"};
 
+std::string matrixLeftOutNote(std::size_t observers) {
+  return "the correlations among observers are printed for at most " +
+         std::to_string(kObserverMatrixLimit) + " remaining observers; with " +
+         std::to_string(observers) + " they are left out.";
+}
+
 // The figures are the analysis's own; the observers' matrix is made a block of rows at a
 // time from the standardized ratings, so that it is never held whole.
 struct ObserverAgreement {
   const Analysis& a;
   const Agreement& g;
   const std::vector<int>& observers;  // kept, counted from 0
-  bool complete;  // at least two complete stimuli and two observers: the table and matrix
+  bool complete;       // at least two complete stimuli and two observers: the table and matrix
+  bool matrixLeftOut;  // more observers remain than the matrix is written for
   Eigen::Index blockRows;
   explicit ObserverAgreement(const Analysis& an)
       : a(an),
         g(an.agreement),
         observers(an.removals.keptObservers),
         complete(an.completeRows.size() >= 2 && observers.size() >= 2),
+        matrixLeftOut(static_cast<Eigen::Index>(observers.size()) > kObserverMatrixLimit),
         blockRows(correlationBlockRows(static_cast<Eigen::Index>(observers.size()))) {}
-  Eigen::Index matrixSize() const { return complete ? a.standardized.cols() : 0; }
+  Eigen::Index matrixSize() const { return complete && !matrixLeftOut ? a.standardized.cols() : 0; }
   // Rows first .. first + blockRows of the correlation matrix (fewer at its end).
   Eigen::MatrixXd correlationBlock(Eigen::Index first) const {
     return correlationRows(a.standardized, g, first, std::min(blockRows, matrixSize() - first));
@@ -78,6 +87,12 @@ void agreementText(Sink& out, const Control&, const Analysis& a, int number) {
     notes.add("observers who gave the same rating to every such stimulus have no correlations:" +
               zeroVar + ".");
   if (ko.size() < 3) notes.add("alpha if deleted needs at least three observers.");
+  if (v.matrixLeftOut) {
+    notes.add(matrixLeftOutNote(ko.size()));
+    notes.add(kDotNote);
+    notes.write(out);
+    return;
+  }
   out.line();
   out.line("Correlations among observers (stimuli rated by every remaining observer)");
   Table t;
@@ -158,7 +173,12 @@ void agreementJson(JsonOut& out, const Control&, const Analysis& a, int) {
       });
   });
   // The observers' correlation matrix, its blocks of rows made and formatted on helper
-  // threads.
+  // threads; above the limit null, and the limit said.
+  if (v.matrixLeftOut) {
+    out.member("correlations", nullptr);
+    out.member("correlationsLimit", kObserverMatrixLimit);
+    return;
+  }
   const Eigen::Index n = v.matrixSize();
   out.matrixRows("correlations", n, n, v.blockRows,
                  [&v, n](Eigen::Index first, Eigen::Index count, double* to) {

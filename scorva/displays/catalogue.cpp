@@ -2,6 +2,7 @@
 #include "displays/catalogue.hpp"
 
 #include "agreement.hpp"
+#include "displays/json.hpp"
 #include "displays/units.hpp"
 #include "limits.hpp"
 
@@ -38,6 +39,12 @@ double resultsNone(const RunShape&) {
   return 0;
 }
 
+// The side of display 3's observer matrix at most: the observers read, up to the limit
+// above which it is left out (fewer may remain, never more).
+double matrixSide(const RunShape& r) {
+  return std::min(r.o, static_cast<double>(kObserverMatrixLimit));
+}
+
 // Most displays' text is of about one size whatever the run.
 double smallReport(const Control&, const RunShape&) {
   return kBlockBytes + 4000;
@@ -62,13 +69,15 @@ const std::array<Display, kDisplayCount> kDisplays = {{
      rawText, rawSaved, rawJson},
     {3, "Correspondence among Observers", false, true, false,
      [](const Control&, const RunShape& r) {
-       return kBlockBytes + (40 * r.o + tableBytes(r.o, r.o, 7));
+       return kBlockBytes + (40 * r.o + tableBytes(matrixSide(r), matrixSide(r), 7));
      },
      notSaved,
      // The observer table, and the observers' matrix made a block of rows at a time.
      [](const RunShape& r) {
+       const double side = matrixSide(r);
        return 32 * 3 * r.o +
-              8 * r.o * static_cast<double>(correlationBlockRows(static_cast<Eigen::Index>(r.o)));
+              matrixWriterBytes(
+                  side, static_cast<double>(correlationBlockRows(static_cast<Eigen::Index>(side))));
      },
      agreementText, nullptr, agreementJson},
     {4, "Analysis by Stimuli", true, true, false,

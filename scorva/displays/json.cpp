@@ -382,12 +382,21 @@ void formatRows(Text& out, const double* values, Eigen::Index first, Eigen::Inde
 constexpr Eigen::Index kBlockValues = 1 << 17;
 // Smaller matrices are written by the writer's own thread.
 constexpr Eigen::Index kHelpedValues = 1 << 18;
+// A value's bytes while its block is in flight: the double, and its line of text in a
+// buffer grown by doubling.
+constexpr double kValueBytes = 8 + 64;
 
 unsigned helperThreads() {
   return std::min(std::max(1u, std::thread::hardware_concurrency()), 8u);
 }
 
 }  // namespace
+
+double matrixWriterBytes(double cols, double blockRows) {
+  const double values =
+      blockRows > 0 ? blockRows * cols : std::max(double(kBlockValues), std::max(cols, 1.0));
+  return 2 * helperThreads() * values * kValueBytes;
+}
 
 void JsonOut::matrixRows(std::string_view key, Eigen::Index rows, Eigen::Index cols,
                          Eigen::Index blockRows, const RowBlock& block) {

@@ -39,6 +39,10 @@ void appendString(std::string& out, std::string_view s);
 // row (count x cols values). Called from helper threads, several at once: it may only read.
 using RowBlock = std::function<void(Eigen::Index first, Eigen::Index count, double* to)>;
 
+// The most memory the writer holds for a matrix of `cols` columns made `blockRows` rows at
+// a time (0: as matrixRows chooses): the blocks in flight, their values and their text.
+double matrixWriterBytes(double cols, double blockRows);
+
 class JsonOut {
  public:
   explicit JsonOut(std::ostream& out);

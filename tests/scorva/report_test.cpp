@@ -451,8 +451,9 @@ TEST_F(EngineRun, RunBeyondTheMachinesMemoryIsRefused) {
   EXPECT_FALSE(fs::exists(dir_ / "COLOURS.sav"));
 }
 
-// The estimate before the work bounds what is written, and display 3's observer matrix
-// dominates a crowd of observers' report but not the memory.
+// The estimate before the work bounds what is written; a crowd's display 3 is small (its
+// observer matrix is left out above 1,000 observers), its memory follows the ratings, and a
+// report made large by the ratings' tables is announced.
 TEST_F(EngineRun, EstimateBoundsTheReport) {
   std::istringstream in(slurp(kData / "colours.run"));
   const WorkEstimate small = estimateWork(readControl(in));
@@ -467,11 +468,11 @@ TEST_F(EngineRun, EstimateBoundsTheReport) {
   crowd.stimuli = 200;
   crowd.flags.fill('1');
   const WorkEstimate big = estimateWork(crowd);
-  EXPECT_GT(big.displayBytes[3], 3e9);  // 400 million correlations
-  EXPECT_GT(big.reportBytes, kLargeReportBytes);
-  EXPECT_LT(big.memoryBytes, 1e9);  // the matrix is never held
-  // Nor for the results file, which takes it a block of rows at a time.
-  EXPECT_LT(estimateWork(crowd, true).memoryBytes, 1e9);
+  EXPECT_LT(big.displayBytes[3], 12e6);                   // no 400 million correlations
+  EXPECT_LT(big.memoryBytes, 1e9);                        // no observer-by-observer matrix is held
+  EXPECT_LT(estimateWork(crowd, true).memoryBytes, 1e9);  // nor for the results file
+  crowd.stimuli = 5000;  // 100 million ratings in displays 1, 2 and 9 to 12
+  EXPECT_GT(estimateWork(crowd).reportBytes, kLargeReportBytes);
 }
 
 TEST(Scattergram, SixtyColumnsTwentyRowsAndLabelledAxes) {

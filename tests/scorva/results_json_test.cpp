@@ -10,8 +10,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "control.hpp"
 #include "engine.hpp"
 #include "file_text.hpp"
+#include "limits.hpp"
 #include "numtext.hpp"
 
 namespace scorva {
@@ -85,7 +87,7 @@ void compare(const std::string& report, const Json& j) {
       EXPECT_NE(line.find(") = " + text(icc["F"], 4) + "  p "), std::string::npos) << line;
     }
     const Json& k = g["krippendorffAlphaInterval"];
-    EXPECT_EQ(after(s, "Krippendorff's alpha (interval)").substr(0, 6), text(k["value"], 4));
+    EXPECT_EQ(words(after(s, "Krippendorff's alpha (interval)")).at(0), text(k["value"], 4));
     EXPECT_EQ(after(s, "Mean inter-observer correlation (pairwise)"),
               text(g["pairwiseMeanCorrelation"]["value"], 4) + "  (pairs: " +
                   std::to_string(g["pairwiseMeanCorrelation"]["pairs"].get<long>()) + ")");
@@ -261,6 +263,66 @@ TEST_F(ResultsJson, ObserverMatrixInBlocksKeepsTheDumpLayout) {
     }
   }
   compare(report_.str(), nlohmann::json::parse(text));
+}
+
+// Display 3's observer matrix is written for up to 1,000 remaining observers: the same
+// 1,001 observers with the last one excluded (1,000 remain) have it in the report and the
+// results file; with all of them it is left out of both, a note names the limit and the
+// results file gives it, and the estimate before the run counts no larger matrix.
+TEST_F(ResultsJson, ObserverMatrixLeftOutAboveTheLimit) {
+  const int observers = 1001;
+  std::string data;
+  for (int s = 0; s < 3; ++s) {
+    for (int o = 0; o < observers; ++o)
+      data += "    " + std::to_string(1 + (o + s * (1 + o % 3)) % 5);
+    data += "\n";
+  }
+  spit(dir_ / "crowd.dat", data);
+  auto control = [](const std::string& excluded) {
+    return "Crowd of observers\r\n0100100003\r\n    1\r\ncrowd.dat\r\n(1001I5)\r\n00005\r\n"
+           "    90000100002000030000400005\r\n099990000100002000030000400005\r\n00001\r\n"
+           "all       00000000010000100003\r\nNO NAMES\r\n\r\n" +
+           excluded + "\r\n\r\n\r\n  1                    .9\r\nCROWD.sav\r\n";
+  };
+  const std::string note =
+      "Note: the correlations among observers are printed for at most 1000 remaining "
+      "observers; with 1001 they are left out.";
+  struct Case {
+    const char* excluded;
+    std::size_t remain;
+  };
+  for (const Case& k : {Case{" 1001", 1000}, Case{"", 1001}}) {
+    ASSERT_EQ(run(control(k.excluded)), 0) << err_.str();
+    const std::string report = report_.str();
+    const auto j = nlohmann::json::parse(slurp(dir_ / "results.json"));
+    const auto& d3 = j["displays"]["3"];
+    ASSERT_EQ(d3["observers"].get<std::size_t>(), k.remain);
+    EXPECT_EQ(d3["observerTable"].size(), k.remain);  // each observer's line stays
+    if (k.remain == 1000) {
+      EXPECT_NE(report.find("Correlations among observers"), std::string::npos);
+      EXPECT_EQ(report.find("they are left out"), std::string::npos);
+      ASSERT_EQ(d3["correlations"].size(), 1000u);
+      EXPECT_EQ(d3["correlations"][999].size(), 1000u);
+      EXPECT_FALSE(d3.contains("correlationsLimit"));
+    } else {
+      EXPECT_EQ(report.find("Correlations among observers"), std::string::npos);
+      EXPECT_NE(report.find("\n" + note + "\n"), std::string::npos) << report.substr(0, 2000);
+      EXPECT_TRUE(d3["correlations"].is_null());
+      EXPECT_EQ(d3["correlationsLimit"], 1000);
+    }
+    compare(report, j);
+  }
+  // The estimate: 1,001 observers read cost the matrix of 1,000 at most (all but one may be
+  // removed), and a crowd's report is no longer made of it.
+  auto estimate = [&](int observersRead) {
+    std::istringstream in(control(""));
+    Control c = readControl(in);
+    c.observers = observersRead;
+    return estimateWork(c).displayBytes[3];
+  };
+  EXPECT_LT(estimate(1001) - estimate(1000), 100);
+  EXPECT_GT(estimate(1000), estimate(999) + 7000);  // a row and a column of the matrix
+  EXPECT_LT(estimate(20000), 12e6);
 }
 
 // A run that stops on a fault writes no JSON and leaves an earlier one as it was.
