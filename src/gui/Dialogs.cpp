@@ -111,7 +111,7 @@ QIcon applicationIcon() {
 }
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("About Tabrix"));
+  setWindowTitle(tr("About Tabrix"));
   setModal(true);
   auto* logo = new QLabel(this);
   logo->setObjectName(QStringLiteral("aboutIcon"));
@@ -121,21 +121,20 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   big.setPointSizeF(big.pointSizeF() * 2);
   big.setBold(true);
   name->setFont(big);
-  auto* version = new QLabel(QStringLiteral("Version " TABRIX_VERSION), this);
+  auto* version = new QLabel(tr("Version %1").arg(QStringLiteral(TABRIX_VERSION)), this);
   version->setObjectName(QStringLiteral("aboutVersion"));
   auto* description = new QLabel(
-      QStringLiteral("A wizard for the study of ratings: it reads a file of ratings that "
-                     "observers gave to stimuli, collects the parameters of the analysis, "
-                     "writes the input files of the Scorva statistics engine, runs it and "
-                     "shows its report."),
+      tr("A wizard for the study of ratings: it reads a file of ratings that observers gave to "
+         "stimuli, collects the parameters of the analysis, writes the input files of the Scorva "
+         "statistics engine, runs it and shows its report."),
       this);
   description->setWordWrap(true);
   auto* licence = new QLabel(
-      QStringLiteral(
-          "Copyright \u00a9 " TABRIX_RELEASE_YEAR " The Tabrix developers.<br>"
-          "Free software under the GNU General Public License, version 3 or later "
-          "(<a href=\"https://www.gnu.org/licenses/gpl-3.0.html\">GPL-3.0-or-later</a>), "
-          "with ABSOLUTELY NO WARRANTY."),
+      tr("Copyright \u00a9 %1 The Tabrix developers.<br>Free software under the GNU General "
+         "Public License, version 3 or later "
+         "(<a href=\"https://www.gnu.org/licenses/gpl-3.0.html\">GPL-3.0-or-later</a>), with "
+         "ABSOLUTELY NO WARRANTY.")
+          .arg(QStringLiteral(TABRIX_RELEASE_YEAR)),
       this);
   licence->setObjectName(QStringLiteral("aboutLicence"));
   licence->setWordWrap(true);
@@ -221,7 +220,7 @@ void SplashWindow::paintEvent(QPaintEvent*) {
   p.setPen(QColor(0x55, 0x60, 0x70));
   p.drawText(QRectF(unit, all.height() - unit * 1.6, all.width() - unit * 2, unit),
              Qt::AlignLeft | Qt::AlignVCenter,
-             QStringLiteral("Ratings of stimuli by observers, analysed with Scorva"));
+             tr("Ratings of stimuli by observers, analysed with Scorva"));
 }
 
 }  // namespace tabrix

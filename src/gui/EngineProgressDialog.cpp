@@ -16,8 +16,8 @@ constexpr int kShowAfterMs = 400;
 EngineProgressDialog::EngineProgressDialog(std::function<void()> cancel, QWidget* parent)
     : QProgressDialog(parent), cancel_(std::move(cancel)) {
   setWindowTitle(QStringLiteral("Tabrix"));
-  setLabelText(QStringLiteral("The statistics engine is starting."));
-  setCancelButtonText(QStringLiteral("Cancel"));
+  setLabelText(tr("The statistics engine is starting."));
+  setCancelButtonText(tr("Cancel"));
   setRange(0, 100);
   setValue(0);
   setAutoClose(false);
@@ -29,35 +29,48 @@ EngineProgressDialog::EngineProgressDialog(std::function<void()> cancel, QWidget
     if (cancel_) show();
   });
   connect(this, &QProgressDialog::canceled, this, [this] {
-    setLabelText(QStringLiteral("Stopping the statistics engine..."));
+    setLabelText(tr("Stopping the statistics engine..."));
     setCancelButton(nullptr);
     if (auto cancel = std::exchange(cancel_, nullptr)) cancel();
   });
 }
 
-// What the engine is doing at each of its stages, in words.
+// What the engine is doing at each of its stages, as a whole sentence each.
 static QString stageDoing(const std::string& stage) {
   static const std::pair<const char*, const char*> kDoing[] = {
-      {"reading", "reading the ratings"},
-      {"ratings", "matching the ratings to the scale"},
-      {"removals", "applying the removal rules"},
-      {"measures", "describing the observers and the stimuli"},
-      {"correlations", "correlating the observers"},
-      {"components", "finding the principal components"},
-      {"report", "writing the report"},
-      {"saving", "writing the saved-output file"},
-      {"results", "writing the results file for the charts"},
-      {"done", "finishing"},
+      {"reading", QT_TRANSLATE_NOOP("tabrix::EngineProgressDialog",
+                                    "The statistics engine is reading the ratings.")},
+      {"ratings", QT_TRANSLATE_NOOP("tabrix::EngineProgressDialog",
+                                    "The statistics engine is matching the ratings to the scale.")},
+      {"removals", QT_TRANSLATE_NOOP("tabrix::EngineProgressDialog",
+                                     "The statistics engine is applying the removal rules.")},
+      {"measures",
+       QT_TRANSLATE_NOOP("tabrix::EngineProgressDialog",
+                         "The statistics engine is describing the observers and the stimuli.")},
+      {"correlations", QT_TRANSLATE_NOOP("tabrix::EngineProgressDialog",
+                                         "The statistics engine is correlating the observers.")},
+      {"components",
+       QT_TRANSLATE_NOOP("tabrix::EngineProgressDialog",
+                         "The statistics engine is finding the principal components.")},
+      {"report", QT_TRANSLATE_NOOP("tabrix::EngineProgressDialog",
+                                   "The statistics engine is writing the report.")},
+      {"saving", QT_TRANSLATE_NOOP("tabrix::EngineProgressDialog",
+                                   "The statistics engine is writing the saved-output file.")},
+      {"results",
+       QT_TRANSLATE_NOOP("tabrix::EngineProgressDialog",
+                         "The statistics engine is writing the results file for the charts.")},
+      {"done",
+       QT_TRANSLATE_NOOP("tabrix::EngineProgressDialog", "The statistics engine is finishing.")},
   };
   for (const auto& [word, doing] : kDoing)
-    if (stage == word) return QString::fromLatin1(doing);
-  return QStringLiteral("at work");
+    if (stage == word) return EngineProgressDialog::tr(doing);
+  return EngineProgressDialog::tr("The statistics engine is at work.");
 }
 
 void EngineProgressDialog::setStage(double fraction, const std::string& stage) {
   if (!cancel_) return;  // cancelled: the stopping text stays
-  setLabelText(QStringLiteral("The statistics engine is %1.\nStage: %2")
-                   .arg(stageDoing(stage), QString::fromLocal8Bit(stage.c_str())));
+  setLabelText(stageDoing(stage) + QLatin1Char('\n') +
+               tr("Stage: %1").arg(QString::fromLocal8Bit(stage.c_str())));
   setValue(static_cast<int>(fraction * 100 + 0.5));
 }
 

@@ -3,6 +3,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -133,7 +134,7 @@ std::optional<std::string> QtHost::save(const FileDialogRequest& request) {
 bool QtHost::printSetup() {
   if (answers_) return true;
   QPageSetupDialog dialog(&printer_, parent_);
-  dialog.setWindowTitle(QStringLiteral("Print Setup"));
+  dialog.setWindowTitle(QCoreApplication::translate("QtHost", "Print Setup"));
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/ReportFile.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
@@ -78,14 +79,16 @@ bool ReportFile::open(const QString& path, QString* error) {
   fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};
   if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-    if (error) *error = fd_ >= 0 ? QStringLiteral("it is not a file") : qs(std::strerror(errno));
+    if (error)
+      *error = fd_ >= 0 ? QCoreApplication::translate("ReportFile", "it is not a file")
+                        : qs(std::strerror(errno));
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     return false;
   }
   size_ = st.st_size;
 #else
-  if (error) *error = QStringLiteral("not supported here");
+  if (error) *error = QCoreApplication::translate("ReportFile", "not supported here");
   return false;
 #endif
   marks_.assign(1, 0);
@@ -350,7 +353,8 @@ bool ReportFile::copyTo(const QString& path, QString* error) {
     }
   });
   if (!result.ok && error) {
-    *error = readFailed ? QStringLiteral("the report could not be read") : qs(result.error);
+    *error = readFailed ? QCoreApplication::translate("ReportFile", "the report could not be read")
+                        : qs(result.error);
   }
   return result.ok;
 }

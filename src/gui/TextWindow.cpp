@@ -167,8 +167,8 @@ QWidget* TextWindow::buildReportParts() {
   const QFontMetrics statusMetrics(findStatus_->font());
   findStatus_->setMinimumWidth(
       std::max(statusMetrics.horizontalAdvance(tr("Searching... %1%").arg(100)),
-               statusMetrics.horizontalAdvance(tr("%1 of %2").arg(9999).arg(9999) + " (" +
-                                               tr("From the top").toLower() + ")")) +
+               statusMetrics.horizontalAdvance(
+                   tr("%1 of %2 (from the end)").arg(9999).arg(9999))) +
       statusMetrics.averageCharWidth());
   auto* next = new QPushButton(tr("&Next"), this);
   auto* previous = new QPushButton(tr("Pre&vious"), this);
@@ -331,8 +331,9 @@ void TextWindow::checkDisplays() {
   }
   const QString why = mismatchWithDisplays(*results_, shown);
   if (!why.isEmpty()) {
-    refuseResults("The results file " + resultsPathFor(path_) + " does not belong to the report " +
-                  path_ + " (" + why + "; an older run?); the report is shown without charts.");
+    refuseResults(tr("The results file %1 does not belong to the report %2 (%3; an older run?); "
+                     "the report is shown without charts.")
+                      .arg(resultsPathFor(path_), path_, why));
   }
 }
 
@@ -418,8 +419,10 @@ void TextWindow::searchEnded() {
   const int c1 = std::max(c0 + 1, file.columnAt(line, found + search_->length()));
   report_->setSelection({line, c0}, {line, c1});
   const bool wrapped = searchBackward_ ? found >= searchFrom_ : found < searchFrom_;
-  wrapNote_ = wrapped ? (searchBackward_ ? tr("From the end") : tr("From the top")) : QString();
-  findStatus_->setText(wrapNote_);
+  wrap_ = !wrapped ? Wrap::None : searchBackward_ ? Wrap::FromTheEnd : Wrap::FromTheTop;
+  findStatus_->setText(wrap_ == Wrap::None         ? QString()
+                       : wrap_ == Wrap::FromTheEnd ? tr("From the end")
+                                                   : tr("From the top"));
   followDisplay(line);
   // Then the matches are counted, and the status says which one this is.
   counter_->startCount(file, searchText_, found);
@@ -430,8 +433,10 @@ void TextWindow::searchEnded() {
 void TextWindow::countEnded() {
   countPending_ = false;
   if (!counter_->counted() || counter_->ordinal() == 0) return;
-  const QString count = tr("%1 of %2").arg(counter_->ordinal()).arg(counter_->matches());
-  findStatus_->setText(wrapNote_.isEmpty() ? count : count + " (" + wrapNote_.toLower() + ")");
+  const QString count = wrap_ == Wrap::None         ? tr("%1 of %2")
+                        : wrap_ == Wrap::FromTheEnd ? tr("%1 of %2 (from the end)")
+                                                    : tr("%1 of %2 (from the top)");
+  findStatus_->setText(count.arg(counter_->ordinal()).arg(counter_->matches()));
 }
 
 void TextWindow::followDisplay(qint64 line) {

@@ -135,7 +135,8 @@ class TextWindow : public QWidget {
   std::unique_ptr<ReportSearch> counter_;
   bool countPending_ = false;
   QString searchText_;
-  QString wrapNote_;
+  // Whether the match found last was reached by wrapping round the report.
+  enum class Wrap { None, FromTheTop, FromTheEnd } wrap_ = Wrap::None;
   QSplitter* split_ = nullptr;
   bool listSized_ = false;
   QTabWidget* tabs_ = nullptr;

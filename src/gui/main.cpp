@@ -9,6 +9,7 @@
 #include "gui/Dialogs.h"
 #include "gui/MainWindow.h"
 #include "gui/StartOptions.h"
+#include "platform/QtTranslation.h"
 #include "tabrix_version.h"
 
 int main(int argc, char** argv) {
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
   // The desktop matches the window to its menu entry (and so to its icon) by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.tabrix.Tabrix"));
   QApplication::setWindowIcon(tabrix::applicationIcon());
+  // The window speaks the system's language where there is a translation; the command
+  // line above stays in English, as scripts read it.
+  tabrix::installTranslations(QLocale::system(), tabrix::translationsFolder());
 
   // The splash stays two seconds with the event loop running, so it stays painted.
   {

@@ -26,6 +26,7 @@
 
 #include "gui/Dialogs.h"
 #include "platform/QtText.h"
+#include "platform/QtTranslation.h"
 #include "root/MainLogic.h"
 #include "support/TestWindow.h"
 #include "wizard/Wizard.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tabrix"));
   QApplication::setStyle(QStringLiteral("Fusion"));
+  // The system's language, as the program itself takes it (LANGUAGE=de for the German window).
+  installTranslations(QLocale::system(), translationsFolder());
   QStringList steps = QApplication::arguments().mid(1);
   QString dialogShot, splashShot;
   while (steps.size() >= 2 && (steps[0] == "--dialog" || steps[0] == "--splash")) {

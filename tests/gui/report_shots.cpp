@@ -17,6 +17,7 @@
 #include "gui/ChartsPanel.h"
 #include "gui/ReportView.h"
 #include "gui/TextWindow.h"
+#include "platform/QtTranslation.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ struct NoPrinting : tabrix::Printing {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
+  // The system's language, as the program itself takes it (LANGUAGE=de for the German window).
+  installTranslations(QLocale::system(), translationsFolder());
   if (argc != 3) {
     std::fputs("usage: report_shots REPORT OUTDIR\n", stderr);
     return 2;

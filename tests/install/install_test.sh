@@ -117,6 +117,20 @@ if [ "$gui" = 1 ]; then
     fail "the AppStream metadata names no GPL-3.0-or-later"
   grep -qx 'StartupNotify=true' "$desktop" || fail "the desktop entry lacks StartupNotify"
 
+  # The German window: its compiled translation (a Qt .qm, magic 3cb86418), and the menu
+  # entry's and the AppStream texts in German too.
+  qm="share/tabrix/translations/tabrix_de.qm"
+  need "$qm"
+  if [ -f "$prefix/$qm" ]; then
+    [ "$(od -An -tx1 -N4 "$prefix/$qm" | tr -d ' ')" = 3cb86418 ] || fail "$qm is not a .qm file"
+  fi
+  for key in 'GenericName[de]' 'Comment[de]' 'Keywords[de]'; do
+    grep -q "^$key=" "$desktop" || fail "the desktop entry lacks $key"
+  done
+  for element in summary p li; do
+    grep -q "<$element xml:lang=\"de\">" "$metainfo" || fail "the AppStream metadata lacks a German $element"
+  done
+
   # The shared MIME database built from the installed type maps *.tbx to it.
   cp -r "$prefix/share/mime" "$work/mime"
   update-mime-database "$work/mime" >/dev/null 2>&1 || fail "update-mime-database failed"

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 
+#include "app/Translate.h"
+
 namespace tabrix {
 
 // Where the Output Options page places a display's row: the left column above the
@@ -15,7 +17,7 @@ enum class DisplayPlace { LeftAboveThreshold, LeftBelowThreshold, Right };
 
 struct DisplayRow {
   int number;
-  const char* caption;  // the page's own text
+  const char* caption;  // the page's own text (in English; translateMarked("Displays", ...))
   bool savable;
   bool onByDefault;
   DisplayPlace place;
@@ -24,25 +26,43 @@ struct DisplayRow {
 inline constexpr int kDisplayCount = 19;
 
 inline constexpr std::array<DisplayRow, kDisplayCount> kDisplays = {{
-    {1, "  Raw ratings", true, true, DisplayPlace::LeftAboveThreshold},
-    {2, "  Raw ratings if removals occur", true, true, DisplayPlace::LeftAboveThreshold},
-    {3, "Correspondence among Observers", false, true, DisplayPlace::LeftAboveThreshold},
-    {4, "  Analysis by Stimuli", true, true, DisplayPlace::LeftAboveThreshold},
-    {5, "Distribution of Ratings", false, true, DisplayPlace::LeftAboveThreshold},
-    {6, "Stimlus-level correlation table", false, true, DisplayPlace::LeftAboveThreshold},
-    {7, "Condition-level correlation table", false, true, DisplayPlace::LeftAboveThreshold},
-    {8, "Scattergram of two output measures", false, false, DisplayPlace::LeftAboveThreshold},
-    {9, "  Z-scores", true, true, DisplayPlace::LeftBelowThreshold},
-    {10, "  Least squares ratings", true, true, DisplayPlace::LeftBelowThreshold},
-    {11, "  Baseline-adjusted Z-scores", true, true, DisplayPlace::LeftBelowThreshold},
-    {12, "  Baseline-adjusted least squares ratings", true, true, DisplayPlace::LeftBelowThreshold},
-    {13, "PCA Eigenvalues", false, false, DisplayPlace::Right},
-    {14, "PCA Component loadings", false, false, DisplayPlace::Right},
-    {15, "PCA Component scores", false, false, DisplayPlace::Right},
-    {16, "PCA Scattergrams of loadings", false, false, DisplayPlace::Right},
-    {17, "PCA Scattergrams of scores", false, false, DisplayPlace::Right},
-    {18, "PCA Correlations of components", false, false, DisplayPlace::Right},
-    {19, "Analysis by Observers", false, true, DisplayPlace::Right},
+    {1, TABRIX_TRANSLATE_NOOP("Displays", "  Raw ratings"), true, true,
+     DisplayPlace::LeftAboveThreshold},
+    {2, TABRIX_TRANSLATE_NOOP("Displays", "  Raw ratings if removals occur"), true, true,
+     DisplayPlace::LeftAboveThreshold},
+    {3, TABRIX_TRANSLATE_NOOP("Displays", "Correspondence among Observers"), false, true,
+     DisplayPlace::LeftAboveThreshold},
+    {4, TABRIX_TRANSLATE_NOOP("Displays", "  Analysis by Stimuli"), true, true,
+     DisplayPlace::LeftAboveThreshold},
+    {5, TABRIX_TRANSLATE_NOOP("Displays", "Distribution of Ratings"), false, true,
+     DisplayPlace::LeftAboveThreshold},
+    {6, TABRIX_TRANSLATE_NOOP("Displays", "Stimlus-level correlation table"), false, true,
+     DisplayPlace::LeftAboveThreshold},
+    {7, TABRIX_TRANSLATE_NOOP("Displays", "Condition-level correlation table"), false, true,
+     DisplayPlace::LeftAboveThreshold},
+    {8, TABRIX_TRANSLATE_NOOP("Displays", "Scattergram of two output measures"), false, false,
+     DisplayPlace::LeftAboveThreshold},
+    {9, TABRIX_TRANSLATE_NOOP("Displays", "  Z-scores"), true, true,
+     DisplayPlace::LeftBelowThreshold},
+    {10, TABRIX_TRANSLATE_NOOP("Displays", "  Least squares ratings"), true, true,
+     DisplayPlace::LeftBelowThreshold},
+    {11, TABRIX_TRANSLATE_NOOP("Displays", "  Baseline-adjusted Z-scores"), true, true,
+     DisplayPlace::LeftBelowThreshold},
+    {12, TABRIX_TRANSLATE_NOOP("Displays", "  Baseline-adjusted least squares ratings"), true, true,
+     DisplayPlace::LeftBelowThreshold},
+    {13, TABRIX_TRANSLATE_NOOP("Displays", "PCA Eigenvalues"), false, false, DisplayPlace::Right},
+    {14, TABRIX_TRANSLATE_NOOP("Displays", "PCA Component loadings"), false, false,
+     DisplayPlace::Right},
+    {15, TABRIX_TRANSLATE_NOOP("Displays", "PCA Component scores"), false, false,
+     DisplayPlace::Right},
+    {16, TABRIX_TRANSLATE_NOOP("Displays", "PCA Scattergrams of loadings"), false, false,
+     DisplayPlace::Right},
+    {17, TABRIX_TRANSLATE_NOOP("Displays", "PCA Scattergrams of scores"), false, false,
+     DisplayPlace::Right},
+    {18, TABRIX_TRANSLATE_NOOP("Displays", "PCA Correlations of components"), false, false,
+     DisplayPlace::Right},
+    {19, TABRIX_TRANSLATE_NOOP("Displays", "Analysis by Observers"), false, true,
+     DisplayPlace::Right},
 }};
 
 // The row of display k (1 .. kDisplayCount).

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/OutputTarget.h"
+#include "app/Translate.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -15,20 +16,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string kindOf(fs::file_type type) {
+// The sentence refusing a name that holds something other than a regular file.
+std::string notRegular(const std::string& path, fs::file_type type) {
   switch (type) {
     case fs::file_type::directory:
-      return "a folder";
+      return fillIn(translate("Files", "%1 is a folder, not a regular file; it was left alone."),
+                    {path});
     case fs::file_type::fifo:
-      return "a FIFO";
+      return fillIn(translate("Files", "%1 is a FIFO, not a regular file; it was left alone."),
+                    {path});
     case fs::file_type::character:
-      return "a character device";
+      return fillIn(
+          translate("Files", "%1 is a character device, not a regular file; it was left alone."),
+          {path});
     case fs::file_type::block:
-      return "a block device";
+      return fillIn(
+          translate("Files", "%1 is a block device, not a regular file; it was left alone."),
+          {path});
     case fs::file_type::socket:
-      return "a socket";
+      return fillIn(translate("Files", "%1 is a socket, not a regular file; it was left alone."),
+                    {path});
     default:
-      return "not a regular file";
+      return fillIn(
+          translate("Files", "%1 is not a regular file, not a regular file; it was left alone."),
+          {path});
   }
 }
 
@@ -44,18 +55,42 @@ fs::path sameName(const std::string& path) {
 std::vector<AnalysisFile> analysisFilesOf(const std::string& reportPath,
                                           const std::string& dataPath) {
   std::vector<AnalysisFile> files;
-  if (!dataPath.empty()) files.push_back({dataPath, "the data file"});
+  if (!dataPath.empty())
+    files.push_back(
+        {dataPath,
+         TABRIX_TRANSLATE_NOOP(
+             "Files", "%1 is the data file of the analysis; writing there would replace it.")});
   if (reportPath.empty()) return files;
   const fs::path report(reportPath);
   const auto beside = [&report](const char* extension) {
     return fs::path(report).replace_extension(extension).string();
   };
-  files.push_back({reportPath, "the report"});
-  files.push_back({beside(".json"), "the results file"});
-  files.push_back({beside(".sav"), "the saved-output file"});
-  files.push_back({beside(".run"), "the control file"});
-  files.push_back({beside(".dat"), "the engine data file"});
-  files.push_back({beside(".tbx"), "the parameter file"});
+  files.push_back(
+      {reportPath,
+       TABRIX_TRANSLATE_NOOP("Files",
+                             "%1 is the report of the analysis; writing there would replace it.")});
+  files.push_back(
+      {beside(".json"),
+       TABRIX_TRANSLATE_NOOP(
+           "Files", "%1 is the results file of the analysis; writing there would replace it.")});
+  files.push_back(
+      {beside(".sav"),
+       TABRIX_TRANSLATE_NOOP(
+           "Files",
+           "%1 is the saved-output file of the analysis; writing there would replace it.")});
+  files.push_back(
+      {beside(".run"),
+       TABRIX_TRANSLATE_NOOP(
+           "Files", "%1 is the control file of the analysis; writing there would replace it.")});
+  files.push_back(
+      {beside(".dat"),
+       TABRIX_TRANSLATE_NOOP(
+           "Files",
+           "%1 is the engine data file of the analysis; writing there would replace it.")});
+  files.push_back(
+      {beside(".tbx"),
+       TABRIX_TRANSLATE_NOOP(
+           "Files", "%1 is the parameter file of the analysis; writing there would replace it.")});
   return files;
 }
 
@@ -79,16 +114,21 @@ std::string targetFault(std::string& path) {
   fs::file_status reached = own;
   if (fs::is_symlink(own)) {
     reached = fs::status(path, ec);
-    if (ec || !fs::exists(reached)) return path + " is a link to no file; it was left alone.";
+    if (ec || !fs::exists(reached))
+      return fillIn(translate("Files", "%1 is a link to no file; it was left alone."), {path});
     if (fs::is_regular_file(reached)) {
       const fs::path target = fs::canonical(path, ec);
-      if (ec) return path + " is a link that cannot be followed; it was left alone.";
+      if (ec) {
+        return fillIn(
+            translate("Files", "%1 is a link that cannot be followed; it was left alone."), {path});
+      }
       path = target.string();
     }
   }
-  if (!fs::is_regular_file(reached))
-    return path + " is " + kindOf(reached.type()) + ", not a regular file; it was left alone.";
-  if (isReadOnly(path)) return path + " is read-only; it was not replaced.";
+  if (!fs::is_regular_file(reached)) return notRegular(path, reached.type());
+  if (isReadOnly(path)) {
+    return fillIn(translate("Files", "%1 is read-only; it was not replaced."), {path});
+  }
   return {};
 }
 
@@ -99,8 +139,7 @@ std::string outputNameFault(std::string& path, const std::vector<AnalysisFile>& 
     const bool same = fs::exists(file.path, ec) && fs::exists(given, ec)
                           ? fs::equivalent(given, file.path, ec)
                           : sameName(given) == sameName(file.path);
-    if (same && !ec)
-      return given + " is " + file.role + " of the analysis; writing there would replace it.";
+    if (same && !ec) return fillIn(translateMarked("Files", file.refusal), {given});
   }
   return targetFault(path);
 }

@@ -8,10 +8,11 @@
 
 namespace tabrix {
 
-// One of the files an analysis reads or writes, and what it is ("the report").
+// One of the files an analysis reads or writes, and the sentence that refuses writing over it
+// ("%1 is the report of the analysis; ...", in English, marked for translation).
 struct AnalysisFile {
   std::string path;
-  std::string role;
+  const char* refusal;
 };
 
 // The files of the analysis whose report is reportPath (the report, its results file, the

@@ -24,6 +24,7 @@
 
 #include "app/AppContext.h"
 #include "app/NumericText.h"
+#include "app/Translate.h"
 #include "data/formats/FormatRegistry.h"
 
 namespace tabrix {
@@ -34,12 +35,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 ImportResult failure(const std::string& file, const std::string& what) {
   ImportResult r;
-  r.error = "The data file " + file + " cannot be imported: " + what;
+  r.error = fillIn(translate("Data", "The data file %1 cannot be imported: %2"), {file, what});
   return r;
-}
-
-std::string where(long long line, long long field) {
-  return "line " + decimalText(line) + ", field " + decimalText(field);
 }
 
 // A field as it appears in a message: quoted, long ones cut.
@@ -55,14 +52,16 @@ std::string shown(std::string_view field) {
 std::string numberText(double v) {
   char buf[64];
   auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  if (ec != std::errc()) return "a number out of range";
+  if (ec != std::errc()) return translate("Data", "a number out of range");
   return std::string(buf, ptr);
 }
 
 std::string outOfRange(long long line, long long field, std::string_view text, double rounded) {
-  return where(line, field) + " holds " + shown(text) + ", which rounds to " + numberText(rounded) +
-         ", outside the ratings Tabrix accepts (" + decimalText(kLowestRating) + " to " +
-         decimalText(kHighestRating) + ").";
+  return fillIn(translate("Data",
+                          "line %1, field %2 holds %3, which rounds to %4, outside the "
+                          "ratings Tabrix accepts (%5 to %6)."),
+                {decimalText(line), decimalText(field), shown(text), numberText(rounded),
+                 decimalText(kLowestRating), decimalText(kHighestRating)});
 }
 
 bool isLineEnd(char c) {
@@ -251,22 +250,35 @@ std::string likelyCause(std::string_view whole, std::string_view data, char deli
   }
   const bool bom16 = head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF");
   if (bom16 || std::max(nulEven, nulOdd) * 4 > head.size()) {
-    return " It seems to be UTF-16 text: save it as UTF-8 or plain text.";
+    return " " + translate("Data", "It seems to be UTF-16 text: save it as UTF-8 or plain text.");
   }
-  if (nulEven + nulOdd > 0) return " It holds bytes that are not text.";
+  if (nulEven + nulOdd > 0) return " " + translate("Data", "It holds bytes that are not text.");
   const std::string_view sample = data.substr(0, kLook);
   const auto count = [&](char c) { return std::count(sample.begin(), sample.end(), c); };
   const auto quotes = count('"'), tabs = count('\t'), commas = count(','), semicolons = count(';');
   if (quotes > 0) {
-    return " Its numbers seem to be between double quotes: save it without quotes.";
+    return " " + translate("Data",
+                           "Its numbers seem to be between double quotes: save it without quotes.");
   }
-  const std::string rule =
-      " (files whose name ends in .csv are read at commas, all others at tabs).";
-  if (semicolons > 0) return " Its fields seem to be separated by semicolons" + rule;
-  if (delim == ',' && tabs > 0) return " Its fields seem to be separated by tabs" + rule;
+  if (semicolons > 0) {
+    return " " + translate("Data",
+                           "Its fields seem to be separated by semicolons (files whose "
+                           "name ends in .csv are read at commas, all others at tabs).");
+  }
+  if (delim == ',' && tabs > 0) {
+    return " " + translate("Data",
+                           "Its fields seem to be separated by tabs (files whose name ends "
+                           "in .csv are read at commas, all others at tabs).");
+  }
   if (delim == '\t' && commas > 0) {
-    if (tabs > 0) return " Its numbers seem to have decimal commas; Tabrix reads decimal points.";
-    return " Its fields seem to be separated by commas" + rule;
+    if (tabs > 0) {
+      return " " + translate("Data",
+                             "Its numbers seem to have decimal commas; Tabrix reads "
+                             "decimal points.");
+    }
+    return " " + translate("Data",
+                           "Its fields seem to be separated by commas (files whose name "
+                           "ends in .csv are read at commas, all others at tabs).");
   }
   return {};
 }
@@ -277,8 +289,8 @@ namespace {
 
 // "line N has more than ... fields".
 std::string tooManyFields(long long line) {
-  return "line " + decimalText(line) + " has more than " + decimalText(kMaxFields) +
-         " fields (field " + decimalText(kMaxFields + 1) + " is one too many).";
+  return fillIn(translate("Data", "line %1 has more than %2 fields (field %3 is one too many)."),
+                {decimalText(line), decimalText(kMaxFields), decimalText(kMaxFields + 1)});
 }
 
 // The first pass: the header line, the number of lines and the widest line, so the matrix
@@ -316,8 +328,9 @@ std::optional<std::string> measureLines(const char* const begin, const char* con
     if (fields > kMaxFields) return tooManyFields(lines);
     widest = std::max(widest, fields);
     if (lines - (out.labels ? 1 : 0) > kMaxDataLines) {
-      return "it holds more than " + decimalText(kMaxDataLines) + " data lines (line " +
-             decimalText(lines) + " is one too many).";
+      return fillIn(
+          translate("Data", "it holds more than %1 data lines (line %2 is one too many)."),
+          {decimalText(kMaxDataLines), decimalText(lines)});
     }
     lineEnds.push_back(q);
     p = skipLineEnd(q, end);
@@ -750,8 +763,9 @@ ImportResult judgeValues(std::string_view bytes, std::string_view data, char del
   if (!anyNumber) {
     // Analysed, such a file would be all missing: some other format was read as this one.
     ImportResult refused =
-        failure(displayName, "none of its data fields is a number." +
-                                 likelyCause(bytes, data, delim) + " Nothing was changed.");
+        failure(displayName, translate("Data", "none of its data fields is a number.") +
+                                 likelyCause(bytes, data, delim) + " " +
+                                 translate("Data", "Nothing was changed."));
     refused.refused = true;
     return refused;
   }
@@ -769,11 +783,14 @@ ImportResult judgeValues(std::string_view bytes, std::string_view data, char del
     out.firstNotNumbers = tally.firstNotNumbers;
     out.numbers = numbers;
     if (tally.notNumbers > numbers) {
-      result.warning = decimalText(tally.notNumbers) + " of the " +
-                       decimalText(tally.notNumbers + numbers) + " data fields of " + displayName +
-                       " that are neither empty nor the missing value are not numbers; they "
-                       "were read as missing ratings." +
-                       likelyCause(bytes, data, delim);
+      result.warning =
+          fillIn(translate("Data",
+                           "%1 of the %2 data fields of %3 that are neither empty nor the "
+                           "missing value are not numbers; they were read as missing "
+                           "ratings."),
+                 {decimalText(tally.notNumbers), decimalText(tally.notNumbers + numbers),
+                  displayName}) +
+          likelyCause(bytes, data, delim);
     }
   }
   return result;
@@ -800,16 +817,19 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
     return failure(displayName, *why);
   }
   const long long dataLines = lines - (out.labels ? 1 : 0);
-  if (lines == 0) return failure(displayName, "the file is empty.");
-  if (dataLines == 0) return failure(displayName, "it holds only a header line, no data line.");
-  if (widest == 0) return failure(displayName, "every line of it is empty.");
+  if (lines == 0) return failure(displayName, translate("Data", "the file is empty."));
+  if (dataLines == 0) {
+    return failure(displayName, translate("Data", "it holds only a header line, no data line."));
+  }
+  if (widest == 0) return failure(displayName, translate("Data", "every line of it is empty."));
   out.rowCount = static_cast<std::int16_t>(dataLines);
   out.colCount = static_cast<std::int16_t>(widest);
   try {
     out.ratings.reset(out.rowCount, out.colCount);
   } catch (const std::bad_alloc&) {
-    return failure(displayName, "there is not enough memory for its " + decimalText(dataLines) +
-                                    " x " + decimalText(widest) + " ratings.");
+    return failure(displayName,
+                   fillIn(translate("Data", "there is not enough memory for its %1 x %2 ratings."),
+                          {decimalText(dataLines), decimalText(widest)}));
   }
 
   ValueTally tally;
@@ -860,7 +880,7 @@ ImportResult loadDataFile(AppContext& app, const std::string& path) {
     if (app.grid.refilled) app.grid.refilled();
     return result;
   } catch (const std::bad_alloc&) {
-    return failure(path, "there is not enough memory to read it.");
+    return failure(path, translate("Data", "there is not enough memory to read it."));
   }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wizard/FileOpener.h"
 
+#include "app/Translate.h"
+
 #include <algorithm>
 #include <cctype>
 #include <exception>
@@ -50,13 +52,13 @@ bool FileOpener::open(const std::string& path, const std::optional<std::string>&
   // Nothing opens while the engine runs: the run's files belong to the analysis open now.
   if (app_.run.running || path.empty()) return false;
   if (!isFile(path)) {
-    app_.msgBox(path + " could not be found.", BoxStyle::OkOnly | BoxStyle::Critical,
-                "Tabrix Error");
+    app_.msgBox(fillIn(translate("Files", "%1 could not be found."), {path}),
+                BoxStyle::OkOnly | BoxStyle::Critical, translate("Boxes", "Tabrix Error"));
     return false;
   }
   bool opened = false;
   // A fault stops the opening with a box and leaves everything as it was.
-  (void)app_.command(path + " could not be opened.", [&] {
+  (void)app_.command(fillIn(translate("Files", "%1 could not be opened."), {path}), [&] {
     opened = isParamFile(path) ? openParams(path, missingValue) : openData(path, missingValue);
   });
   return opened;
@@ -65,9 +67,9 @@ bool FileOpener::open(const std::string& path, const std::optional<std::string>&
 bool FileOpener::useMissingValue(const std::string& text) {
   PageField& box = app_.frmMain.missingValue;
   if (box.maxLength() > 0 && text.size() > static_cast<std::size_t>(box.maxLength())) {
-    app_.msgBox("The missing value \"" + text + "\" is longer than " +
-                    std::to_string(box.maxLength()) + " characters.",
-                BoxStyle::OkOnly | BoxStyle::Critical, "Tabrix Error");
+    app_.msgBox(fillIn(translate("Files", "The missing value \"%1\" is longer than %2 characters."),
+                       {text, std::to_string(box.maxLength())}),
+                BoxStyle::OkOnly | BoxStyle::Critical, translate("Boxes", "Tabrix Error"));
     return false;
   }
   if (box.visible()) {
@@ -89,7 +91,8 @@ bool FileOpener::haveMissingValue(const std::string& path,
   text1.select(0, static_cast<int>(text1.text().size()));
   text1.setFocus();
   *missingValueAccepted_ = false;
-  app_.setStatus("Enter the value that denotes a missing value in " + fileNameOf(path));
+  app_.setStatus(fillIn(translate("Files", "Enter the value that denotes a missing value in %1"),
+                        {fileNameOf(path)}));
   app_.host.windows.showMissingValueDialog(app_.frmMissVal,
                                            app_.host.windows.mainLeftTwips() + 3500,
                                            app_.host.windows.mainTopTwips() + 2500);
@@ -104,7 +107,9 @@ bool FileOpener::haveMissingValue(const std::string& path,
 bool FileOpener::openData(const std::string& path, const std::optional<std::string>& missingValue) {
   if (app_.st.vFormNum != 0) {
     app_.msgBox(
-        "A data file is opened on the Data page: go Back to it to open " + fileNameOf(path) + ".",
+        fillIn(
+            translate("Files", "A data file is opened on the Data page: go Back to it to open %1."),
+            {fileNameOf(path)}),
         BoxStyle::OkOnly | BoxStyle::Information, "Tabrix");
     return false;
   }
@@ -117,8 +122,10 @@ bool FileOpener::openParams(const std::string& path,
   if (app_.st.vDataFileName.empty()) {
     const std::optional<std::string> data = companionDataFile(path);
     if (!data) {
-      app_.msgBox("A parameter file holds no ratings: open the data file of " + fileNameOf(path) +
-                      " first, then its parameters with File > Open.",
+      app_.msgBox(fillIn(translate("Files",
+                                   "A parameter file holds no ratings: open the data file of %1 "
+                                   "first, then its parameters with File > Open."),
+                         {fileNameOf(path)}),
                   BoxStyle::OkOnly | BoxStyle::Information, "Tabrix");
       return false;
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/Translate.h"
 #include "data/formats/TextFormat.h"
 #include "data/formats/WorkbookFormat.h"
 
@@ -11,8 +12,8 @@ namespace tabrix {
 
 namespace {
 
-const TextFormat kTabText("Tab Delimited File", ".txt", false);
-const TextFormat kCommaText("Comma Delimited File", ".csv", true);
+const TextFormat kTabText(TABRIX_TRANSLATE_NOOP("Data", "Tab Delimited File"), ".txt", false);
+const TextFormat kCommaText(TABRIX_TRANSLATE_NOOP("Data", "Comma Delimited File"), ".csv", true);
 const WorkbookFormat kXlsx(".xlsx");
 const WorkbookFormat kOds(".ods");
 
@@ -40,7 +41,7 @@ std::string upperCase(std::string_view s) {
 
 SheetList DataFormat::sheets(const std::string&) const {
   SheetList none;
-  none.error = "it holds no sheets.";
+  none.error = translate("Data", "it holds no sheets.");
   return none;
 }
 
@@ -74,7 +75,7 @@ std::string dataFileFilter() {
     names += (names.empty() ? "*" : " *") + std::string(f->extension());
     patterns += (patterns.empty() ? "*" : ";*") + std::string(f->extension());
   }
-  std::string filter = "All data files (" + names + ")|" + patterns;
+  std::string filter = fillIn(translate("Data", "All data files (%1)"), {names}) + "|" + patterns;
   for (std::size_t i = 0; i < formats.size();) {
     std::size_t j = i;
     std::string patterns;
@@ -82,7 +83,8 @@ std::string dataFileFilter() {
       patterns += (j == i ? "*" : ";*") + std::string(formats[j]->extension());
     }
     if (!filter.empty()) filter += '|';
-    filter += std::string(formats[i]->filterName()) + "(" + patterns + ")|" + patterns;
+    filter += translateMarked("Data", std::string(formats[i]->filterName()).c_str()) + "(" +
+              patterns + ")|" + patterns;
     i = j;
   }
   return filter;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/Translate.h"
 #include "data/formats/CellText.h"
 #include "data/formats/SheetText.h"
 #include "data/formats/WorkbookError.h"
@@ -123,9 +124,9 @@ void checkOdsNotEncrypted(const Zip& zip) {
   auto xml = parseXml(std::move(*bytes), name);
   for (pugi::xml_node e = child(xml->doc, "manifest").first_child(); e; e = e.next_sibling()) {
     if (is(e, "file-entry") && child(e, "encryption-data")) {
-      fail(
-          "it is protected by a password (an encrypted workbook). Save a copy without the "
-          "password and open that.");
+      fail(translate("Data",
+                     "it is protected by a password (an encrypted workbook). Save a copy "
+                     "without the password and open that."));
     }
   }
 }
@@ -167,9 +168,9 @@ class OdsWorkbook : public Workbook {
     const pugi::xml_node spreadsheet =
         child(child(child(content_->doc, "document-content"), "body"), "spreadsheet");
     if (!spreadsheet) {
-      fail(
-          "it is damaged or not an .xlsx or .ods workbook (its content is not a "
-          "spreadsheet).");
+      fail(translate("Data",
+                     "it is damaged or not an .xlsx or .ods workbook (its content is not a "
+                     "spreadsheet)."));
     }
     const std::set<std::string> hiddenStyles = hiddenTableStyles(content_->doc);
     const std::string activeName = activeTableName(*zip_);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/NumericText.h"
+#include "app/Translate.h"
 #include "data/formats/WorkbookError.h"
 
 namespace tabrix::workbook {
@@ -65,9 +66,11 @@ std::string cellName(long long row, long long col) {
 }
 
 void tooLong(const std::string& sheet, long long row, long long col) {
-  fail("its sheet " + quoted(sheet) + " holds in cell " + cellName(row, col) +
-       " a text of more than " + decimalText(static_cast<long long>(kMostCellBytes)) +
-       " characters, longer than any rating or name can be.");
+  fail(fillIn(
+      translate("Data",
+                "its sheet %1 holds in cell %2 a text of more than %3 characters, "
+                "longer than any rating or name can be."),
+      {quoted(sheet), cellName(row, col), decimalText(static_cast<long long>(kMostCellBytes))}));
 }
 
 void SheetBuilder::addRow(long long row, long long repeat,
@@ -118,9 +121,12 @@ std::string SheetBuilder::text() {
   }
   const double range = double(lastRow_) * double(width_);
   if (range > kMostEmptyRange && range > values_ * double(kBlanksPerValue)) {
-    fail("its sheet " + quoted(sheet_) + " is mostly empty: its values span A1:" +
-         cellName(lastRow_, width_) + " (" + countText(range) + " cells), of which only " +
-         countText(values_) + " hold a value." + kEmptyAdvice);
+    fail(
+        fillIn(translate("Data",
+                         "its sheet %1 is mostly empty: its values span A1:%2 (%3 "
+                         "cells), of which only %4 hold a value."),
+               {quoted(sheet_), cellName(lastRow_, width_), countText(range), countText(values_)}) +
+        " " + translateMarked("Data", kEmptyAdvice));
   }
   // A first line with too many fields is refused before any other line is read.
   const long long lines = std::min(lastRow_, width_ > kMaxFields ? 1 : kLineCap);
@@ -133,9 +139,11 @@ std::string SheetBuilder::text() {
   // The text and the ratings made from it stand in memory together.
   const double need = estimate + 2.0 * double(lines) * double(width);
   if (const std::optional<double> free = availableMemory(); free && need > *free) {
-    fail("its sheet " + quoted(sheet_) + " of " + decimalText(lines) + " rows x " +
-         decimalText(width) + " columns would need " + sizeText(need) +
-         " of memory to read, more than the " + sizeText(*free) + " this machine has free.");
+    fail(fillIn(
+        translate("Data",
+                  "its sheet %1 of %2 rows x %3 columns would need %4 of memory to "
+                  "read, more than the %5 this machine has free."),
+        {quoted(sheet_), decimalText(lines), decimalText(width), sizeText(need), sizeText(*free)}));
   }
   std::string out;
   out.reserve(static_cast<std::size_t>(estimate));

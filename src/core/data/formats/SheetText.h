@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/Translate.h"
 #include "data/DataImport.h"
 
 namespace tabrix::workbook {
@@ -27,8 +28,9 @@ constexpr long long kMostBlankElements = 1LL << 20;
 constexpr double kMostEmptyRange = double(1LL << 24);
 // What a mostly empty sheet's message advises.
 inline constexpr const char* kEmptyAdvice =
-    " Delete the empty rows and columns after the ratings, or copy the ratings to a new "
-    "sheet, and save the workbook again.";
+    TABRIX_TRANSLATE_NOOP("Data",
+                          "Delete the empty rows and columns after the ratings, or copy the "
+                          "ratings to a new sheet, and save the workbook again.");
 
 // "C", "AB": the letters of column col (1-based).
 std::string columnName(long long col);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/formats/TextFormat.h"
+#include "app/Translate.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,7 +14,7 @@ bool readDataFile(const std::string& path, LargeBuffer& bytes, std::size_t& size
                   std::string& why) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
-    why = "it is a folder, not a file";
+    why = translate("Data", "it is a folder, not a file");
     return false;
   }
   std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -45,7 +46,7 @@ bool readDataFile(const std::string& path, LargeBuffer& bytes, std::size_t& size
   }
   std::fclose(file);
   if (failed) {
-    why = "the file could not be read";
+    why = translate("Data", "the file could not be read");
     return false;
   }
   return true;
@@ -56,7 +57,7 @@ FormatText TextFormat::read(const std::string& path, const std::string&) const {
   out.commaDelimited = comma_;
   std::string why;
   if (!readDataFile(path, out.bytes, out.size, why)) {
-    out.error = "it could not be read (" + why + ").";
+    out.error = fillIn(translate("Data", "it could not be read (%1)."), {why});
     return out;
   }
   out.ok = true;

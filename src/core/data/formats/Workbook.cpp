@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/Translate.h"
 #include "data/formats/Ods.h"
 #include "data/formats/SheetText.h"
 #include "data/formats/WorkbookError.h"
@@ -31,7 +32,8 @@ std::unique_ptr<workbook::Workbook> openWorkbook(const std::string& path) {
   bool ods = false;
   if (type && type->starts_with(kOpenDocumentType)) {
     if (!type->starts_with(kOdsSpreadsheetType)) {
-      workbook::fail("it is an OpenDocument file but not a spreadsheet (" + *type + ").");
+      workbook::fail(fillIn(
+          translate("Data", "it is an OpenDocument file but not a spreadsheet (%1)."), {*type}));
     }
     ods = true;
   } else if (!type && zip->has("content.xml") && !zip->has("[Content_Types].xml")) {
@@ -39,12 +41,13 @@ std::unique_ptr<workbook::Workbook> openWorkbook(const std::string& path) {
   }
   std::unique_ptr<workbook::Workbook> book =
       ods ? workbook::openOds(std::move(zip)) : workbook::openXlsx(std::move(zip));
-  if (book->names().empty()) workbook::fail("it holds no worksheet.");
+  if (book->names().empty()) workbook::fail(translate("Data", "it holds no worksheet."));
   return book;
 }
 
-const char* const kNoMemory = "there is not enough memory to read it.";
-const char* const kHiddenMark = " (hidden)";
+const char* const kNoMemory =
+    TABRIX_TRANSLATE_NOOP("Data", "there is not enough memory to read it.");
+const char* const kHiddenMark = TABRIX_TRANSLATE_NOOP("Data", " (hidden)");
 
 std::size_t defaultSheet(const workbook::Workbook& book) {
   const std::vector<bool>& hidden = book.hidden();
@@ -60,7 +63,7 @@ std::size_t defaultSheet(const workbook::Workbook& book) {
 std::vector<std::string> shownSheetNames(const SheetList& sheets) {
   std::vector<std::string> shown = sheets.names;
   for (std::size_t i = 0; i < shown.size() && i < sheets.hidden.size(); ++i) {
-    if (sheets.hidden[i]) shown[i] += kHiddenMark;
+    if (sheets.hidden[i]) shown[i] += translateMarked("Data", kHiddenMark);
   }
   return shown;
 }
@@ -85,10 +88,12 @@ SheetChoice findSheet(const std::vector<std::string>& names, const std::string& 
   std::string list;
   for (std::size_t i = 0; i < names.size() && i < kMostShown; ++i) {
     list += (i ? ", " : "") + quoted(names[i]);
-    if (i < hidden.size() && hidden[i]) list += kHiddenMark;
+    if (i < hidden.size() && hidden[i]) list += translateMarked("Data", kHiddenMark);
   }
   if (names.size() > kMostShown) list += ", ...";
-  return {false, 0, "it has no sheet named " + quoted(name) + " (its sheets: " + list + ")."};
+  return {false, 0,
+          fillIn(translate("Data", "it has no sheet named %1 (its sheets: %2)."),
+                 {quoted(name), list})};
 }
 
 SheetList listSheets(const std::string& path) {
@@ -106,7 +111,7 @@ SheetList listSheets(const std::string& path) {
     return failed;
   } catch (const std::bad_alloc&) {
     SheetList failed;
-    failed.error = kNoMemory;
+    failed.error = translateMarked("Data", kNoMemory);
     return failed;
   }
 }
@@ -136,7 +141,7 @@ SheetText readSheetAsTabText(const std::string& path, const std::string& sheetNa
     return failed;
   } catch (const std::bad_alloc&) {
     SheetText failed;
-    failed.error = kNoMemory;
+    failed.error = translateMarked("Data", kNoMemory);
     return failed;
   }
 }

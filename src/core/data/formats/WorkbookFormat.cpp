@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/NumericText.h"
+#include "app/Translate.h"
 #include "data/formats/SheetText.h"
 
 namespace tabrix {
@@ -70,13 +71,20 @@ std::string WorkbookFormat::warning(const FormatText& text, const ParsedData& pa
     names += (i ? ", " : "") + prefix + workbook::cellName(cells[i].first, cells[i].second);
   }
   if (count > static_cast<long long>(cells.size())) {
-    names += " and " + decimalText(count - static_cast<long long>(cells.size())) + " more";
+    names = fillIn(translate("Data", "%1 and %2 more"),
+                   {names, decimalText(count - static_cast<long long>(cells.size()))});
   }
-  return decimalText(count) + (count == 1 ? " cell" : " cells") + " of the sheet \"" +
-         sheet.sheetName + "\" of " + displayName + (count == 1 ? " holds" : " hold") +
-         " something other than a number (text, a truth value, an error, a date or time, or "
-         "a formula whose value was never saved); " +
-         (count == 1 ? "it was" : "they were") + " read as missing ratings: " + names + ".";
+  const std::string said =
+      count == 1
+          ? translate("Data",
+                      "%1 cell of the sheet \"%2\" of %3 holds something other than a "
+                      "number (text, a truth value, an error, a date or time, or a formula "
+                      "whose value was never saved); it was read as missing ratings: %4.")
+          : translate("Data",
+                      "%1 cells of the sheet \"%2\" of %3 hold something other than a "
+                      "number (text, a truth value, an error, a date or time, or a formula "
+                      "whose value was never saved); they were read as missing ratings: %4.");
+  return fillIn(said, {decimalText(count), sheet.sheetName, displayName, names});
 }
 
 }  // namespace tabrix

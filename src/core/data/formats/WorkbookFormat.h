@@ -3,6 +3,7 @@
 // Spreadsheet workbooks: one sheet of the file read as the text of its tab-delimited export
 // (Workbook.h). Which kind of workbook a file is comes from its content, so a workbook read
 // under either ending reads alike.
+#include "app/Translate.h"
 #include "data/formats/DataFormat.h"
 
 namespace tabrix {
@@ -10,7 +11,9 @@ namespace tabrix {
 class WorkbookFormat : public DataFormat {
  public:
   explicit WorkbookFormat(std::string_view extension) : extension_(extension) {}
-  std::string_view filterName() const override { return "Spreadsheet"; }
+  std::string_view filterName() const override {
+    return TABRIX_TRANSLATE_NOOP("Data", "Spreadsheet");
+  }
   std::string_view extension() const override { return extension_; }
   bool holdsSheets() const override { return true; }
   SheetList sheets(const std::string& path) const override;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/NumericText.h"
+#include "app/Translate.h"
 #include "data/formats/CellText.h"
 #include "data/formats/SheetText.h"
 #include "data/formats/WorkbookError.h"
@@ -99,7 +100,8 @@ XlsxBook readXlsxBook(const Zip& zip) {
   }
   if (workbook.empty() && zip.has("xl/workbook.xml")) workbook = "xl/workbook.xml";
   if (workbook.empty() || !zip.has(workbook)) {
-    fail("it is damaged or not an .xlsx or .ods workbook (it has no workbook part).");
+    fail(translate("Data",
+                   "it is damaged or not an .xlsx or .ods workbook (it has no workbook part)."));
   }
   XlsxBook book;
   const auto rels = relationshipsOf(zip, workbook);
@@ -223,8 +225,10 @@ std::string xlsxCellText(XlsxCell& cell, const XlsxContext& ctx) {
     std::size_t index = 0;
     auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
     if (ec != std::errc() || ptr != value.data() + value.size() || index >= ctx.strings.size()) {
-      fail("it is damaged (its part " + ctx.part + " refers to shared string " + value +
-           ", which it does not hold).");
+      fail(fillIn(translate("Data",
+                            "it is damaged (its part %1 refers to shared string %2, which "
+                            "it does not hold)."),
+                  {ctx.part, value}));
     }
     return ctx.strings[index];
   }
@@ -261,7 +265,8 @@ class XlsxSheetReader : public XmlHandler {
 
   void read(const Zip& zip) {
     std::unique_ptr<Zip::Stream> stream = zip.open(ctx_.part);
-    if (!stream) fail("it is damaged (its part " + ctx_.part + " is missing).");
+    if (!stream)
+      fail(fillIn(translate("Data", "it is damaged (its part %1 is missing)."), {ctx_.part}));
     XmlStream xml(ctx_.part, *this);
     std::string buf;
     bool more = true;
@@ -270,7 +275,9 @@ class XlsxSheetReader : public XmlHandler {
       more = stream->readSome(buf, 1 << 16);
       xml.feed(buf, !more);
     }
-    if (!sawRoot_) fail("it is damaged (its part " + ctx_.part + " is not a worksheet).");
+    if (!sawRoot_)
+      fail(fillIn(translate("Data", "it is damaged (its part %1 is not a worksheet)."),
+                  {ctx_.part}));
     checkRowsOnce();
   }
 
@@ -279,7 +286,8 @@ class XlsxSheetReader : public XmlHandler {
     const std::string_view local = localName(name);
     if (depth_ == 1) {
       if (local != "worksheet")
-        fail("it is damaged (its part " + ctx_.part + " is not a worksheet).");
+        fail(fillIn(translate("Data", "it is damaged (its part %1 is not a worksheet)."),
+                    {ctx_.part}));
       sawRoot_ = true;
     } else if (depth_ == 2) {
       inData_ = local == "sheetData";
@@ -342,7 +350,8 @@ class XlsxSheetReader : public XmlHandler {
       long long n = 0;
       auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
       if (ec != std::errc() || ptr != text.data() + text.size() || n < 1 || n > (1LL << 40)) {
-        fail("it is damaged (its part " + ctx_.part + " holds a row numbered " + quoted(r) + ").");
+        fail(fillIn(translate("Data", "it is damaged (its part %1 holds a row numbered %2)."),
+                    {ctx_.part, quoted(r)}));
       }
       rowNo_ = n;
     } else {
@@ -362,7 +371,9 @@ class XlsxSheetReader : public XmlHandler {
     if (colsUnordered_) {
       std::sort(cols_.begin(), cols_.end());
       const auto twice = std::adjacent_find(cols_.begin(), cols_.end());
-      if (twice != cols_.end()) givenTwice("cell " + cellName(rowNo_, *twice));
+      if (twice != cols_.end())
+        givenTwice(fillIn(translate("Data", "it is damaged (its sheet %1 gives cell %2 twice)."),
+                          {quoted(ctx_.sheetName), cellName(rowNo_, *twice)}));
     }
     if (rowValues_ == 0) ++blanks_;
     out_.addRow(rowNo_, 1, cells_);
@@ -387,7 +398,8 @@ class XlsxSheetReader : public XmlHandler {
     if (ref) {
       col_ = columnOf(ref);
       if (col_ == 0) {
-        fail("it is damaged (its part " + ctx_.part + " holds a cell named " + quoted(ref) + ").");
+        fail(fillIn(translate("Data", "it is damaged (its part %1 holds a cell named %2)."),
+                    {ctx_.part, quoted(ref)}));
       }
     } else {
       ++col_;
@@ -416,18 +428,20 @@ class XlsxSheetReader : public XmlHandler {
     if (!rowsUnordered_) return;
     std::sort(rowNos_.begin(), rowNos_.end());
     const auto twice = std::adjacent_find(rowNos_.begin(), rowNos_.end());
-    if (twice != rowNos_.end()) givenTwice("row " + decimalText(*twice));
+    if (twice != rowNos_.end())
+      givenTwice(fillIn(translate("Data", "it is damaged (its sheet %1 gives row %2 twice)."),
+                        {quoted(ctx_.sheetName), decimalText(*twice)}));
   }
 
-  [[noreturn]] void givenTwice(const std::string& what) {
-    fail("it is damaged (its sheet " + quoted(ctx_.sheetName) + " gives " + what + " twice).");
-  }
+  [[noreturn]] void givenTwice(const std::string& why) { fail(why); }
 
   void checkNotMostlyEmpty() {
     if (blanks_ > kMostBlankElements && blanks_ / kBlanksPerValue > values_) {
-      fail("its sheet " + quoted(ctx_.sheetName) + " is mostly empty: it declares at least " +
-           decimalText(blanks_) + " empty rows and cells beside only " + decimalText(values_) +
-           " cells that hold a value." + kEmptyAdvice);
+      fail(fillIn(translate("Data",
+                            "its sheet %1 is mostly empty: it declares at least %2 empty "
+                            "rows and cells beside only %3 cells that hold a value."),
+                  {quoted(ctx_.sheetName), decimalText(blanks_), decimalText(values_)}) +
+           " " + translateMarked("Data", kEmptyAdvice));
     }
   }
 

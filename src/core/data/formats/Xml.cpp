@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/Translate.h"
 #include "data/formats/WorkbookError.h"
 #include "data/formats/Zip.h"
 
@@ -23,15 +24,16 @@ std::unique_ptr<XmlPart> parseXml(std::string bytes, const std::string& name) {
       part->doc.load_buffer_inplace(part->bytes.data(), part->bytes.size(), options);
   if (result.status == pugi::status_out_of_memory) throw std::bad_alloc();
   if (!result) {
-    fail("it is damaged (its part " + name + " is not well-formed XML: " + result.description() +
-         " at byte " + std::to_string(result.offset) + ").");
+    fail(fillIn(
+        translate("Data", "it is damaged (its part %1 is not well-formed XML: %2 at byte %3)."),
+        {name, result.description(), std::to_string(result.offset)}));
   }
   return part;
 }
 
 std::unique_ptr<XmlPart> readXml(const Zip& zip, const std::string& name) {
   std::optional<std::string> bytes = zip.read(name);
-  if (!bytes) fail("it is damaged (its part " + name + " is missing).");
+  if (!bytes) fail(fillIn(translate("Data", "it is damaged (its part %1 is missing)."), {name}));
   return parseXml(std::move(*bytes), name);
 }
 
@@ -123,8 +125,9 @@ void XmlStream::feed(std::string_view bytes, bool last) {
   if (status != XML_STATUS_OK) {
     const XML_Error code = XML_GetErrorCode(parser_->xml);
     if (code == XML_ERROR_NO_MEMORY) throw std::bad_alloc();
-    fail("it is damaged (its part " + part_ + " is not well-formed XML: " + XML_ErrorString(code) +
-         " at byte " + std::to_string(XML_GetCurrentByteIndex(parser_->xml)) + ").");
+    fail(fillIn(
+        translate("Data", "it is damaged (its part %1 is not well-formed XML: %2 at byte %3)."),
+        {part_, XML_ErrorString(code), std::to_string(XML_GetCurrentByteIndex(parser_->xml))}));
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/Translate.h"
 #include "data/formats/WorkbookError.h"
 
 namespace tabrix::workbook {
@@ -30,13 +31,13 @@ constexpr unsigned char kCompoundFileMagic[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0
     wide += '\0';
   }
   if (bytes.find(wide) != std::string::npos) {
-    fail(
-        "it is protected by a password (an encrypted workbook). Save a copy without the "
-        "password and open that.");
+    fail(translate("Data",
+                   "it is protected by a password (an encrypted workbook). Save a copy "
+                   "without the password and open that."));
   }
-  fail(
-      "it is an older binary workbook, not an .xlsx or .ods one. Save it as .xlsx or .ods "
-      "and open that.");
+  fail(translate("Data",
+                 "it is an older binary workbook, not an .xlsx or .ods one. Save it as "
+                 ".xlsx or .ods and open that."));
 }
 
 }  // namespace
@@ -44,7 +45,7 @@ constexpr unsigned char kCompoundFileMagic[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0
 Zip::Zip(const std::string& path) {
   {
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) fail("it could not be read (" + std::string(std::strerror(errno)) + ").");
+    if (!f) fail(fillIn(translate("Data", "it could not be read (%1)."), {std::strerror(errno)}));
     unsigned char head[8] = {};
     const std::size_t n = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
@@ -59,9 +60,10 @@ Zip::Zip(const std::string& path) {
     zip_error_init_with_code(&error, code);
     const std::string what = zip_error_strerror(&error);
     zip_error_fini(&error);
-    if (code == ZIP_ER_OPEN || code == ZIP_ER_READ) fail("it could not be read (" + what + ").");
+    if (code == ZIP_ER_OPEN || code == ZIP_ER_READ)
+      fail(fillIn(translate("Data", "it could not be read (%1)."), {what}));
     if (code == ZIP_ER_MEMORY) throw std::bad_alloc();
-    fail("it is damaged or not an .xlsx or .ods workbook (" + what + ").");
+    fail(fillIn(translate("Data", "it is damaged or not an .xlsx or .ods workbook (%1)."), {what}));
   }
 }
 
@@ -113,7 +115,7 @@ std::optional<std::string> Zip::read(const std::string& name) const {
 }
 
 void Zip::damaged(const std::string& part, const std::string& what) {
-  fail("it is damaged (its part " + part + " cannot be read: " + what + ").");
+  fail(fillIn(translate("Data", "it is damaged (its part %1 cannot be read: %2)."), {part, what}));
 }
 
 zip_int64_t Zip::locate(const std::string& name) const {

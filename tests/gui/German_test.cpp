@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window in German: started under a German locale, it loads its translation and Qt's,
+// and the pages, the boxes the core shows and the report window speak German.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/Translate.h"
+#include "gui/TextWindow.h"
+#include "platform/QtTranslation.h"
+#include "support/TestWindow.h"
+
+using namespace tabrix;
+using tabrix::test::TestWindow;
+
+namespace {
+
+class NoPrinting : public Printing {
+ public:
+  bool printSetup() override { return false; }
+  std::optional<PrintRange> printDialog(bool) override { return std::nullopt; }
+  bool printText(const std::string&) override { return false; }
+};
+
+QStringList buttonTexts(const QWidget& w) {
+  QStringList out;
+  for (const QPushButton* b : w.findChildren<QPushButton*>()) out << b->text();
+  return out;
+}
+
+}  // namespace
+
+class GermanTest : public QObject {
+  Q_OBJECT
+  QTemporaryDir work_;
+
+ private slots:
+  void initTestCase();
+  void theDataAndParameterPagesSpeakGerman();
+  void aBoxOfTheCoreSpeaksGerman();
+  void theReportWindowSpeaksGerman();
+};
+
+void GermanTest::initTestCase() {
+  // The test runs under LANGUAGE=de and LC_ALL=de_DE.UTF-8, as a German desktop starts it.
+  QCOMPARE(QLocale::system().language(), QLocale::German);
+  QVERIFY(installTranslations(QLocale::system(), QStringLiteral(TABRIX_QM_FOLDER)));
+  // Qt's own texts too, where the system has Qt's German (the buttons of a box).
+  if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm")) {
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+  }
+}
+
+void GermanTest::theDataAndParameterPagesSpeakGerman() {
+  TestWindow w;
+  w.show();
+  QApplication::processEvents();
+  // The Data page: its frame, the Open button and the toolbar, from the core's captions.
+  QCOMPARE(w.viewAs<QGroupBox>("fraData")->title(), QStringLiteral("Daten"));
+  QCOMPARE(w.viewAs<QPushButton>("btnOpenData")->text(),
+           QStringLiteral("Datendatei zur Analyse öffnen"));
+  QCOMPARE(w.viewAs<QAction>("tbForward")->text(), QStringLiteral("Weiter"));
+  QCOMPARE(w.windowTitle(), QStringLiteral("Scorva für Windows"));
+
+  // Opening an example and going Forward shows the Input Parameters page in German.
+  const QString parks = work_.filePath("PARKS.txt");
+  QVERIFY(QFile::copy(QStringLiteral(TABRIX_EXAMPLES "/PARKS.txt"), parks));
+  QTest::keyClicks(w.viewAs<QLineEdit>("missingValue"), "-1");
+  w.answers().openAnswers.push_back(parks.toStdString());
+  QTest::mouseClick(w.viewAs<QPushButton>("btnOpenData"), Qt::LeftButton);
+  QTRY_VERIFY(w.grid()->isVisible());
+  QCOMPARE(w.viewAs<QLabel>("lblOb")->text(), QStringLiteral("Anzahl der Beobachter"));
+  w.viewAs<QAction>("tbForward")->trigger();
+  QTRY_VERIFY(w.viewAs<QGroupBox>("fraInput")->isVisible());
+  QCOMPARE(w.viewAs<QGroupBox>("fraInput")->title(), QStringLiteral("Eingabeparameter"));
+  QCOMPARE(w.viewAs<QGroupBox>("fraResScale")->title(), QStringLiteral("Antwortskalen"));
+  QCOMPARE(w.viewAs<QLineEdit>("intitle")->toolTip(),
+           QStringLiteral("Geben Sie der Ausgabe einen Titel"));
+  // What the user typed and the files' names stay as they are.
+  QCOMPARE(w.viewAs<QLineEdit>("names")->text(), QStringLiteral("PARKS"));
+}
+
+void GermanTest::aBoxOfTheCoreSpeaksGerman() {
+  TestWindow w;
+  w.show();
+  const QString absent = work_.filePath("absent.txt");
+  QVERIFY(!w.openFile(absent));
+  QCOMPARE(w.answers().shownBoxes.size(), std::size_t(1));
+  QCOMPARE(QString::fromStdString(w.answers().shownBoxes[0].title),
+           QStringLiteral("Tabrix-Fehler"));
+  QCOMPARE(QString::fromStdString(w.answers().shownBoxes[0].text),
+           absent + QStringLiteral(" wurde nicht gefunden."));
+}
+
+void GermanTest::theReportWindowSpeaksGerman() {
+  const QString report = work_.filePath("PHOTOS.out");
+  QVERIFY(QFile::copy(QStringLiteral(TABRIX_REPORT_DATA "/PHOTOS.out"), report));
+  QVERIFY(QFile::copy(QStringLiteral(TABRIX_REPORT_DATA "/PHOTOS.json"),
+                      work_.filePath("PHOTOS.json")));
+  NoPrinting printing;
+  std::unique_ptr<TextWindow> w(TextWindow::open(report, false, printing));
+  QVERIFY(w);
+  w->show();
+  QTRY_VERIFY(!w->loading());
+  const QStringList buttons = buttonTexts(*w);
+  for (const char* expected :
+       {"&Schließen", "Speichern &unter ...", "Bericht e&xportieren ...", "&Weiter", "&Zurück"}) {
+    QVERIFY2(buttons.contains(QString::fromUtf8(expected)),
+             qPrintable(QString::fromUtf8(expected) + " not in " + buttons.join(", ")));
+  }
+  auto* tabs = w->findChild<QTabWidget*>();
+  QVERIFY(tabs);
+  QCOMPARE(tabs->tabText(0), QStringLiteral("&Bericht"));
+  QCOMPARE(tabs->tabText(1), QStringLiteral("Dia&gramme"));
+  QStringList labels;
+  for (const QLabel* l : w->findChildren<QLabel*>()) labels << l->text();
+  QVERIFY2(labels.contains(QStringLiteral("Su&chen:")), qPrintable(labels.join(", ")));
+  // The report itself is the engine's file and stays as written.
+  QVERIFY(w->report()->file().size() == QFileInfo(report).size());
+}
+
+QTEST_MAIN(GermanTest)
+#include "German_test.moc"
