@@ -275,7 +275,7 @@
     </message>
     <message>
         <source>  Baseline-adjusted least squares ratings</source>
-        <translation>  Basislinienkorr. Kleinste-Quadrate-Bewertungen</translation>
+        <translation>  Basislinienkorrigierte Kleinste-Quadrate-Bewertungen</translation>
     </message>
     <message>
         <source>PCA Eigenvalues</source>
@@ -485,7 +485,7 @@
     </message>
     <message>
         <source># of Responces (5-10)</source>
-        <translation>Anzahl Antwortstufen (5-10)</translation>
+        <translation>Antwortstufen (5-10)</translation>
     </message>
     <message>
         <source>Enter the Name of the First Condition</source>
@@ -681,11 +681,11 @@
     </message>
     <message>
         <source># of Stimuli</source>
-        <translation>Anzahl der Stimuli</translation>
+        <translation>Anzahl Stimuli</translation>
     </message>
     <message>
         <source># of Observers</source>
-        <translation>Anzahl der Beobachter</translation>
+        <translation>Anzahl Beobachter</translation>
     </message>
     <message>
         <source>Input Parameters</source>
@@ -725,7 +725,7 @@
     </message>
     <message>
         <source># of Conditions</source>
-        <translation>Anzahl der Bedingungen</translation>
+        <translation>Anzahl Bedingungen</translation>
     </message>
     <message>
         <source>Removal Controls</source>
@@ -737,7 +737,7 @@
     </message>
     <message>
         <source># missing to remove observer</source>
-        <translation>Fehlende bis Ausschluss Beobachter</translation>
+        <translation>Fehlwerte für Beobachterausschluss</translation>
     </message>
     <message>
         <source>Enter the # of Missing Values to Cause a Stimulus to be Removed</source>
@@ -745,7 +745,7 @@
     </message>
     <message>
         <source># missing to remove stimulus</source>
-        <translation>Fehlende bis Ausschluss Stimulus</translation>
+        <translation>Fehlwerte für Stimulusausschluss</translation>
     </message>
     <message>
         <source>Enter the Correlation Coefficient of the Observer with the Group to Cause an Observer to be Removed</source>
@@ -789,7 +789,7 @@
     </message>
     <message>
         <source>Threshold Correlation Coefficient</source>
-        <translation>Schwelle des Korrelationskoeffizienten</translation>
+        <translation>Korrelationsschwelle</translation>
     </message>
     <message>
         <source>PCA Options</source>

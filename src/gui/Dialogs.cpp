@@ -157,6 +157,9 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   layout->addLayout(top);
   layout->addWidget(buttons);
   setFixedWidth(420);
+  // The wrapped texts' height at that width: a longer translation makes the box taller
+  // instead of laying its lines over each other.
+  setMinimumHeight(heightForWidth(420));
 }
 
 void paintLogo(QPainter& p, const QRectF& r) {

@@ -624,8 +624,11 @@ void MainWindow::placePages() {
   auto* lblStimNum = viewAs<QLabel>("lblStimNum");
   const int labelHeight = lblOb->sizeHint().height();
   const int countTop = titleRoom;
-  const int labelsLeft = px(l.countLabelsLeft);
   const int numbersLeft = px(l.countNumbersLeft);
+  // Captions longer than their place (another language) take room to their left.
+  const int labelsLeft =
+      std::min(px(l.countLabelsLeft),
+               numbersLeft - std::max(lblOb->sizeHint().width(), lblStim->sizeHint().width()) - 4);
   lblOb->setGeometry(labelsLeft, countTop, numbersLeft - labelsLeft, labelHeight);
   lblObNum->setGeometry(numbersLeft, countTop, px(600), labelHeight);
   lblStim->setGeometry(labelsLeft, countTop + labelHeight + 2, numbersLeft - labelsLeft,
@@ -641,14 +644,24 @@ void MainWindow::placePages() {
                                  grid_->height());
 
   // Summary page: the text box and the three buttons at the right.
+  // Buttons whose captions are wider than their place (another language) move left, and the
+  // text box gives way, so no caption is cut at the frame's edge.
+  const char* const summaryButtons[] = {"btnRun", "btnRunFile", "btnPrtSum"};
+  int buttonsWidth = px(1560);
+  for (const char* name : summaryButtons)
+    buttonsWidth = std::max(buttonsWidth, viewAs<QPushButton>(name)->sizeHint().width());
+  const int buttonsLeft =
+      std::max(px(l.summary.left) + 80,
+               std::min(px(l.summaryButtonsLeft), fraSummary_->width() - buttonsWidth - 8));
   auto* summary = viewAs<QPlainTextEdit>("rtbSummary");
-  summary->setGeometry(px(l.summary.left), px(l.summary.top), px(l.summary.width),
-                       px(l.summary.height));
+  summary->setGeometry(
+      px(l.summary.left), px(l.summary.top),
+      std::min(px(l.summary.width), buttonsLeft - px(l.summaryButtonsLeft) + px(l.summary.width)),
+      px(l.summary.height));
   int top = px(l.summary.top);
-  for (const char* name : {"btnRun", "btnRunFile", "btnPrtSum"}) {
+  for (const char* name : summaryButtons) {
     auto* b = viewAs<QPushButton>(name);
-    const int width = std::max(px(1560), b->sizeHint().width());
-    b->setGeometry(px(l.summaryButtonsLeft), top, width, b->sizeHint().height());
+    b->setGeometry(buttonsLeft, top, buttonsWidth, b->sizeHint().height());
     top += b->sizeHint().height() + 8;
   }
 }

@@ -17,6 +17,8 @@
 #include <memory>
 
 #include "app/Translate.h"
+#include "gui/GridModel.h"
+#include "gui/ReportView.h"
 #include "gui/TextWindow.h"
 #include "platform/QtTranslation.h"
 #include "support/TestWindow.h"
@@ -80,7 +82,7 @@ void GermanTest::theDataAndParameterPagesSpeakGerman() {
   w.answers().openAnswers.push_back(parks.toStdString());
   QTest::mouseClick(w.viewAs<QPushButton>("btnOpenData"), Qt::LeftButton);
   QTRY_VERIFY(w.grid()->isVisible());
-  QCOMPARE(w.viewAs<QLabel>("lblOb")->text(), QStringLiteral("Anzahl der Beobachter"));
+  QCOMPARE(w.viewAs<QLabel>("lblOb")->text(), QStringLiteral("Anzahl Beobachter"));
   w.viewAs<QAction>("tbForward")->trigger();
   QTRY_VERIFY(w.viewAs<QGroupBox>("fraInput")->isVisible());
   QCOMPARE(w.viewAs<QGroupBox>("fraInput")->title(), QStringLiteral("Eingabeparameter"));

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
   // The system's language, as the program itself takes it (LANGUAGE=de for the German window).
-  installTranslations(QLocale::system(), translationsFolder());
+  tabrix::installTranslations(QLocale::system(), tabrix::translationsFolder());
   if (argc != 3) {
     std::fputs("usage: report_shots REPORT OUTDIR\n", stderr);
     return 2;

@@ -125,7 +125,7 @@ if [ "$gui" = 1 ]; then
     [ "$(od -An -tx1 -N4 "$prefix/$qm" | tr -d ' ')" = 3cb86418 ] || fail "$qm is not a .qm file"
   fi
   for key in 'GenericName[de]' 'Comment[de]' 'Keywords[de]'; do
-    grep -q "^$key=" "$desktop" || fail "the desktop entry lacks $key"
+    grep -qF "$key=" "$desktop" || fail "the desktop entry lacks $key"
   done
   for element in summary p li; do
     grep -q "<$element xml:lang=\"de\">" "$metainfo" || fail "the AppStream metadata lacks a German $element"

@@ -70,7 +70,7 @@ TEST(Translate, CaptionsAndBoxesComeFromTheTranslatorAndTypedTextsStay) {
   de.texts[{"Boxes", "Tabrix Error"}] = "Tabrix-Fehler";
   {
     WithTranslator on(de);
-    FakeHost host;
+    test::FakeHost host;
     MainLogic logic(host.host());
     EXPECT_EQ(logic.frmMain.btnOpenData.text(), "Datendatei zur Analyse öffnen");
     EXPECT_EQ(logic.frmMain.display[8].sav.text(), "  Z-Werte");
@@ -83,7 +83,7 @@ TEST(Translate, CaptionsAndBoxesComeFromTheTranslatorAndTypedTextsStay) {
     EXPECT_EQ(host.boxes[0].title, "Tabrix-Fehler");
   }
   // Without a translator: the English texts.
-  FakeHost host;
+  test::FakeHost host;
   MainLogic logic(host.host());
   EXPECT_EQ(logic.frmMain.btnOpenData.text(), "Open a Data File to Analyze");
   EXPECT_EQ(translate("Boxes", "Tabrix Error"), "Tabrix Error");
