@@ -166,9 +166,10 @@ QWidget* TextWindow::buildReportParts() {
   // Room for the longest status it shows, so that a narrow window cuts nothing off.
   const QFontMetrics statusMetrics(findStatus_->font());
   findStatus_->setMinimumWidth(
-      std::max(statusMetrics.horizontalAdvance(tr("Searching... %1%").arg(100)),
-               statusMetrics.horizontalAdvance(
-                   tr("%1 of %2 (from the end)").arg(9999).arg(9999))) +
+      std::max(
+          {statusMetrics.horizontalAdvance(tr("Searching... %1%").arg(100)),
+           statusMetrics.horizontalAdvance(tr("%1 of %2 (from the top)").arg(9999).arg(9999)),
+           statusMetrics.horizontalAdvance(tr("%1 of %2 (from the end)").arg(9999).arg(9999))}) +
       statusMetrics.averageCharWidth());
   auto* next = new QPushButton(tr("&Next"), this);
   auto* previous = new QPushButton(tr("Pre&vious"), this);
