@@ -51,8 +51,8 @@ class ConsoleHost : public MessageBoxes,
   void save(const std::string& app, const std::string& section, const std::string& key,
             const std::string& value) override;
 
-  void showMissingValueDialog(FieldRegistry&, int, int) override {}
-  void showPcaDialog(FieldRegistry&) override {}
+  void showMissingValueDialog(MissValForm&, int, int) override {}
+  void showPcaDialog(PcaForm&) override {}
   void pcaDialogDestroyed() override {}
   void showAbout() override {}
   bool showTextFile(const std::string&, bool) override { return true; }

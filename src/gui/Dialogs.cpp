@@ -15,7 +15,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/FieldRegistry.h"
+#include "app/MainForm.h"
 #include "gui/FieldBinder.h"
 #include "platform/QtText.h"
 #include "tabrix_version.h"
@@ -23,7 +23,7 @@
 
 namespace tabrix {
 
-PcaDialog::PcaDialog(FieldRegistry& fields, std::function<void()> closeControl, QWidget* parent)
+PcaDialog::PcaDialog(PcaForm& fields, std::function<void()> closeControl, QWidget* parent)
     : QDialog(parent),
       registry_(&fields),
       binder_(new FieldBinder(this)),
@@ -32,8 +32,8 @@ PcaDialog::PcaDialog(FieldRegistry& fields, std::function<void()> closeControl, 
   setModal(false);
   auto* grid = new QGridLayout;
   int row = 0;
-  for (const char* name : {"Text1", "Text2"}) {
-    PageField& f = fields[name];
+  for (PageField* field : {&fields.Text1, &fields.Text2}) {
+    PageField& f = *field;
     auto* edit = binder_->lineEdit(f, this);
     auto* caption = new QLabel(qs(f.label()), this);
     caption->setBuddy(edit);
@@ -44,10 +44,10 @@ PcaDialog::PcaDialog(FieldRegistry& fields, std::function<void()> closeControl, 
   grid->setColumnMinimumWidth(1, 90);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  auto* ok = binder_->button(fields["Command1"], this);
+  auto* ok = binder_->button(fields.Command1, this);
   ok->setDefault(true);
   buttons->addWidget(ok);
-  buttons->addWidget(binder_->button(fields["Command2"], this));
+  buttons->addWidget(binder_->button(fields.Command2, this));
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addLayout(buttons);
@@ -77,12 +77,12 @@ void PcaDialog::reject() {
   QDialog::reject();
 }
 
-MissValDialog::MissValDialog(FieldRegistry& fields, QWidget* parent)
+MissValDialog::MissValDialog(MissValForm& fields, QWidget* parent)
     : QDialog(parent), binder_(new FieldBinder(this)) {
   setWindowTitle(qs(fields.caption().empty() ? std::string("Missing Value") : fields.caption()));
   setModal(true);
-  auto* edit = binder_->lineEdit(fields["Text1"], this);
-  auto* ok = binder_->button(fields["Command1"], this);
+  auto* edit = binder_->lineEdit(fields.Text1, this);
+  auto* ok = binder_->button(fields.Command1, this);
   ok->setDefault(true);
   ok->setAutoDefault(true);
   auto* layout = new QHBoxLayout(this);

@@ -11,13 +11,15 @@ namespace tabrix {
 
 class FieldBinder;
 class FieldRegistry;
+struct PcaForm;
+struct MissValForm;
 
 // The frmPCA registry on screen. Its close control (and Escape) asks the owner to destroy
 // the registry; the owner deletes the dialog when the core says it is gone.
 class PcaDialog : public QDialog {
   Q_OBJECT
  public:
-  PcaDialog(FieldRegistry& fields, std::function<void()> closeControl, QWidget* parent);
+  PcaDialog(PcaForm& fields, std::function<void()> closeControl, QWidget* parent);
   FieldRegistry* registry() const { return registry_; }
   // The registry is gone: no widget may reach it again.
   void detach();
@@ -37,7 +39,7 @@ class PcaDialog : public QDialog {
 class MissValDialog : public QDialog {
   Q_OBJECT
  public:
-  MissValDialog(FieldRegistry& fields, QWidget* parent);
+  MissValDialog(MissValForm& fields, QWidget* parent);
   ~MissValDialog() override;
 
  private:

@@ -140,8 +140,8 @@ MainWindow::~MainWindow() {
   delete pages_;
 }
 
-PageField& MainWindow::field(const char* name) {
-  return logic_->frmMain[name];
+MainForm& MainWindow::form() {
+  return logic_->frmMain;
 }
 
 QObject* MainWindow::view(const std::string& fieldName) const {
@@ -166,66 +166,68 @@ double MainWindow::twips(double pixels) const {
 
 void MainWindow::buildMenus() {
   auto* file = menuBar()->addMenu(QString());
-  binder_->menu(field("mnuFile"), file);
-  binder_->action(field("mnuFileNew"), file->addAction(QString()));
-  binder_->action(field("mnuFileOpen"), file->addAction(QString()));
+  binder_->menu(form().mnuFile, file);
+  binder_->action(form().mnuFileNew, file->addAction(QString()));
+  binder_->action(form().mnuFileOpen, file->addAction(QString()));
   recentMenu_ = file->addMenu(tr("Recent &Files"));
   recentMenu_->setObjectName(QStringLiteral("mnuRecentFiles"));
   connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::fillRecentFilesMenu);
   fillRecentFilesMenu();
   file->addSeparator();
-  binder_->action(field("mnuFileSave"), file->addAction(QString()));
-  binder_->action(field("mnuFileSaveAs"), file->addAction(QString()));
+  binder_->action(form().mnuFileSave, file->addAction(QString()));
+  binder_->action(form().mnuFileSaveAs, file->addAction(QString()));
   file->addSeparator();
-  binder_->action(field("mnuPrtSetup"), file->addAction(QString()));
+  binder_->action(form().mnuPrtSetup, file->addAction(QString()));
   file->addSeparator();
-  binder_->action(field("mnuFileExit"), file->addAction(QString()));
+  binder_->action(form().mnuFileExit, file->addAction(QString()));
   // The recent files can be opened before the first import: the File menu itself stays
   // open to the user, and while mnuFile is disabled so are its own items.
   QPointer<QMenu> fileMenu(file);
-  auto items = std::make_shared<std::vector<std::string>>(std::vector<std::string>{
-      "mnuFileNew", "mnuFileOpen", "mnuFileSave", "mnuFileSaveAs", "mnuPrtSetup", "mnuFileExit"});
+  MainForm& f = form();
+  auto items = std::make_shared<std::vector<PageField*>>(
+      std::vector<PageField*>{&f.mnuFileNew, &f.mnuFileOpen, &f.mnuFileSave, &f.mnuFileSaveAs,
+                              &f.mnuPrtSetup, &f.mnuFileExit});
   auto apply = [this, fileMenu, items](PageField&, FieldProperty p) {
     if (!fileMenu || p != FieldProperty::Enabled) return;
     fileMenu->menuAction()->setEnabled(true);
-    const bool menuOn = field("mnuFile").enabled();
-    for (const std::string& name : *items) {
-      if (auto* a = viewAs<QAction>(name)) a->setEnabled(menuOn && logic_->frmMain[name].enabled());
+    const bool menuOn = form().mnuFile.enabled();
+    for (PageField* item : *items) {
+      if (auto* a = viewAs<QAction>(item->name())) a->setEnabled(menuOn && item->enabled());
     }
   };
-  field("mnuFile").addView(apply);
-  for (const std::string& name : *items) logic_->frmMain[name].addView(apply);
-  apply(field("mnuFile"), FieldProperty::Enabled);
+  form().mnuFile.addView(apply);
+  for (PageField* item : *items) item->addView(apply);
+  apply(form().mnuFile, FieldProperty::Enabled);
 
   auto* help = menuBar()->addMenu(QString());
-  binder_->menu(field("mnuHelp"), help);
-  binder_->action(field("mnuHelpInstructions"), help->addAction(QString()));
+  binder_->menu(form().mnuHelp, help);
+  binder_->action(form().mnuHelpInstructions, help->addAction(QString()));
   help->addSeparator();
-  binder_->action(field("mnuHelpAbout"), help->addAction(QString()));
+  binder_->action(form().mnuHelpAbout, help->addAction(QString()));
 
   // Never in the menu bar: the grid's pop-up.
   copyMenu_ = new QMenu(this);
-  binder_->menu(field("mnuCopy"), copyMenu_);
-  binder_->action(field("mnuCopySel"), copyMenu_->addAction(QString()));
-  binder_->action(field("mnuPrintSel"), copyMenu_->addAction(QString()));
+  binder_->menu(form().mnuCopy, copyMenu_);
+  binder_->action(form().mnuCopySel, copyMenu_->addAction(QString()));
+  binder_->action(form().mnuPrintSel, copyMenu_->addAction(QString()));
 }
 
 // The wizard's keys, shown in the menus and tooltips. The parameter file's commands take
 // the standard keys on the File menu's items (the toolbar's Open and Save name them too).
 void MainWindow::giveKeys() {
-  binder_->giveKey(field("mnuFileNew"), QKeySequence::New);
-  binder_->giveKey(field("mnuFileOpen"), QKeySequence::Open);
-  binder_->giveKey(field("mnuFileSave"), QKeySequence::Save);
-  binder_->giveKey(field("mnuFileSaveAs"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  binder_->giveKey(field("mnuPrtSetup"), QKeySequence::Print);
-  binder_->giveKey(field("mnuFileExit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
-  binder_->giveKey(field("tbOpen"), QKeySequence::Open, false);
-  binder_->giveKey(field("tbSave"), QKeySequence::Save, false);
-  binder_->giveKey(field("tbBack"), QKeySequence(Qt::ALT | Qt::Key_Left));
-  binder_->giveKey(field("tbForward"), QKeySequence(Qt::ALT | Qt::Key_Right));
-  binder_->giveKey(field("tbHelp"), QKeySequence(Qt::Key_F1));
-  binder_->giveKey(field("btnOpenData"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-  binder_->giveKey(field("btnRun"), QKeySequence(Qt::Key_F5));
+  binder_->giveKey(form().mnuFileNew, QKeySequence::New);
+  binder_->giveKey(form().mnuFileOpen, QKeySequence::Open);
+  binder_->giveKey(form().mnuFileSave, QKeySequence::Save);
+  binder_->giveKey(form().mnuFileSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  binder_->giveKey(form().mnuPrtSetup, QKeySequence::Print);
+  binder_->giveKey(form().mnuFileExit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+  binder_->giveKey(form().tbOpen, QKeySequence::Open, false);
+  binder_->giveKey(form().tbSave, QKeySequence::Save, false);
+  binder_->giveKey(form().tbBack, QKeySequence(Qt::ALT | Qt::Key_Left));
+  binder_->giveKey(form().tbForward, QKeySequence(Qt::ALT | Qt::Key_Right));
+  binder_->giveKey(form().tbHelp, QKeySequence(Qt::Key_F1));
+  binder_->giveKey(form().btnOpenData, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+  binder_->giveKey(form().btnRun, QKeySequence(Qt::Key_F5));
   // The first thing to type is the missing value.
   if (auto* missing = viewAs<QWidget>("missingValue")) missing->setFocus();
 }
@@ -242,24 +244,24 @@ void MainWindow::buildToolbar() {
                                            QStyle::SP_ArrowForward,     QStyle::SP_CustomBase,
                                            QStyle::SP_DialogHelpButton};
   for (int position = 1; position <= 7; ++position) {
-    const std::string name = toolbarFieldName(position);
-    if (name.empty()) {
+    PageField* button = form().toolbarButton(position);
+    if (!button) {
       bar->addSeparator();
       continue;
     }
     QAction* a = bar->addAction(style()->standardIcon(icons[position - 1]), QString());
-    binder_->action(logic_->frmMain[name], a, false);
+    binder_->action(*button, a, false);
     // Tab reaches the toolbar too, before the page below it.
-    if (QWidget* button = bar->widgetForAction(a)) button->setFocusPolicy(Qt::TabFocus);
-    connect(a, &QAction::triggered, this, [this, name] {
-      logic_->frmMain[name].click();
+    if (QWidget* tool = bar->widgetForAction(a)) tool->setFocusPolicy(Qt::TabFocus);
+    connect(a, &QAction::triggered, this, [this, button] {
+      button->click();
       refreshGrid();
     });
   }
   bar->addSeparator();
   // Clear and Example sit on the toolbar itself; a toolbar widget shows through its action.
-  for (const char* name : {"btnReset", "btnSample"}) {
-    PageField& f = field(name);
+  for (PageField* field : {&form().btnReset, &form().btnSample}) {
+    PageField& f = *field;
     auto* button = binder_->button(f, bar);
     button->setMinimumWidth(80);
     QAction* holder = bar->addWidget(button);
@@ -273,7 +275,7 @@ void MainWindow::buildToolbar() {
 }
 
 void MainWindow::buildStatusBar() {
-  auto* panel = binder_->label(field("sbStatusBar"), statusBar());
+  auto* panel = binder_->label(form().sbStatusBar, statusBar());
   panel->setContentsMargins(4, 0, 4, 0);
   statusBar()->addWidget(panel, 1);
   clock_ = new QLabel(statusBar());
@@ -291,13 +293,13 @@ void MainWindow::buildStatusBar() {
 
 void MainWindow::buildDataPage() {
   fraData_ = pageFrame(pages_);
-  binder_->frame(field("fraData"), fraData_);
-  fraData_->setTitle(qs(field("fraData").text()));
+  binder_->frame(form().fraData, fraData_);
+  fraData_->setTitle(qs(form().fraData.text()));
 
   dataTopRow_ = new QWidget(fraData_);
   auto* row = new QHBoxLayout(dataTopRow_);
   row->setContentsMargins(0, 0, 0, 0);
-  PageField& missing = field("missingValue");
+  PageField& missing = form().missingValue;
   auto* missingBox = binder_->lineEdit(missing, dataTopRow_);
   missingBox->setFixedWidth(60);
   auto* missingCaption = caption(tr("&Missing value:"), dataTopRow_, missingBox);
@@ -310,27 +312,27 @@ void MainWindow::buildDataPage() {
   row->addWidget(missingCaption);
   row->addWidget(missingBox);
   row->addSpacing(8);
-  row->addWidget(binder_->button(field("btnOpenData"), dataTopRow_));
-  row->addWidget(binder_->button(field("btnMissVal"), dataTopRow_));
-  row->addWidget(binder_->button(field("btnTranspose"), dataTopRow_));
+  row->addWidget(binder_->button(form().btnOpenData, dataTopRow_));
+  row->addWidget(binder_->button(form().btnMissVal, dataTopRow_));
+  row->addWidget(binder_->button(form().btnTranspose, dataTopRow_));
   row->addStretch();
 
-  for (const char* name : {"lblOb", "lblObNum", "lblStim", "lblStimNum"}) {
-    binder_->label(field(name), fraData_);
+  for (PageField* label : {&form().lblOb, &form().lblObNum, &form().lblStim, &form().lblStimNum}) {
+    binder_->label(*label, fraData_);
   }
 
   dataInstructions_ = new QWidget(fraData_);
   auto* texts = new QVBoxLayout(dataInstructions_);
   texts->setContentsMargins(0, 0, 0, 0);
   texts->setSpacing(10);
-  for (const char* name : {"lbl28", "lbl29", "lbl30"}) {
-    auto* l = binder_->label(field(name), dataInstructions_);
+  for (PageField* text : {&form().lbl28, &form().lbl29, &form().lbl30}) {
+    auto* l = binder_->label(*text, dataInstructions_);
     l->setWordWrap(true);
     texts->addWidget(l);
   }
   texts->addStretch();
 
-  PageField& gridField = field("MSFlexGrid1");
+  PageField& gridField = form().MSFlexGrid1;
   grid_ = new GridView(*logic_, gridField, fraData_);
   binder_->frame(gridField, grid_);
   // The core asks for the pop-up (right button) and says when it refilled the grid.
@@ -339,27 +341,26 @@ void MainWindow::buildDataPage() {
   };
   logic_->grid.refilled = [this] { refreshGrid(); };
   // A refill of the grid shows in the counts and the grid's visibility.
-  for (const char* name : {"MSFlexGrid1", "lblObNum", "lblStimNum"}) {
-    field(name).addView([this](PageField&, FieldProperty) { refreshGrid(); });
+  for (PageField* shown : {&form().MSFlexGrid1, &form().lblObNum, &form().lblStimNum}) {
+    shown->addView([this](PageField&, FieldProperty) { refreshGrid(); });
   }
 }
 
-QWidget* MainWindow::inputEdit(const std::string& name, QWidget* parent, int width) {
-  PageField& f = logic_->frmMain[name];
+QWidget* MainWindow::inputEdit(PageField& f, QWidget* parent, int width) {
   QWidget* w = f.multiLine() ? static_cast<QWidget*>(binder_->multiLineEdit(f, parent))
                              : static_cast<QWidget*>(binder_->lineEdit(f, parent));
   if (width > 0) w->setFixedWidth(width);
   return w;
 }
 
-QLabel* MainWindow::fieldCaption(const std::string& name, QWidget* parent, QWidget* buddy) {
-  return caption(qs(logic_->frmMain[name].label()), parent, buddy);
+QLabel* MainWindow::fieldCaption(const PageField& f, QWidget* parent, QWidget* buddy) {
+  return caption(qs(f.label()), parent, buddy);
 }
 
 void MainWindow::buildInputPage() {
   fraInput_ = pageFrame(pages_);
-  binder_->frame(field("fraInput"), fraInput_);
-  fraInput_->setTitle(qs(field("fraInput").text()));
+  binder_->frame(form().fraInput, fraInput_);
+  fraInput_->setTitle(qs(form().fraInput.text()));
   auto* page = new QVBoxLayout(fraInput_);
   page->setSpacing(8);
   page->addLayout(inputTitleRows(fraInput_));
@@ -381,14 +382,14 @@ void MainWindow::buildInputPage() {
 QGridLayout* MainWindow::inputTitleRows(QWidget* parent) {
   auto* top = new QGridLayout;
   top->setHorizontalSpacing(8);
-  QWidget* title = inputEdit("intitle", parent);
-  top->addWidget(fieldCaption("intitle", parent, title), 0, 0);
+  QWidget* title = inputEdit(form().intitle, parent);
+  top->addWidget(fieldCaption(form().intitle, parent, title), 0, 0);
   top->addWidget(title, 0, 1, 1, 3);
-  QWidget* path = inputEdit("path", parent);
-  QWidget* names = inputEdit("names", parent);
-  top->addWidget(fieldCaption("path", parent, path), 1, 0);
+  QWidget* path = inputEdit(form().path, parent);
+  QWidget* names = inputEdit(form().names, parent);
+  top->addWidget(fieldCaption(form().path, parent, path), 1, 0);
   top->addWidget(path, 1, 1);
-  top->addWidget(fieldCaption("names", parent, names), 1, 2);
+  top->addWidget(fieldCaption(form().names, parent, names), 1, 2);
   top->addWidget(names, 1, 3);
   top->setColumnStretch(1, 3);
   top->setColumnStretch(3, 1);
@@ -398,37 +399,37 @@ QGridLayout* MainWindow::inputTitleRows(QWidget* parent) {
 // Response scales: input above output.
 QGroupBox* MainWindow::responseScaleFrame(QWidget* parent) {
   auto* scales = pageFrame(parent);
-  binder_->frame(field("fraResScale"), scales);
-  scales->setTitle(qs(field("fraResScale").text()));
+  binder_->frame(form().fraResScale, scales);
+  scales->setTitle(qs(form().fraResScale.text()));
   auto* scaleGrid = new QGridLayout(scales);
   scaleGrid->setHorizontalSpacing(4);
   scaleGrid->setVerticalSpacing(6);
   int row = 0;
-  for (const std::string side : {"in", "out"}) {
-    if (side == "out") {
+  for (ScaleFields* side : {&form().in, &form().out}) {
+    if (side == &form().out) {
       scaleGrid->setRowMinimumHeight(row++, 10);
     }
-    scaleGrid->addWidget(heading(side == "in" ? tr("Input") : tr("Output"), scales), row++, 0, 1,
-                         11);
+    scaleGrid->addWidget(heading(side == &form().in ? tr("Input") : tr("Output"), scales), row++, 0,
+                         1, 11);
     // Created in the order the keyboard visits them: the count, the scale, its missing value.
-    QWidget* res = inputEdit(side + "res", scales, 44);
+    QWidget* res = inputEdit(side->res, scales, 44);
     QWidget* values[10];
-    for (int i = 1; i <= 10; ++i) values[i - 1] = inputEdit(side + std::to_string(i), scales, 38);
-    QWidget* mis = inputEdit(side + "mis", scales, 52);
+    for (int i = 1; i <= 10; ++i) values[i - 1] = inputEdit(*side->values[i - 1], scales, 38);
+    QWidget* mis = inputEdit(side->mis, scales, 52);
     auto* counts = new QHBoxLayout;
-    counts->addWidget(fieldCaption(side + "res", scales, res));
+    counts->addWidget(fieldCaption(side->res, scales, res));
     counts->addWidget(res);
     counts->addSpacing(16);
-    counts->addWidget(fieldCaption(side + "mis", scales, mis));
+    counts->addWidget(fieldCaption(side->mis, scales, mis));
     counts->addWidget(mis);
     counts->addStretch();
     scaleGrid->addLayout(counts, row++, 0, 1, 11);
     for (int i = 1; i <= 10; ++i) scaleGrid->addWidget(values[i - 1], row, i);
-    scaleGrid->addWidget(fieldCaption(side + "1", scales, values[0]), row++, 0);
+    scaleGrid->addWidget(fieldCaption(*side->values[0], scales, values[0]), row++, 0);
     auto* presets = new QHBoxLayout;
     presets->setSpacing(4);
-    for (const char* key : {"04", "09", "110", "15", "33", "55"}) {
-      auto* b = binder_->button(logic_->frmMain[side + key], scales);
+    for (PageField* preset : side->presets) {
+      auto* b = binder_->button(*preset, scales);
       b->setMinimumWidth(10);
       presets->addWidget(b);
     }
@@ -441,14 +442,14 @@ QGroupBox* MainWindow::responseScaleFrame(QWidget* parent) {
 // Conditions: the count, then five rows of name and range.
 QGroupBox* MainWindow::conditionFrame(QWidget* parent) {
   auto* cond = pageFrame(parent);
-  binder_->frame(field("fraCond"), cond);
-  cond->setTitle(qs(field("fraCond").text()));
+  binder_->frame(form().fraCond, cond);
+  cond->setTitle(qs(form().fraCond.text()));
   auto* condGrid = new QGridLayout(cond);
   condGrid->setHorizontalSpacing(6);
   condGrid->setVerticalSpacing(4);
-  QWidget* count = inputEdit("conditions", cond, 50);
+  QWidget* count = inputEdit(form().conditions, cond, 50);
   auto* countRow = new QHBoxLayout;
-  countRow->addWidget(fieldCaption("conditions", cond, count));
+  countRow->addWidget(fieldCaption(form().conditions, cond, count));
   countRow->addWidget(count);
   countRow->addStretch();
   condGrid->addLayout(countRow, 0, 0, 1, 4);
@@ -457,11 +458,11 @@ QGroupBox* MainWindow::conditionFrame(QWidget* parent) {
   condGrid->addWidget(caption(tr("From"), cond), 2, 2, Qt::AlignHCenter);
   condGrid->addWidget(caption(tr("to"), cond), 2, 3, Qt::AlignHCenter);
   for (int c = 1; c <= 5; ++c) {
-    const std::string n = std::to_string(c);
+    ConditionFields& row = form().con[std::size_t(c - 1)];
     condGrid->addWidget(caption(QString::number(c), cond), c + 2, 0, Qt::AlignRight);
-    condGrid->addWidget(inputEdit("con" + n + "name", cond, 100), c + 2, 1);
-    condGrid->addWidget(inputEdit("con" + n + "from", cond, 56), c + 2, 2);
-    condGrid->addWidget(inputEdit("con" + n + "to", cond, 56), c + 2, 3);
+    condGrid->addWidget(inputEdit(row.name, cond, 100), c + 2, 1);
+    condGrid->addWidget(inputEdit(row.from, cond, 56), c + 2, 2);
+    condGrid->addWidget(inputEdit(row.to, cond, 56), c + 2, 3);
   }
   condGrid->setColumnStretch(4, 1);
   return cond;
@@ -470,28 +471,29 @@ QGroupBox* MainWindow::conditionFrame(QWidget* parent) {
 // Removal controls: four thresholds, then the observers and stimuli to exclude.
 QGroupBox* MainWindow::removalFrame(QWidget* parent) {
   auto* rem = pageFrame(parent);
-  binder_->frame(field("fraRemCon"), rem);
-  rem->setTitle(qs(field("fraRemCon").text()));
+  binder_->frame(form().fraRemCon, rem);
+  rem->setTitle(qs(form().fraRemCon.text()));
   auto* remGrid = new QGridLayout(rem);
   remGrid->setHorizontalSpacing(4);
   remGrid->setVerticalSpacing(4);
-  for (int i = 1; i <= 4; ++i) {
-    const std::string name = "rem" + std::to_string(i);
-    QWidget* box = inputEdit(name, rem, 56);
-    remGrid->addWidget(fieldCaption(name, rem, box), i - 1, 0, 1, 5);
+  int i = 1;
+  for (PageField* removal : {&form().rem1, &form().rem2, &form().rem3, &form().rem4}) {
+    QWidget* box = inputEdit(*removal, rem, 56);
+    remGrid->addWidget(fieldCaption(*removal, rem, box), i - 1, 0, 1, 5);
     remGrid->addWidget(box, i - 1, 5, 1, 3, Qt::AlignLeft);
+    ++i;
   }
   int remRow = 4;
-  for (const std::string kind : {"exob", "exstim"}) {
+  for (std::array<PageField*, 8>* boxes : {&form().exob, &form().exstim}) {
     remGrid->setRowMinimumHeight(remRow++, 4);
     QWidget* first = nullptr;
     const int labelRow = remRow++;
     for (int i = 1; i <= 8; ++i) {
-      QWidget* box = inputEdit(kind + std::to_string(i), rem, 40);
+      QWidget* box = inputEdit(*(*boxes)[i - 1], rem, 40);
       if (i == 1) first = box;
       remGrid->addWidget(box, remRow, i - 1);
     }
-    remGrid->addWidget(fieldCaption(kind + "1", rem, first), labelRow, 0, 1, 8);
+    remGrid->addWidget(fieldCaption(*(*boxes)[0], rem, first), labelRow, 0, 1, 8);
     ++remRow;
   }
   remGrid->setColumnStretch(8, 1);
@@ -500,15 +502,14 @@ QGroupBox* MainWindow::removalFrame(QWidget* parent) {
 
 void MainWindow::buildOutputPage() {
   fraOutput_ = pageFrame(pages_);
-  binder_->frame(field("fraOutput"), fraOutput_);
-  fraOutput_->setTitle(qs(field("fraOutput").text()));
+  binder_->frame(form().fraOutput, fraOutput_);
+  fraOutput_->setTitle(qs(form().fraOutput.text()));
   auto* columns = new QHBoxLayout(fraOutput_);
   columns->setSpacing(24);
 
   auto addSection = [this](QGridLayout* grid, int row, int k, QWidget* parent) {
-    const std::string n = std::to_string(k);
-    auto* dis = binder_->checkBox(logic_->frmMain["outdis" + n], parent);
-    PageField& savField = logic_->frmMain["outsav" + n];
+    auto* dis = binder_->checkBox(form().display[k - 1].dis, parent);
+    PageField& savField = form().display[k - 1].sav;
     auto* sav = binder_->checkBox(savField, parent);
     // Rows with and without a caption on the save box stand equally high.
     grid->setRowMinimumHeight(row, sav->sizeHint().expandedTo(QCheckBox("X").sizeHint()).height());
@@ -537,7 +538,7 @@ void MainWindow::buildOutputPage() {
       if (d.place == place) addSection(grid, row++, d.number, fraOutput_);
   };
   addSections(left, DisplayPlace::LeftAboveThreshold);
-  PageField& thresh = field("scatterthresh");
+  PageField& thresh = form().scatterthresh;
   auto* threshBox = binder_->lineEdit(thresh, fraOutput_);
   threshBox->setFixedWidth(60);
   auto* threshRow = new QHBoxLayout;
@@ -555,7 +556,7 @@ void MainWindow::buildOutputPage() {
   auto* right = new QGridLayout;
   right->setVerticalSpacing(4);
   right->setHorizontalSpacing(8);
-  auto* pca = binder_->button(field("btnPCA"), fraOutput_);
+  auto* pca = binder_->button(form().btnPCA, fraOutput_);
   right->addWidget(pca, 0, 0, 1, 3, Qt::AlignLeft);
   right->setRowMinimumHeight(1, 6);
   headings(right, 2, fraOutput_);
@@ -568,22 +569,22 @@ void MainWindow::buildOutputPage() {
 
 void MainWindow::buildSummaryPage() {
   fraSummary_ = pageFrame(pages_);
-  binder_->frame(field("fraSummary"), fraSummary_);
-  fraSummary_->setTitle(qs(field("fraSummary").text()));
-  binder_->richText(field("rtbSummary"), fraSummary_);
-  for (const char* name : {"btnRun", "btnRunFile", "btnPrtSum"}) {
-    binder_->button(field(name), fraSummary_);
+  binder_->frame(form().fraSummary, fraSummary_);
+  fraSummary_->setTitle(qs(form().fraSummary.text()));
+  binder_->richText(form().rtbSummary, fraSummary_);
+  for (PageField* button : {&form().btnRun, &form().btnRunFile, &form().btnPrtSum}) {
+    binder_->button(*button, fraSummary_);
   }
 }
 
 void MainWindow::buildInstructions() {
   fraInstructions_ = pageFrame(pages_);
-  binder_->frame(field("fraInstructions"), fraInstructions_);
-  fraInstructions_->setTitle(qs(field("fraInstructions").text()));
+  binder_->frame(form().fraInstructions, fraInstructions_);
+  fraInstructions_->setTitle(qs(form().fraInstructions.text()));
   auto* layout = new QVBoxLayout(fraInstructions_);
   layout->setSpacing(6);
   for (int i = 1; i <= 11; ++i) {
-    auto* l = binder_->label(field(("lblInst" + std::to_string(i)).c_str()), fraInstructions_);
+    auto* l = binder_->label(*form().lblInst[i - 1], fraInstructions_);
     l->setWordWrap(true);
     // The five files stand indented under their heading.
     if (i >= 5 && i <= 9) l->setContentsMargins(24, 0, 0, 0);
@@ -592,7 +593,7 @@ void MainWindow::buildInstructions() {
   layout->addStretch();
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(binder_->button(field("btnCloseInst"), fraInstructions_));
+  buttons->addWidget(binder_->button(form().btnCloseInst, fraInstructions_));
   layout->addLayout(buttons);
 }
 
@@ -801,7 +802,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
   QTimer::singleShot(0, this, [this, path] { openFile(path); });
 }
 
-void MainWindow::showMissingValueDialog(FieldRegistry& dialog, int leftTwips, int topTwips) {
+void MainWindow::showMissingValueDialog(MissValForm& dialog, int leftTwips, int topTwips) {
   MissValDialog window(dialog, this);
   window.move(px(leftTwips), px(topTwips));
   window.adjustSize();
@@ -809,7 +810,7 @@ void MainWindow::showMissingValueDialog(FieldRegistry& dialog, int leftTwips, in
   runModal(window);
 }
 
-void MainWindow::showPcaDialog(FieldRegistry& dialog) {
+void MainWindow::showPcaDialog(PcaForm& dialog) {
   if (pcaDialog_ && pcaDialog_->registry() != &dialog) pcaDialogDestroyed();
   if (!pcaDialog_) {
     pcaDialog_ = new PcaDialog(

@@ -31,6 +31,7 @@ class FieldBinder;
 class FileOpener;
 class GridView;
 class MainLogic;
+struct MainForm;
 class PageField;
 class PcaDialog;
 class TextWindow;
@@ -61,8 +62,8 @@ class MainWindow : public QMainWindow, public Windows {
   FileOpener& opener() { return *opener_; }
 
   // Windows port.
-  void showMissingValueDialog(FieldRegistry& dialog, int leftTwips, int topTwips) override;
-  void showPcaDialog(FieldRegistry& dialog) override;
+  void showMissingValueDialog(MissValForm& dialog, int leftTwips, int topTwips) override;
+  void showPcaDialog(PcaForm& dialog) override;
   void pcaDialogDestroyed() override;
   void showAbout() override;
   bool showTextFile(const std::string& path, bool editable) override;
@@ -95,7 +96,7 @@ class MainWindow : public QMainWindow, public Windows {
   virtual void runModal(QDialog& dialog);
 
  private:
-  PageField& field(const char* name);
+  MainForm& form();
   void buildMenus();
   void buildToolbar();
   void giveKeys();
@@ -107,8 +108,8 @@ class MainWindow : public QMainWindow, public Windows {
   QGroupBox* conditionFrame(QWidget* parent);
   QGroupBox* removalFrame(QWidget* parent);
   // A text box of the main form, and the caption of a field, on the parameter pages.
-  QWidget* inputEdit(const std::string& name, QWidget* parent, int width = 0);
-  QLabel* fieldCaption(const std::string& name, QWidget* parent, QWidget* buddy);
+  QWidget* inputEdit(PageField& field, QWidget* parent, int width = 0);
+  QLabel* fieldCaption(const PageField& field, QWidget* parent, QWidget* buddy);
   void buildOutputPage();
   void buildSummaryPage();
   void buildInstructions();

@@ -126,7 +126,7 @@ void FakeHost::settleAll() {
   }
 }
 
-void FakeHost::showMissingValueDialog(FieldRegistry& dialog, int leftTwips, int topTwips) {
+void FakeHost::showMissingValueDialog(MissValForm& dialog, int leftTwips, int topTwips) {
   missingValueDialogPlaces.emplace_back(leftTwips, topTwips);
   if (dialogScripts.empty()) return;  // closed without OK
   auto script = std::move(dialogScripts.front());
@@ -134,7 +134,7 @@ void FakeHost::showMissingValueDialog(FieldRegistry& dialog, int leftTwips, int 
   script(dialog);
 }
 
-void FakeHost::showPcaDialog(FieldRegistry&) {
+void FakeHost::showPcaDialog(PcaForm&) {
   ++pcaShows;
 }
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/FieldRegistry.h"
 #include "app/Host.h"
+#include "app/MainForm.h"
 
 namespace tabrix::test {
 
@@ -112,8 +112,8 @@ class FakeHost : public MessageBoxes,
   void setProgress(double fraction, const std::string& stage) override;
   void closeProgress() override;
   int closeMainCalls = 0;
-  void showMissingValueDialog(FieldRegistry& dialog, int leftTwips, int topTwips) override;
-  void showPcaDialog(FieldRegistry& dialog) override;
+  void showMissingValueDialog(MissValForm& dialog, int leftTwips, int topTwips) override;
+  void showPcaDialog(PcaForm& dialog) override;
   void pcaDialogDestroyed() override;
   void showAbout() override;
   bool showTextFile(const std::string& path, bool editable) override;

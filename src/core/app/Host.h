@@ -13,6 +13,8 @@
 namespace tabrix {
 
 class FieldRegistry;
+struct PcaForm;
+struct MissValForm;
 
 class MessageBoxes {
  public:
@@ -125,9 +127,9 @@ class Windows {
   virtual ~Windows() = default;
   // Shows the missing-value dialog modally at the given place (twips from the screen's
   // corner); returns when it is closed, by OK (its fields asked to close) or otherwise.
-  virtual void showMissingValueDialog(FieldRegistry& dialog, int leftTwips, int topTwips) = 0;
+  virtual void showMissingValueDialog(MissValForm& dialog, int leftTwips, int topTwips) = 0;
   // Shows the PCA options dialog, or raises it when it is already shown (modeless).
-  virtual void showPcaDialog(FieldRegistry& dialog) = 0;
+  virtual void showPcaDialog(PcaForm& dialog) = 0;
   // The PCA dialog is destroyed by the logic: the window goes away.
   virtual void pcaDialogDestroyed() = 0;
   virtual void showAbout() = 0;
