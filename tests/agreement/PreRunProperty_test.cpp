@@ -133,17 +133,17 @@ TEST(PreRunProperty, WhatTheSummaryAcceptsRunsOrIsStoppedWithAFieldNamed) {
       ++summaryRefused;
       continue;
     }
-    if (auto fault = preRunFault(s.app.st, s.app.frmMain)) {
+    if (auto fault = preRunFault(runParameters(s.app.st, s.app.frmMain))) {
       EXPECT_TRUE(namesAField(*fault)) << *fault << "\n" << trace;
       ++stopped;
       continue;
     }
     std::ostringstream control;
-    if (writeControlFile(s.app.st, s.app.frmMain, control).emptyThreshold) continue;
+    if (writeControlFile(runParameters(s.app.st, s.app.frmMain), control).emptyThreshold) continue;
     // What `scorva --check` does with the arguments Run passes, in this process.
     std::istringstream in(control.str());
     std::ostringstream report, errors;
-    const std::vector<std::string> pca = componentArguments(s.app.st, s.app.frmMain);
+    const std::vector<std::string> pca = componentArguments(runParameters(s.app.st, s.app.frmMain));
     scorva::RunOptions options;
     options.folder = s.dir.path();
     options.checkOnly = true;

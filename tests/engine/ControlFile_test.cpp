@@ -54,7 +54,7 @@ struct Example {
   }
   std::string write() {
     std::ostringstream out;
-    result = writeControlFile(st, page, out);
+    result = writeControlFile(runParameters(st, page), out);
     return out.str();
   }
   // Line n (1-based) of the written file, without its CR LF.

@@ -25,7 +25,7 @@ struct PreRun : ::testing::Test, SummaryPage {
 };
 
 TEST_F(PreRun, TheDefaultsPass) {
-  EXPECT_EQ(preRunFault(w.app.st, w.app.frmMain), std::nullopt);
+  EXPECT_EQ(preRunFault(runParameters(w.app.st, w.app.frmMain)), std::nullopt);
 }
 
 // Each case changes what the control file would carry; the message names the page's field.
@@ -106,7 +106,8 @@ TEST_F(PreRun, WhatTheEngineWouldRefuseIsNamedInThePagesTerms) {
     SCOPED_TRACE(c.name);
     SummaryPage t;
     c.change(t);
-    EXPECT_EQ(preRunFault(t.st(), t.w.app.frmMain), std::optional<std::string>(c.message));
+    EXPECT_EQ(preRunFault(runParameters(t.st(), t.w.app.frmMain)),
+              std::optional<std::string>(c.message));
   }
 }
 
@@ -122,17 +123,17 @@ TEST_F(PreRun, WhatTheEngineReadsAsThePageSaysPasses) {
   f("exstim1").setText(" 4 ");
   st().vRem3 = "  ";
   f("scatterthresh").setText("1234567");
-  EXPECT_EQ(preRunFault(st(), w.app.frmMain), std::nullopt);
+  EXPECT_EQ(preRunFault(runParameters(st(), w.app.frmMain)), std::nullopt);
 }
 
 TEST_F(PreRun, ComponentArgumentsCarryTheTextsOnlyWhenDisplay13IsOn) {
   st().vComponents = "1";
   st().vEigenvalue = "";
   f("outdis13").setCheck(1);
-  EXPECT_EQ(componentArguments(st(), w.app.frmMain),
+  EXPECT_EQ(componentArguments(runParameters(st(), w.app.frmMain)),
             (std::vector<std::string>{"--components", "1", "--min-eigenvalue", ""}));
   f("outdis13").setCheck(0);
-  EXPECT_EQ(componentArguments(st(), w.app.frmMain),
+  EXPECT_EQ(componentArguments(runParameters(st(), w.app.frmMain)),
             (std::vector<std::string>{"--components", "", "--min-eigenvalue", ""}));
 }
 
@@ -161,7 +162,7 @@ TEST_F(PreRun, AnEngineRefusalNamesThePageFieldOfItsLine) {
       {"", "The statistics engine cannot read what the page gives."},
   };
   for (const auto& [errors, box] : cases) {
-    EXPECT_EQ(engineFaultInPageTerms(st(), w.app.frmMain, errors), box) << errors;
+    EXPECT_EQ(engineFaultInPageTerms(runParameters(st(), w.app.frmMain), errors), box) << errors;
   }
 }
 

@@ -137,14 +137,13 @@ INSTANTIATE_TEST_SUITE_P(Table, CountLostFocus,
                                            FocusCase{"10.01", {kRange}},
                                            FocusCase{"-7", {kRange}}));
 
-TEST(CountLostFocus, LeavingFourKeepsEveryPresetDisabledAndStoresTheAnswer) {
+TEST(CountLostFocus, LeavingFourKeepsEveryPresetDisabledAndSaysTheRange) {
   test::ParamsPage p;
   p.f("inres").type("4");
   p.f("inres").loseFocus();
   ASSERT_EQ(p.h.boxes.size(), 1u);
   EXPECT_TRUE(p.enabledPresets().empty());
-  EXPECT_EQ(p.app.st.msgText, kRange);
-  EXPECT_EQ(p.app.st.msgResponse, Answer::Ok);
+  EXPECT_EQ(p.h.boxes[0].text, kRange);
 }
 
 TEST(ScaleValues, ANonNumericTextIsEmptiedAtOnce) {

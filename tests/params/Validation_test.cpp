@@ -74,7 +74,9 @@ TEST(Validation, EachCheckShowsItsOwnMessageInTheErrorBox) {
     ASSERT_FALSE(firstValidationFailure(p.app.frmMain).has_value());
     p.f(fault.field).setText(fault.text);
     EXPECT_EQ(firstValidationFailure(p.app.frmMain), fault.message);
-    EXPECT_FALSE(validateParameters(p.app));
+    const Outcome refused = validateParameters(p.app);
+    EXPECT_TRUE(refused.isRefused());
+    EXPECT_EQ(refused.message, fault.message);
     ASSERT_EQ(p.h.boxes.size(), 1u);
     const test::ShownBox& box = p.h.boxes[0];
     EXPECT_EQ(box.text, fault.message);
@@ -82,7 +84,6 @@ TEST(Validation, EachCheckShowsItsOwnMessageInTheErrorBox) {
     EXPECT_EQ(box.title, "Tabrix Error");
     EXPECT_EQ(box.helpFile, "DEMO.HLP");
     EXPECT_EQ(box.context, 1000);
-    EXPECT_EQ(p.app.st.msgResponse, Answer::Ok);
     EXPECT_EQ(p.text(fault.field), fault.text);  // nothing is emptied
   }
 }
@@ -90,7 +91,7 @@ TEST(Validation, EachCheckShowsItsOwnMessageInTheErrorBox) {
 TEST(Validation, ACompletePageShowsNothing) {
   test::ParamsPage p;
   p.fillComplete();
-  EXPECT_TRUE(validateParameters(p.app));
+  EXPECT_TRUE(validateParameters(p.app).isDone());
   EXPECT_TRUE(p.h.boxes.empty());
 }
 
@@ -99,7 +100,7 @@ TEST(Validation, OnlyTheFirstFaultInTableOrderIsReported) {
   p.fillComplete();
   p.f("rem1").setText("");
   p.f("inmis").setText("");
-  EXPECT_FALSE(validateParameters(p.app));
+  EXPECT_TRUE(validateParameters(p.app).isRefused());
   EXPECT_EQ(p.h.boxTexts(),
             std::vector<std::string>{"Missing Value for the input scale must be specified"});
 
@@ -145,7 +146,7 @@ TEST(Validation, FormsTheRulesLeaveAlonePass) {
   p.f("con1to").setText("2");
   p.f("intitle").setText("");
   p.f("exob1").setText("junk");
-  EXPECT_TRUE(validateParameters(p.app));
+  EXPECT_TRUE(validateParameters(p.app).isDone());
   EXPECT_TRUE(p.h.boxes.empty());
 }
 
@@ -154,7 +155,7 @@ TEST(Validation, AnEmptyRem3TypedByTheUserIsStillReported) {
   p.fillComplete();
   p.f("rem3").setText("");
   p.f("rem3").type("ab");  // short non-numeric texts stay and pass
-  EXPECT_TRUE(validateParameters(p.app));
+  EXPECT_TRUE(validateParameters(p.app).isDone());
   p.f("rem3").type("c");  // the third letter empties it
   EXPECT_EQ(firstValidationFailure(p.app.frmMain), "Poor correlation with group must be specified");
 }

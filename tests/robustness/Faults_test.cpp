@@ -200,7 +200,7 @@ TEST_F(Written, TheOstreamWritersStopCleanlyWhenTheStreamFails) {
     {
       FillingBuffer buf(room);
       std::ostream out(&buf);
-      writeControlFile(w.app.st, w.app.frmMain, out);
+      writeControlFile(runParameters(w.app.st, w.app.frmMain), out);
       EXPECT_TRUE(out.fail());
     }
   }

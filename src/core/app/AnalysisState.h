@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record of the analysis in hand: file names, the rating matrix, a copy of every run
-// parameter, the wizard page and the members through which message boxes are shown.
+// parameter and the wizard page.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/BoxStyle.h"
 #include "app/Displays.h"
 #include "app/RatingMatrix.h"
 
@@ -54,12 +53,6 @@ struct AnalysisState {
   std::string vSavFileName;
   std::string vTbxFileName;
   std::string vRunFileName;
-  std::string msgText;
-  BoxStyle msgStyle = BoxStyle::OkOnly;
-  std::string msgTitle;
-  std::string msgHelpFile;
-  std::int16_t msgContext = 0;
-  Answer msgResponse = Answer::None;
   RatingMatrix Ratings;
   // Entry k of the header line at [k - 1].
   std::vector<std::string> HeaderNames;

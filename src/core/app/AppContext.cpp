@@ -14,14 +14,7 @@ AppContext::~AppContext() = default;
 
 Answer AppContext::msgBox(const std::string& text, BoxStyle style, const std::string& title,
                           const std::string& helpFile, int context) {
-  st.msgText = text;
-  st.msgStyle = style;
-  st.msgTitle = title;
-  st.msgHelpFile = helpFile;
-  st.msgContext = static_cast<std::int16_t>(context);
-  st.msgResponse =
-      host.boxes.show(st.msgText, st.msgStyle, st.msgTitle, st.msgHelpFile, st.msgContext);
-  return st.msgResponse;
+  return host.boxes.show(text, style, title, helpFile, static_cast<std::int16_t>(context));
 }
 
 void AppContext::paramError(const std::string& text) {

@@ -72,8 +72,7 @@ class AppContext {
   // Set by the view: the main window's client area in twips, and whether it is minimized.
   bool minimized = false;
 
-  // Shows a box through the message members of the state and returns the answer, which is
-  // also kept in msgResponse.
+  // Shows a box and returns the answer.
   Answer msgBox(const std::string& text, BoxStyle style, const std::string& title,
                 const std::string& helpFile = {}, int context = 0);
   // The error box of the parameter pages: style 16, "Tabrix Error", "DEMO.HLP", 1000.

@@ -34,9 +34,10 @@ constexpr const char* kSeparators = "/\\";
 constexpr const char* kSeparators = "/";
 #endif
 
-// The box of a failed import or rename: the page stays as it was.
-void showFailure(AppContext& app, const std::string& text) {
+// The box of a failed import or rename: the page stays as it was. Returns the text.
+const std::string& showFailure(AppContext& app, const std::string& text) {
   app.msgBox(text, BoxStyle::Critical, "Tabrix");
+  return text;
 }
 
 // The box of an import that went on although most fields were not numbers.
@@ -44,9 +45,9 @@ void showWarning(AppContext& app, const ImportResult& result) {
   if (!result.warning.empty()) app.msgBox(result.warning, BoxStyle::Exclamation, "Tabrix");
 }
 
-// Shortens a long file name in its folder; false (after telling the user) when it cannot.
-bool renameTo83(AppContext& app, const std::string& folder, const std::string& oldName,
-                const std::string& newName) {
+// Shortens a long file name in its folder; Failed (after telling the user) when it cannot.
+Outcome renameTo83(AppContext& app, const std::string& folder, const std::string& oldName,
+                   const std::string& newName) {
   const fs::path from = fs::path(folder + oldName);
   const fs::path to = fs::path(folder + newName);
   std::string reason;
@@ -58,11 +59,11 @@ bool renameTo83(AppContext& app, const std::string& folder, const std::string& o
     fs::rename(from, to, ec);
     if (ec) reason = ec.message();
   }
-  if (reason.empty()) return true;
-  showFailure(app, "Your file " + oldName + " could not be renamed to " + newName + " in " +
-                       (folder.empty() ? std::string("its folder") : folder) + ": " + reason +
-                       ".  Nothing was loaded.");
-  return false;
+  if (reason.empty()) return Outcome::done();
+  return Outcome::failed(
+      showFailure(app, "Your file " + oldName + " could not be renamed to " + newName + " in " +
+                           (folder.empty() ? std::string("its folder") : folder) + ": " + reason +
+                           ".  Nothing was loaded."));
 }
 
 // The current date or time in the user's regional format.
@@ -171,8 +172,8 @@ Outcome chooseSheet(AppContext& app, const std::string& path, DataFileNames& nam
   if (!format.holdsSheets()) return Outcome::done();
   const SheetList sheets = format.sheets(path);
   if (!sheets.ok) {
-    showFailure(app, "The data file " + path + " cannot be imported: " + sheets.error);
-    return Outcome::failed(app.st.msgText);
+    return Outcome::failed(
+        showFailure(app, "The data file " + path + " cannot be imported: " + sheets.error));
   }
   if (sheets.names.size() > 1) {
     const std::optional<int> pick = app.host.windows.chooseItem(
@@ -192,16 +193,18 @@ Outcome chooseSheet(AppContext& app, const std::string& path, DataFileNames& nam
 Outcome shortenLongName(AppContext& app, DataFileNames& names) {
   const std::string& fileName = names.fileName;
   if (fileName.size() <= 12) return Outcome::done();
-  Answer answer = app.msgBox(
+  const std::string question =
       std::string("Scorva limits file names to the 8.3 file naming convention.  ") + kCR +
-          "Would you like me to truncate your file name for you? ",
-      BoxStyle::YesNo | BoxStyle::Question | BoxStyle::DefaultButton2, "File Name Error");
-  if (answer != Answer::Yes) return Outcome::refused(app.st.msgText);
+      "Would you like me to truncate your file name for you? ";
+  Answer answer = app.msgBox(
+      question, BoxStyle::YesNo | BoxStyle::Question | BoxStyle::DefaultButton2, "File Name Error");
+  if (answer != Answer::Yes) return Outcome::refused(question);
   const std::string stem = fileName.substr(0, 6);
   // The short name keeps the file's kind: a workbook its own extension, a text file the
   // ending that gives it the same delimiter.
   const std::string newName = stem + "~1" + dataFormatOf(fileName).shortEnding(fileName);
-  if (!renameTo83(app, names.folder, fileName, newName)) return Outcome::failed(app.st.msgText);
+  if (Outcome renamed = renameTo83(app, names.folder, fileName, newName); !renamed.isDone())
+    return renamed;
   names.dataFileName = names.folder + newName;
   names.baseName = stem + "~1";
   app.msgBox("Your file was renamed " + names.baseName, BoxStyle::OkOnly, "To Do");
@@ -229,8 +232,8 @@ Outcome importUnder(AppContext& app, const DataFileNames& names, ImportResult& r
   st.vFileName = oldFileName;
   st.vSavePath = oldSavePath;
   st.vLastPath = oldLastPath;
-  showFailure(app, result.error);
-  return result.refused ? Outcome::refused(st.msgText) : Outcome::failed(st.msgText);
+  const std::string& text = showFailure(app, result.error);
+  return result.refused ? Outcome::refused(text) : Outcome::failed(text);
 }
 
 // The Data page once a file is loaded: the counts, Transpose and Change Missing Value
@@ -251,11 +254,11 @@ void showLoadedPage(AppContext& app) {
 
 Outcome openDataFileSteps(AppContext& app, const std::string& path) {
   if (path.find(' ') != std::string::npos) {
-    app.msgBox(std::string("Scorva does not allow spaces in paths or filenames ") + kCR +
-                   "due to DOS limitations when it was originally written.  " + kCR +
-                   "Please rename or move your file accordingly.",
-               BoxStyle::OkCancel | BoxStyle::Information, "Spaces Not Allowed Error");
-    return Outcome::refused(app.st.msgText);
+    const std::string text = std::string("Scorva does not allow spaces in paths or filenames ") +
+                             kCR + "due to DOS limitations when it was originally written.  " +
+                             kCR + "Please rename or move your file accordingly.";
+    app.msgBox(text, BoxStyle::OkCancel | BoxStyle::Information, "Spaces Not Allowed Error");
+    return Outcome::refused(text);
   }
   DataFileNames names = namesOf(path);
   if (Outcome chosen = chooseSheet(app, path, names); !chosen.isDone()) return chosen;

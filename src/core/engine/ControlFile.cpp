@@ -41,11 +41,11 @@ std::string spaces(long long n) {
 
 // One exclusion line from the eight boxes: slot k in columns 10k-9 .. 10k-5, the seven
 // gaps always written, empty slots after the last filled one adding nothing.
-std::string exclusionLine(const std::array<PageField*, 8>& boxes) {
+std::string exclusionLine(const std::array<std::string, 8>& boxes) {
   std::array<std::string, 8> slot;
   int last = 0;
   for (int k = 1; k <= 8; ++k) {
-    slot[k - 1] = oneLine(boxes[k - 1]->text());
+    slot[k - 1] = oneLine(boxes[k - 1]);
     if (!slot[k - 1].empty()) last = k;
   }
   if (slot[0].empty()) return {};
@@ -61,10 +61,10 @@ std::string exclusionLine(const std::array<PageField*, 8>& boxes) {
 }
 
 // The flag character of display k: ' ', '1' shown, '2' also saved (then `saved` is set).
-char displayFlag(const MainForm& page, int k, bool& saved) {
-  const int dis = page.display[k - 1].dis.checkState();
+char displayFlag(const RunParameters& p, int k, bool& saved) {
+  const int dis = p.displays[std::size_t(k - 1)].shown;
   if (!displaySaveEnabled(k)) return dis == 0 ? ' ' : '1';
-  const int sav = page.display[k - 1].sav.checkState();
+  const int sav = p.displays[std::size_t(k - 1)].saved;
   // A grayed box here comes only from a parameter file; it neither prints nor saves.
   if (dis == 2 || sav == 2) return ' ';
   if (sav == 1) {
@@ -112,46 +112,42 @@ std::string rightAligned(std::string_view text, std::size_t width) {
   return s;
 }
 
-ControlFileResult writeControlFile(const AnalysisState& st, const MainForm& page,
-                                   std::ostream& out) {
+ControlFileResult writeControlFile(const RunParameters& p, std::ostream& out) {
   ControlFileResult result;
-  const int observers = st.vTransposedSwitch ? st.colCount : st.rowCount;
-  const int stimuli = st.vTransposedSwitch ? st.rowCount : st.colCount;
   auto line = [&](const std::string& text) { out << text << kEol; };
-  auto member = [](const std::string& text) { return oneLine(text); };
 
-  line(oneLine(page.intitle.text()));
-  line(zeroPadded(observers) + zeroPadded(stimuli));
+  line(oneLine(p.title));
+  line(zeroPadded(p.observers) + zeroPadded(p.stimuli));
   line("    1");
-  line(member(st.vDatFileName));
-  line(std::string("(").append(decimalText(observers)).append("I5)"));
-  line(zeroPadded(st.vNumValues));
+  line(oneLine(p.dataFileName));
+  line(std::string("(").append(decimalText(p.observers)).append("I5)"));
+  line(zeroPadded(p.responses));
   {
-    std::string scale = rightAligned(member(st.vOutMis), 5);
-    for (const std::string& v : st.vOut) scale += zeroPadded(member(v));
+    std::string scale = rightAligned(oneLine(p.outputMissing), 5);
+    for (const std::string& v : p.outputScale) scale += zeroPadded(oneLine(v));
     line(scale);
   }
   {
     std::string scale = "09999";
-    for (const std::string& v : st.vIn) scale += zeroPadded(member(v));
+    for (const std::string& v : p.inputScale) scale += zeroPadded(oneLine(v));
     line(scale);
   }
-  line(zeroPadded(st.vNumConditions));
+  line(zeroPadded(p.conditionCount));
 
   // Condition 1 always; then each further one while its name box is filled.
-  for (int k = 1; k <= 5; ++k) {
-    const std::string name = oneLine(page.con[k - 1].name.text());
+  for (std::size_t k = 1; k <= p.conditions.size(); ++k) {
+    const RunParameters::Condition& c = p.conditions[k - 1];
+    const std::string name = oneLine(c.name);
     if (k > 1 && name.empty()) break;
-    const AnalysisState::Condition& c = st.vCon[std::size_t(k - 1)];
-    line(name + spaces(10 - static_cast<long long>(member(c.name).size())) + "00000" +
-         zeroPadded(member(c.from)) + "00001" + zeroPadded(member(c.to)));
+    line(name + spaces(10 - static_cast<long long>(oneLine(c.keptName).size())) + "00000" +
+         zeroPadded(oneLine(c.from)) + "00001" + zeroPadded(oneLine(c.to)));
   }
 
-  if (st.Labels && !st.vTransposedSwitch) {
-    for (int k = 1; k <= st.colCount; ++k) {
+  if (p.namedStimuli) {
+    for (int k = 1; k <= p.columns; ++k) {
       // A column the header line did not name is called as the grid heads it.
-      if (std::size_t(k) <= st.HeaderNames.size())
-        line(firstBytes(member(st.HeaderNames[std::size_t(k - 1)]), 10));
+      if (std::size_t(k) <= p.headerNames.size())
+        line(firstBytes(oneLine(p.headerNames[std::size_t(k - 1)]), 10));
       else
         line(std::string("s").append(std::to_string(k)));
     }
@@ -159,32 +155,32 @@ ControlFileResult writeControlFile(const AnalysisState& st, const MainForm& page
     line("NO NAMES");
   }
 
-  line(zeroPadded(st.vRem1) + zeroPadded(st.vRem2) + rightAligned(member(st.vRem3), 5) +
-       zeroPadded(st.vRem4));
-  line(exclusionLine(page.exob));
-  line(exclusionLine(page.exstim));
-  if (page.display[12].dis.checkState() == 0) {
+  line(zeroPadded(p.observerMissing) + zeroPadded(p.stimulusMissing) +
+       rightAligned(oneLine(p.poorCorrelation), 5) + zeroPadded(p.poorRange));
+  line(exclusionLine(p.excludedObservers));
+  line(exclusionLine(p.excludedStimuli));
+  if (!p.pca) {
     line("");
   } else {
-    const std::string comp = member(st.vComponents), eig = member(st.vEigenvalue);
+    const std::string comp = oneLine(p.components), eig = oneLine(p.eigenvalue);
     line((comp.empty() ? "" : rightAligned(comp, 5)) + (eig.empty() ? "" : rightAligned(eig, 5)));
   }
 
   std::string flags;
-  for (int k = 1; k <= kDisplayCount; ++k) flags += displayFlag(page, k, result.saved);
-  const std::string thresh = oneLine(page.scatterthresh.text());
+  for (int k = 1; k <= kDisplayCount; ++k) flags += displayFlag(p, k, result.saved);
+  const std::string thresh = oneLine(p.threshold);
   if (thresh.empty()) {
     result.emptyThreshold = true;
     return result;
   }
   line(flags + rightAligned(thresh, 6));
-  line(result.saved ? member(st.vFileName) + ".sav" : "none");
+  line(result.saved ? oneLine(p.baseName) + ".sav" : "none");
   return result;
 }
 
 RunFileOutcome writeRunFile(AppContext& app) {
   std::ostringstream bytes;
-  const ControlFileResult r = writeControlFile(app.st, app.frmMain, bytes);
+  const ControlFileResult r = writeControlFile(runParameters(app.st, app.frmMain), bytes);
   app.st.Saved = r.saved;
   if (r.emptyThreshold) app.paramError("Theshold Correlation Coefficient must be specified");
   const std::string text = bytes.str();

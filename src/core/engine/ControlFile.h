@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/RunParameters.h"
+
 namespace tabrix {
 
-struct MainForm;
 class AppContext;
-struct AnalysisState;
 
 struct ControlFileResult {
   // At least one display is to be written to the saved-output file.
@@ -18,10 +18,8 @@ struct ControlFileResult {
   bool emptyThreshold = false;
 };
 
-// The control file's bytes, from the page fields (title, condition names, exclusions,
-// display and save boxes, threshold) and the members of the state.
-ControlFileResult writeControlFile(const AnalysisState& st, const MainForm& page,
-                                   std::ostream& out);
+// The control file's bytes.
+ControlFileResult writeControlFile(const RunParameters& parameters, std::ostream& out);
 
 enum class RunFileOutcome { Written, EmptyThreshold, WriteFailed };
 // Writes vRunFileName whole and sets Saved. An empty threshold shows its box (the file then

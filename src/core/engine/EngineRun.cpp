@@ -459,7 +459,7 @@ RunOutcome runCommand(AppContext& app, bool showReportWindow,
   job->savedPath = app.st.vSavFileName;
   job->controlPath = app.st.vRunFileName;
   job->folder = folderOf(app.st.vDataFileName);
-  job->components = componentArguments(app.st, app.frmMain);
+  job->components = componentArguments(runParameters(app.st, app.frmMain));
 
   // The engine's check of the control file is the last gate; the run goes on from its end.
   app.run.stopped = false;

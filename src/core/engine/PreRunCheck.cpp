@@ -15,11 +15,15 @@
 #include "app/MainForm.h"
 #include "app/NumericText.h"
 #include "engine/EngineRun.h"
+#include "params/ParamTable.h"
 
 namespace tabrix {
 
 namespace {
 
+using params::ControlLine;
+using params::controlLineCaption;
+using params::kControlLineKinds;
 using Fault = std::optional<std::string>;
 
 // The widest number a zero-padded field of the control file holds in its five digits.
@@ -92,47 +96,46 @@ std::optional<long long> wholeNumber(std::string_view t) {
   return t[0] == '-' ? -v : v;
 }
 
-Fault exclusionFault(const std::array<PageField*, 8>& boxes, const char* field, const char* who,
-                     int count) {
+Fault exclusionFault(const std::array<std::string, 8>& boxes, const std::string& field,
+                     const char* who, int count) {
   // An empty first box gives an empty line: nothing is excluded and nothing else is read.
-  if (oneLine(boxes[0]->text()).empty()) return std::nullopt;
-  for (const PageField* box : boxes) {
-    const std::string& raw = box->text();
+  if (oneLine(boxes[0]).empty()) return std::nullopt;
+  for (const std::string& raw : boxes) {
     const std::string_view t = trimmed(raw);
     if (t.empty() && !hasLineBreak(raw)) continue;
     const auto n = hasLineBreak(raw) ? std::nullopt : wholeNumber(t);
-    if (!n) return std::string(field) + ": \"" + shown(raw) + "\" is not one whole number";
+    if (!n) return field + ": \"" + shown(raw) + "\" is not one whole number";
     if (*n < 1 || *n > count) {
-      return std::string(field) + ": " + std::string(t) + " is not " + who + "; there " +
+      return field + ": " + std::string(t) + " is not " + who + "; there " +
              (count == 1 ? "is 1" : "are " + std::to_string(count));
     }
     // Each number has five columns; a longer text runs into the blanks after it.
-    if (raw.size() > 5)
-      return std::string(field) + ": \"" + raw + "\" is longer than five characters";
+    if (raw.size() > 5) return field + ": \"" + raw + "\" is longer than five characters";
   }
   return std::nullopt;
 }
 
 // The lines the control file writer gives the condition block: condition 1, then each
 // further one while its name box is filled.
-int conditionLinesWritten(const MainForm& page) {
+int conditionLinesWritten(const RunParameters& p) {
   int written = 1;
-  while (written < 5 && !oneLine(page.con[written].name.text()).empty()) ++written;
+  while (written < 5 && !oneLine(p.conditions[std::size_t(written)].name).empty()) ++written;
   return written;
 }
 
-Fault conditionFaults(const AnalysisState& st, const MainForm& page, int stimuli) {
-  const int written = conditionLinesWritten(page);
-  const int used = std::max<int>(1, st.vNumConditions);
+Fault conditionFaults(const RunParameters& p) {
+  const int stimuli = p.stimuli;
+  const int written = conditionLinesWritten(p);
+  const int used = std::max<int>(1, p.conditionCount);
   if (used > written) {
-    return "# of Conditions: " + std::to_string(st.vNumConditions) + " conditions, but " +
+    return "# of Conditions: " + std::to_string(p.conditionCount) + " conditions, but " +
            (used > 5 ? std::string("the page holds at most 5")
                      : "condition " + std::to_string(written + 1) + " has no name");
   }
   for (int k = 1; k <= written; ++k) {
     const std::string n = std::to_string(k);
-    const AnalysisState::Condition& c = st.vCon[std::size_t(k - 1)];
-    const std::string name = oneLine(page.con[k - 1].name.text());
+    const RunParameters::Condition& c = p.conditions[std::size_t(k - 1)];
+    const std::string name = oneLine(c.name);
     if (name.size() > 10)
       return "Condition " + n + ": the name " + name + " is longer than ten characters";
     for (const auto& [part, text] : {std::pair<const char*, const std::string&>{"From", c.from},
@@ -164,48 +167,48 @@ Fault numberFault(const std::string& field, const std::string& text) {
 
 }  // namespace
 
-std::optional<std::string> preRunFault(const AnalysisState& st, const MainForm& page) {
-  const int observers = st.vTransposedSwitch ? st.colCount : st.rowCount;
-  const int stimuli = st.vTransposedSwitch ? st.rowCount : st.colCount;
+std::optional<std::string> preRunFault(const RunParameters& p) {
+  if (oneLine(p.outputMissing).size() > 5)
+    return "Output scale: the missing value " + p.outputMissing + " is longer than five characters";
+  if (Fault f = scaleFault("Output", p.outputScale, p.responses)) return f;
+  if (Fault f = scaleFault("Input", p.inputScale, p.responses)) return f;
+  if (Fault f = conditionFaults(p)) return f;
 
-  if (oneLine(st.vOutMis).size() > 5)
-    return "Output scale: the missing value " + st.vOutMis + " is longer than five characters";
-  if (Fault f = scaleFault("Output", st.vOut, st.vNumValues)) return f;
-  if (Fault f = scaleFault("Input", st.vIn, st.vNumValues)) return f;
-  if (Fault f = conditionFaults(st, page, stimuli)) return f;
-
-  if (st.Labels && !st.vTransposedSwitch && !st.HeaderNames.empty() &&
-      trimmed(oneLine(st.HeaderNames[0]).substr(0, 10)) == "NO NAMES") {
+  if (p.namedStimuli && !p.headerNames.empty() &&
+      trimmed(oneLine(p.headerNames[0]).substr(0, 10)) == "NO NAMES") {
     return "Data file: the first stimulus is named NO NAMES, which the engine reads as a file "
            "without names";
   }
 
-  if (trimmed(st.vRem3).size() > 0 || hasLineBreak(st.vRem3)) {
-    if (Fault f = numberFault("Poor correlation with group", st.vRem3)) return f;
+  if (trimmed(p.poorCorrelation).size() > 0 || hasLineBreak(p.poorCorrelation)) {
+    if (Fault f = numberFault("Poor correlation with group", p.poorCorrelation)) return f;
   }
-  if (Fault f = exclusionFault(page.exob, "Observers to exclude", "an observer", observers))
+  if (Fault f =
+          exclusionFault(p.excludedObservers, controlLineCaption(ControlLine::ExcludedObservers),
+                         "an observer", p.observers))
     return f;
-  if (Fault f = exclusionFault(page.exstim, "Stimuli to exclude", "a stimulus", stimuli)) return f;
+  if (Fault f = exclusionFault(p.excludedStimuli, controlLineCaption(ControlLine::ExcludedStimuli),
+                               "a stimulus", p.stimuli))
+    return f;
 
-  if (page.display[12].dis.checkState() != 0) {
-    if (!st.vComponents.empty()) {
-      const auto v = numericValue(st.vComponents);
+  if (p.pca) {
+    if (!p.components.empty()) {
+      const auto v = numericValue(p.components);
       if (!v || *v < 1 || *v > kFiveDigits || *v != std::floor(*v)) {
-        return "# of Components to be Printed: \"" + shown(st.vComponents) +
+        return "# of Components to be Printed: \"" + shown(p.components) +
                "\" is not a whole number from 1 to 99999";
       }
     }
-    if (Fault f = numberFault("Minimum Eigenvalue", st.vEigenvalue)) return f;
+    if (Fault f = numberFault("Minimum Eigenvalue", p.eigenvalue)) return f;
   }
 
   // An empty threshold is the control file writer's own message.
-  const std::string& thresh = page.scatterthresh.text();
-  if (Fault f = numberFault("Threshold Correlation Coefficient", thresh)) return f;
+  if (Fault f = numberFault("Threshold Correlation Coefficient", p.threshold)) return f;
   return std::nullopt;
 }
 
 bool preRunCheck(AppContext& app) {
-  const Fault f = preRunFault(app.st, app.frmMain);
+  const Fault f = preRunFault(runParameters(app.st, app.frmMain));
   if (!f) return true;
   app.paramError(*f);
   return false;
@@ -214,24 +217,18 @@ bool preRunCheck(AppContext& app) {
 namespace {
 
 // The page's name for line `line` of the control file as the writer lays it out.
-std::string fieldOfControlLine(const AnalysisState& st, const MainForm& page, int line) {
-  if (line == 1) return "Title / Description";
-  if (line >= 2 && line <= 5) return "Data file";
-  if (line == 6) return "# of Responces";
-  if (line == 7) return "Output scale";
-  if (line == 8) return "Input scale";
-  if (line == 9) return "# of Conditions";
-  const int conditions = conditionLinesWritten(page);
-  if (line < 10 + conditions) return "Condition " + std::to_string(line - 9);
-  const int names = st.Labels && !st.vTransposedSwitch ? std::max<int>(1, st.colCount) : 1;
-  int at = 10 + conditions + names;
-  if (line < at) return "Data file (stimulus names)";
-  const char* after[] = {"Removal Controls",   "Observers to exclude",
-                         "Stimuli to exclude", "PCA Options",
-                         "Output Options",     "Output Options (saved-output file)"};
-  for (const char* field : after) {
-    if (line == at) return field;
-    ++at;
+std::string fieldOfControlLine(const RunParameters& p, int line) {
+  const int conditions = conditionLinesWritten(p);
+  const int names = p.namedStimuli ? std::max<int>(1, p.columns) : 1;
+  int at = 1;
+  for (int kind = 0; kind < kControlLineKinds; ++kind) {
+    const auto section = static_cast<ControlLine>(kind);
+    const int lines = section == ControlLine::DataFile        ? 4
+                      : section == ControlLine::Condition     ? conditions
+                      : section == ControlLine::StimulusNames ? names
+                                                              : 1;
+    if (line >= at && line < at + lines) return controlLineCaption(section, line - at + 1);
+    at += lines;
   }
   return {};
 }
@@ -246,14 +243,13 @@ std::string lastLine(const std::string& text) {
 
 }  // namespace
 
-std::string engineFaultInPageTerms(const AnalysisState& st, const MainForm& page,
-                                   const std::string& engineErrors) {
+std::string engineFaultInPageTerms(const RunParameters& p, const std::string& engineErrors) {
   std::string message = lastLine(engineErrors);
   if (message.rfind("scorva: ", 0) == 0) message.erase(0, 8);
   std::string field;
   const std::string control = "control file (standard input), line ";
   if (message.rfind(control, 0) == 0) {
-    field = fieldOfControlLine(st, page, std::atoi(message.c_str() + control.size()));
+    field = fieldOfControlLine(p, std::atoi(message.c_str() + control.size()));
   } else if (message.rfind("data file", 0) == 0) {
     field = "Data file";
   } else if (message.rfind("argument --components", 0) == 0) {
@@ -271,7 +267,8 @@ StartRequest engineCheckRequest(AppContext& app) {
   StartRequest request;
   request.program = enginePath(app);
   request.arguments = {"--check"};
-  for (std::string& a : componentArguments(app.st, app.frmMain)) request.arguments.push_back(a);
+  for (std::string& a : componentArguments(runParameters(app.st, app.frmMain)))
+    request.arguments.push_back(a);
   const std::string& data = app.st.vDataFileName;
   const std::size_t slash = data.find_last_of("/\\");
   request.workingFolder = slash == std::string::npos ? std::string() : data.substr(0, slash + 1);
@@ -288,7 +285,7 @@ StartRequest engineCheckRequest(AppContext& app) {
 EngineCheck engineCheckEnded(AppContext& app, ProcessStatus status, const std::string& errors) {
   if (status.state == ProcessState::Exited && status.code == 0) return EngineCheck::Accepted;
   if (status.state == ProcessState::Exited && status.code == 2) {
-    app.paramError(engineFaultInPageTerms(app.st, app.frmMain, errors));
+    app.paramError(engineFaultInPageTerms(runParameters(app.st, app.frmMain), errors));
     return EngineCheck::Refused;
   }
   const std::string said = lastLine(errors);
@@ -301,10 +298,9 @@ EngineCheck engineCheckEnded(AppContext& app, ProcessStatus status, const std::s
   return EngineCheck::Failed;
 }
 
-std::vector<std::string> componentArguments(const AnalysisState& st, const MainForm& page) {
-  const bool on = page.display[12].dis.checkState() != 0;
-  return {"--components", on ? st.vComponents : std::string(), "--min-eigenvalue",
-          on ? st.vEigenvalue : std::string()};
+std::vector<std::string> componentArguments(const RunParameters& p) {
+  return {"--components", p.pca ? p.components : std::string(), "--min-eigenvalue",
+          p.pca ? p.eigenvalue : std::string()};
 }
 
 }  // namespace tabrix

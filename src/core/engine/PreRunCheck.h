@@ -7,18 +7,17 @@
 #include <vector>
 
 #include "app/Host.h"
+#include "engine/RunParameters.h"
 
 namespace tabrix {
 
-struct MainForm;
 class AppContext;
-struct AnalysisState;
 
 // The first item, in the control file's order, that the engine's reading rules refuse or
 // would read as something else than the page says; nothing when the file will read. The
-// message starts with the page's name of the field. It reads the same sources as the
-// control file's writer (page fields and members).
-std::optional<std::string> preRunFault(const AnalysisState& st, const MainForm& page);
+// message starts with the page's name of the field. It reads what the control file's writer
+// reads.
+std::optional<std::string> preRunFault(const RunParameters& parameters);
 
 // The check as the Run and "Just a run file" buttons make it: a refusal is shown in the
 // parameter pages' error box and false returned.
@@ -34,12 +33,12 @@ EngineCheck engineCheckEnded(AppContext& app, ProcessStatus status, const std::s
 
 // The box text for a refusal on the engine's standard error: the page field the named line
 // or argument comes from, then the engine's own words.
-std::string engineFaultInPageTerms(const AnalysisState& st, const MainForm& page,
+std::string engineFaultInPageTerms(const RunParameters& parameters,
                                    const std::string& engineErrors);
 
 // The arguments that carry the principal-component options to the engine, which take
 // precedence over the control file's line: the texts as typed, empty when display 13 is off
 // (an empty text means absent, as an empty field on the line).
-std::vector<std::string> componentArguments(const AnalysisState& st, const MainForm& page);
+std::vector<std::string> componentArguments(const RunParameters& parameters);
 
 }  // namespace tabrix

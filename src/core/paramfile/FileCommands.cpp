@@ -35,10 +35,11 @@ FileDialogRequest dialogRequest(AppContext& app, const char* title, const char* 
 }
 
 // Both Save and Save As copy the page into the state even when the validation refuses.
-bool validateAndCopy(AppContext& app) {
-  bool valid = validateParameters(app);
-  bool copied = getParameters(app);
-  return valid && copied;
+Outcome validateAndCopy(AppContext& app) {
+  Outcome valid = validateParameters(app);
+  const bool copied = getParameters(app);
+  if (valid.isDone() && !copied) return Outcome::refused({});
+  return valid;
 }
 
 // Asks before replacing an existing file and writes the parameter file whole. The old
@@ -53,8 +54,9 @@ Outcome writeAsking(AppContext& app, const std::string& path) {
     // Replacing goes by renaming a new file over the old one, which a read-only file does
     // not stop; so it is asked here.
     if (isReadOnlyFile(path)) {
-      app.msgBox(path + " is read-only; it was not replaced.", BoxStyle::Critical, "Tabrix Error");
-      return Outcome::refused(app.st.msgText);
+      const std::string text = path + " is read-only; it was not replaced.";
+      app.msgBox(text, BoxStyle::Critical, "Tabrix Error");
+      return Outcome::refused(text);
     }
   }
   WriteResult written = writeOutFile(app.st, path);
@@ -121,15 +123,15 @@ Outcome openParamFile(AppContext& app, const std::string& path) {
   // there, so the command stops.
   const ReadResult read = readInFile(app.st, path);
   if (read.refused) {
-    app.msgBox("The parameter file " + path + " was not opened: " + read.error +
-                   "\nThe page was left as it was.",
-               BoxStyle::Critical, "Tabrix Error");
-    return Outcome::refused(app.st.msgText);
+    const std::string text = "The parameter file " + path + " was not opened: " + read.error +
+                             "\nThe page was left as it was.";
+    app.msgBox(text, BoxStyle::Critical, "Tabrix Error");
+    return Outcome::refused(text);
   }
   if (!read.ok) {
-    app.msgBox("The parameter file " + path + " could not be read.", BoxStyle::Critical,
-               "Tabrix Error");
-    return Outcome::failed(app.st.msgText);
+    const std::string text = "The parameter file " + path + " could not be read.";
+    app.msgBox(text, BoxStyle::Critical, "Tabrix Error");
+    return Outcome::failed(text);
   }
   rememberRecentFile(app.host.settings, path);
   (void)putParameters(app);  // a check value it cannot set ends the command
@@ -143,14 +145,14 @@ Outcome openParamFile(AppContext& app, const std::string& path) {
 
 Outcome fileSave(AppContext& app) {
   return app.command("The parameter file could not be saved.", [&app] {
-    if (!validateAndCopy(app)) return Outcome::refused(app.st.msgText);
+    if (Outcome copied = validateAndCopy(app); !copied.isDone()) return copied;
     return writeAsking(app, app.st.vTbxFileName);
   });
 }
 
 Outcome fileSaveAs(AppContext& app) {
   return app.command("The parameter file could not be saved.", [&app] {
-    if (!validateAndCopy(app)) return Outcome::refused(app.st.msgText);
+    if (Outcome copied = validateAndCopy(app); !copied.isDone()) return copied;
     std::optional<std::string> chosen =
         app.host.dialogs.save(dialogRequest(app, "Save As", kSaveAsFilter));
     if (!chosen || chosen->empty()) return Outcome::cancelled();

@@ -13,65 +13,15 @@
 #include "app/AnalysisState.h"
 #include "app/NumericText.h"
 #include "app/OutputTarget.h"
+#include "params/ParamTable.h"
 
 namespace tabrix {
 
 namespace {
 
-// The 100 items in file order; `visit` is called with each member, a text (std::string)
-// or an integer (std::int16_t), const or not as the state is.
-template <typename State, typename Visit>
-void forEachItem(State& st, Visit visit) {
-  visit(st.vInTitle);
-  visit(st.vNumValues);
-  for (auto& v : st.vIn) visit(v);
-  visit(st.vOutMis);
-  for (auto& v : st.vOut) visit(v);
-  visit(st.vNumConditions);
-  for (auto& c : st.vCon) {
-    visit(c.name);
-    visit(c.from);
-    visit(c.to);
-  }
-  visit(st.vRem1);
-  visit(st.vRem2);
-  visit(st.vRem3);
-  visit(st.vRem4);
-  for (auto& v : st.vExOb) visit(v);
-  for (auto& v : st.vExStim) visit(v);
-  for (std::size_t k = 0; k < static_cast<std::size_t>(kDisplayCount); ++k) {
-    visit(st.vOutDis[k]);
-    visit(st.vOutSav[k]);
-  }
-  visit(st.vScatterThresh);
-  visit(st.vComponents);
-  visit(st.vEigenvalue);
-}
-
-// Two lines a display from line 60, then the threshold and the two component options.
-constexpr int kParamLines = 59 + 2 * kDisplayCount + 3;
-
-// The integer items by line, with what each holds, for the message about a line at fault.
-struct IntegerItem {
-  int line;
-  std::string what;
-  bool flag;  // an output section's check state: 0, 1 or 2
-};
-
-const std::vector<IntegerItem>& integerItems() {
-  static const std::vector<IntegerItem> items = [] {
-    std::vector<IntegerItem> v = {{2, "the number of responses", false},
-                                  {24, "the number of conditions", false},
-                                  {40, "the missing ratings that remove an observer", false},
-                                  {41, "the missing ratings that remove a stimulus", false},
-                                  {43, "the range of ratings that removes an observer", false}};
-    for (int k = 1; k <= kDisplayCount; ++k) {
-      v.push_back({58 + 2 * k, "the display flag of output section " + decimalText(k), true});
-      v.push_back({59 + 2 * k, "the save flag of output section " + decimalText(k), true});
-    }
-    return v;
-  }();
-  return items;
+// The parameter file holds one line per row of the parameter table.
+std::size_t paramLines() {
+  return params::paramItems().size();
 }
 
 template <typename T>
@@ -177,7 +127,7 @@ std::optional<std::int16_t> readNumber(std::string_view line) {
 }  // namespace
 
 void writeParamFile(const AnalysisState& st, std::ostream& out) {
-  forEachItem(st, [&](const auto& member) {
+  params::forEachParam(st, [&](const params::ParamItem&, const auto& member) {
     if constexpr (isText<decltype(member)>) {
       // An item is one line: a line break inside a text (the exclusion boxes accept
       // Enter) would shift every later item, so it is left out.
@@ -243,7 +193,7 @@ void readParamFile(AnalysisState& st, std::istream& in) {
   LineReader lines(in);
   std::string line;
   bool ended = false;
-  forEachItem(st, [&](auto& member) {
+  params::forEachParam(st, [&](const params::ParamItem&, auto& member) {
     // A file cut short leaves the remaining members as they are.
     if (ended || !lines.next(line)) {
       ended = true;
@@ -271,7 +221,7 @@ std::string paramFileFault(std::string_view bytes) {
   // The lines as the reader splits them: CR LF, a lone CR or a lone LF ends one.
   std::vector<std::string_view> lines;
   std::size_t at = 0;
-  while (at < bytes.size() && lines.size() < kParamLines) {
+  while (at < bytes.size() && lines.size() < paramLines()) {
     const std::size_t end = bytes.find_first_of("\r\n", at);
     if (end == std::string_view::npos) {
       lines.push_back(bytes.substr(at));
@@ -281,11 +231,13 @@ std::string paramFileFault(std::string_view bytes) {
     const bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
     at = end + (crlf ? 2 : 1);
   }
-  if (lines.size() < kParamLines) {
+  if (lines.size() < paramLines()) {
     return notOurs + " (it has " + decimalText(static_cast<long long>(lines.size())) +
-           " lines; a parameter file has " + decimalText(kParamLines) + ").";
+           " lines; a parameter file has " + decimalText(static_cast<long long>(paramLines())) +
+           ").";
   }
-  for (const IntegerItem& item : integerItems()) {
+  for (const params::ParamItem& item : params::paramItems()) {
+    if (item.kind == params::ItemKind::Text) continue;
     std::string_view line = lines[std::size_t(item.line - 1)];
     std::string_view number = line;
     while (!number.empty() && (number.front() == ' ' || number.front() == '\t'))
@@ -303,7 +255,7 @@ std::string paramFileFault(std::string_view bytes) {
     const std::string shown =
         "\"" + std::string(line.substr(0, kShown)) + (line.size() > kShown ? "...\"" : "\"");
     if (!whole) return notOurs + ": " + at + shown + ", not a whole number.";
-    if (item.flag && (whole.value_or(0) < 0 || whole.value_or(0) > 2)) {
+    if (item.kind == params::ItemKind::Check && (whole.value_or(0) < 0 || whole.value_or(0) > 2)) {
       return notOurs + ": " + at + shown + ", where 0, 1 or 2 belongs.";
     }
   }

@@ -17,8 +17,9 @@ void attachParamRules(AppContext& app);
 
 // The first failing check's message, or nothing when the page is complete.
 std::optional<std::string> firstValidationFailure(const MainForm& form);
-// Shows the first failure in the error box; true when all checks pass.
-bool validateParameters(AppContext& app);
+// Shows the first failure in the error box: Refused with its message, or Done when all
+// checks pass.
+Outcome validateParameters(AppContext& app);
 
 void resetParameters(AppContext& app);
 void loadExample(AppContext& app);

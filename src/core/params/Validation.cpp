@@ -43,11 +43,11 @@ std::optional<std::string> firstValidationFailure(const MainForm& form) {
   return std::nullopt;
 }
 
-bool validateParameters(AppContext& app) {
+Outcome validateParameters(AppContext& app) {
   auto failure = firstValidationFailure(app.frmMain);
-  if (!failure) return true;
+  if (!failure) return Outcome::done();
   app.paramError(*failure);
-  return false;
+  return Outcome::refused(*failure);
 }
 
 }  // namespace tabrix

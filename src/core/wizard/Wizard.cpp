@@ -70,9 +70,9 @@ Outcome forward(AppContext& app) {
     }
     if (!written.ok) {
       app.st.vFormNum = 0;
-      app.msgBox(dataFolderFailure(app.st.vDatFileName, written.error), BoxStyle::Critical,
-                 "Tabrix Error");
-      return Outcome::failed(app.st.msgText);
+      const std::string text = dataFolderFailure(app.st.vDatFileName, written.error);
+      app.msgBox(text, BoxStyle::Critical, "Tabrix Error");
+      return Outcome::failed(text);
     }
     app.setToolbarEnabled(4, true);
     showParamButtons(app, true);
@@ -161,13 +161,14 @@ void showInstructions(AppContext& app) {
 }
 
 Outcome summaryArrivalCheck(AppContext& app) {
-  if (!validateParameters(app)) return Outcome::refused(app.st.msgText);
+  if (Outcome valid = validateParameters(app); !valid.isDone()) return valid;
   // A count the validation lets through (99999 is not empty) can still fail the 16-bit
   // conversion; going on would show and save the previous values as if they were the
   // page's, so the page is refused like any other incomplete entry.
   if (!getParameters(app)) {
-    app.paramError(integerFieldFailure(app));
-    return Outcome::refused(app.st.msgText);
+    const std::string text = integerFieldFailure(app);
+    app.paramError(text);
+    return Outcome::refused(text);
   }
   PageField& box = app.frmMain.rtbSummary;
   box.setText(buildSummary(app));
