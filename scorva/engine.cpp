@@ -174,8 +174,13 @@ int reportLost(std::ostream& err) {
 // A fault that stops the run before the analysis: said on standard error and, unless the
 // run only checks, as the report's two lines.
 int refuse(std::ostream& report, std::ostream& err, const RunOptions& options,
-           const std::string& what) {
+           const std::string& what, int line, const char* field) {
   err << "scorva: " << what << '\n';
+  // The same fault for the front-end, beside the progress lines: error LINE FIELD TEXT.
+  std::string text = what;
+  for (char& ch : text)
+    if (ch == '\r' || ch == '\n') ch = ' ';
+  err << "error " << line << ' ' << field << ' ' << text << '\n';
   if (options.checkOnly) return 2;
   report << "scorva: the analysis was not run.\n"
          << "Error: " << what << '\n';
@@ -339,14 +344,14 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
   try {
     targets = readInputs(controlIn, options, c, raw);
   } catch (const InputError& e) {
-    return refuse(report, err, options, e.what());
+    return refuse(report, err, options, e.what(), e.line(), inputFieldWord(e.field()));
   }
 
   // Limits said before the work: a run that needs more memory than the machine has left
   // is refused; a very large report is announced.
   const WorkEstimate need = estimateWork(c, !options.jsonPath.empty());
   if (const std::string what = memoryRefusal(c, need, options); !what.empty())
-    return refuse(report, err, options, what);
+    return refuse(report, err, options, what, 0, "limits");
   if (options.checkOnly) return 0;
   std::vector<std::string> warnings;
   if (std::string w = largeReportWarning(need); !w.empty()) {

@@ -401,7 +401,9 @@ TEST_F(RunFixture, WhatTheEngineWouldRefuseStopsBothCommandsBeforeAnythingIsWrit
 
 TEST_F(RunFixture, TheEnginesOwnRefusalStopsTheRunWithThePageField) {
   checkCode = 2;
-  checkErrors = "scorva: control file (standard input), line 7: expected 10 values, found 9\n";
+  checkErrors =
+      "scorva: control file (standard input), line 7: expected 10 values, found 9\n"
+      "error 7 control control file (standard input), line 7: expected 10 values, found 9\n";
   w.dir.write("RATE.out", "old report");
   EXPECT_EQ(run(), RunOutcome::Refused);
   ASSERT_EQ(w.h.boxes.size(), 1u);

@@ -138,31 +138,51 @@ TEST_F(PreRun, ComponentArgumentsCarryTheTextsOnlyWhenDisplay13IsOn) {
 }
 
 // One condition, no stimulus names (no header line): conditions on line 10, the removal
-// line 12, observers 13, stimuli 14, PCA 15, flags 16, saved-output name 17.
+// line 12, observers 13, stimuli 14, PCA 15, flags 16, saved-output name 17. The field
+// comes from the error line's line and input, the words in brackets from its message.
 TEST_F(PreRun, AnEngineRefusalNamesThePageFieldOfItsLine) {
+  const std::string lead = ": the statistics engine cannot read what the page gives.\r(";
   const std::pair<std::string, std::string> cases[] = {
-      {"scorva: control file (standard input), line 7: expected 10 output scale values, found 9\n",
-       "Output scale: the statistics engine cannot read what the page gives.\r(control file "
-       "(standard input), line 7: expected 10 output scale values, found 9)"},
-      {"progress 0.10 reading\nscorva: control file (standard input), line 10: x\n",
-       "Condition 1: the statistics engine cannot read what the page gives.\r(control file "
-       "(standard input), line 10: x)"},
-      {"scorva: control file (standard input), line 13: x",
-       "Observers to exclude: the statistics engine cannot read what the page gives.\r(control "
-       "file (standard input), line 13: x)"},
-      {"scorva: control file (standard input), line 17: x\n",
-       "Output Options (saved-output file): the statistics engine cannot read what the page "
-       "gives.\r(control file (standard input), line 17: x)"},
-      {"scorva: data file RATE.dat, line 2: x\n",
-       "Data file: the statistics engine cannot read what the page gives.\r(data file RATE.dat, "
-       "line 2: x)"},
-      {"scorva: argument --min-eigenvalue: x\n",
-       "Minimum Eigenvalue: the statistics engine cannot read what the page gives.\r(argument "
-       "--min-eigenvalue: x)"},
+      {"scorva: control file (standard input), line 7: expected 10 output scale values, found 9\n"
+       "error 7 control control file (standard input), line 7: expected 10 output scale "
+       "values, found 9\n",
+       "Output scale" + lead +
+           "control file (standard input), line 7: expected 10 output scale values, found 9)"},
+      {"progress 0.10 reading\nscorva: x\nerror 10 control x\n", "Condition 1" + lead + "x)"},
+      {"error 13 control x", "Observers to exclude" + lead + "x)"},
+      {"error 17 control x\r\n", "Output Options (saved-output file)" + lead + "x)"},
+      {"error 1 control x\n", "Title / Description" + lead + "x)"},
+      {"error 4 control x\n", "Data file" + lead + "x)"},
+      {"error 2 data data file RATE.dat, line 2: x\n",
+       "Data file" + lead + "data file RATE.dat, line 2: x)"},
+      {"error 0 min-eigenvalue argument --min-eigenvalue: x\n",
+       "Minimum Eigenvalue" + lead + "argument --min-eigenvalue: x)"},
+      {"error 0 components y\n", "# of Components to be Printed" + lead + "y)"},
+      // A message that only looks like a control file's is not taken at its word.
+      {"scorva: control file (standard input), line 7: x\nerror 0 limits too large\n",
+       "The statistics engine cannot read what the page gives.\r(too large)"},
+      {"scorva: control file (standard input), line 7: x\n",
+       "The statistics engine cannot read what the page gives.\r(scorva: control file (standard "
+       "input), line 7: x)"},
       {"", "The statistics engine cannot read what the page gives."},
   };
   for (const auto& [errors, box] : cases) {
     EXPECT_EQ(engineFaultInPageTerms(runParameters(st(), w.app.frmMain), errors), box) << errors;
+  }
+}
+
+TEST(EngineErrorLines, AreTakenApartAndKeptOutOfTheErrorText) {
+  EngineErrorOutput out;
+  EXPECT_FALSE(out.add("scorva: data file R.dat, line 3: x"));
+  EXPECT_FALSE(out.add("error 3 data data file R.dat, line 3: x"));
+  EXPECT_EQ(out.text(), "scorva: data file R.dat, line 3: x\n");
+  ASSERT_TRUE(out.fault());
+  EXPECT_EQ(out.fault()->line, 3);
+  EXPECT_EQ(out.fault()->field, "data");
+  EXPECT_EQ(out.fault()->text, "data file R.dat, line 3: x");
+  // Not in the form: kept as text.
+  for (const char* line : {"error", "error x control y", "error -1 control y", "error 3 "}) {
+    EXPECT_FALSE(parseErrorLine(line)) << line;
   }
 }
 

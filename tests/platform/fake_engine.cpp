@@ -23,8 +23,11 @@ int main(int argc, char** argv) {
   std::string mode = env ? env : "";
   if (argc > 1 && std::strcmp(argv[1], "--check") == 0) {
     if (mode != "refuse") return 0;
-    std::fputs("scorva: control file (standard input), line 13: expected an observer number\n",
-               stderr);
+    std::fputs(
+        "scorva: control file (standard input), line 13: expected an observer number\n"
+        "error 13 control control file (standard input), line 13: expected an observer "
+        "number\n",
+        stderr);
     return 2;
   }
   if (mode.rfind("progress:", 0) == 0) {

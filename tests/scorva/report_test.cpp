@@ -204,13 +204,19 @@ TEST_F(EngineRun, CheckOnlyReadsAndWritesNothing) {
   EXPECT_EQ(runWith(control, o), 2);
   EXPECT_EQ(err_.str(),
             "scorva: argument --min-eigenvalue: expected the minimum eigenvalue as a number, "
-            "found \"abc\"\n");
+            "found \"abc\"\n"
+            "error 0 min-eigenvalue argument --min-eigenvalue: expected the minimum eigenvalue "
+            "as a number, found \"abc\"\n");
   EXPECT_EQ(report_.str(), "");
 
   o.minEigenvalue.reset();
   spit(dir_ / "colours.dat", "    1    2    1    5\r\n    2    3    x    5\r\n");
   EXPECT_EQ(runWith(control, o), 2);
   EXPECT_EQ(err_.str().rfind("scorva: data file colours.dat, line 2: expected an integer", 0), 0u)
+      << err_.str();
+  // The same fault for the front-end: its line and its input as words of their own.
+  EXPECT_NE(err_.str().find("\nerror 2 data data file colours.dat, line 2: expected an integer"),
+            std::string::npos)
       << err_.str();
   EXPECT_EQ(report_.str(), "");
   EXPECT_FALSE(fs::exists(dir_ / "COLOURS.sav"));

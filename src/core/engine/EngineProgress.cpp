@@ -46,8 +46,38 @@ std::optional<EngineProgress> parseProgressLine(std::string_view line) {
   return progress;
 }
 
+std::optional<EngineFault> parseErrorLine(std::string_view line) {
+  constexpr std::string_view kError = "error ";
+  if (line.substr(0, kError.size()) != kError) return std::nullopt;
+  std::string_view rest = trimEnd(line.substr(kError.size()));
+  const std::size_t afterLine = rest.find(' ');
+  if (afterLine == std::string_view::npos) return std::nullopt;
+  EngineFault fault;
+  const auto [end, ec] = std::from_chars(rest.data(), rest.data() + afterLine, fault.line);
+  if (ec != std::errc() || end != rest.data() + afterLine || fault.line < 0) return std::nullopt;
+  rest.remove_prefix(afterLine + 1);
+  const std::size_t afterField = rest.find(' ');
+  fault.field = std::string(rest.substr(0, afterField));
+  if (fault.field.empty()) return std::nullopt;
+  if (afterField != std::string_view::npos) fault.text = std::string(rest.substr(afterField + 1));
+  return fault;
+}
+
+EngineErrorOutput::EngineErrorOutput(std::string_view all) {
+  while (!all.empty()) {
+    const std::size_t end = all.find('\n');
+    add(all.substr(0, end));
+    if (end == std::string_view::npos) break;
+    all.remove_prefix(end + 1);
+  }
+}
+
 std::optional<EngineProgress> EngineErrorOutput::add(std::string_view line) {
   if (isProgressLine(line)) return parseProgressLine(line);
+  if (std::optional<EngineFault> fault = parseErrorLine(line)) {
+    fault_ = std::move(fault);
+    return std::nullopt;
+  }
   text_.append(line);
   text_ += '\n';
   if (text_.size() > 2 * kKeptErrorBytes) text_.erase(0, text_.size() - kKeptErrorBytes);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's progress lines on its standard error: `progress FRACTION STAGE`, FRACTION
-// from 0 to 1, STAGE one word. Only these lines start with "progress ".
+// from 0 to 1, STAGE one word. Only these lines start with "progress ". A fault that stops
+// it comes as `error LINE FIELD TEXT` beside its message for a person.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,16 +22,33 @@ bool isProgressLine(std::string_view line);
 // brought inside); nothing for any other line.
 std::optional<EngineProgress> parseProgressLine(std::string_view line);
 
+// The fault an error line names: the line of the input at fault (0: none), the input
+// ("control", "data", "components", "min-eigenvalue", "json", "limits") and the message.
+struct EngineFault {
+  int line = 0;
+  std::string field;
+  std::string text;
+};
+// The fault a well-formed error line carries; nothing for any other line.
+std::optional<EngineFault> parseErrorLine(std::string_view line);
+
 // The engine's standard error as it comes, line by line: progress lines are taken apart,
-// the others kept as its error text (only the last part of a long one).
+// an error line kept as the fault, the others kept as its error text (only the last part
+// of a long one).
 class EngineErrorOutput {
  public:
-  // The progress the line carries, if any; any other line is kept.
+  EngineErrorOutput() = default;
+  // Every line of a whole standard error at once.
+  explicit EngineErrorOutput(std::string_view all);
+  // The progress the line carries, if any.
   std::optional<EngineProgress> add(std::string_view line);
   const std::string& text() const { return text_; }
+  // The last error line's fault, if any.
+  const std::optional<EngineFault>& fault() const { return fault_; }
 
  private:
   std::string text_;
+  std::optional<EngineFault> fault_;
 };
 
 }  // namespace tabrix

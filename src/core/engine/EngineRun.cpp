@@ -328,7 +328,7 @@ void checkEnded(const JobPtr& job, ProcessStatus status) {
     return;
   }
   if (status.state != ProcessState::Exited || status.code != 0) job->closeProgress();
-  switch (engineCheckEnded(app, status, job->errors.text())) {
+  switch (engineCheckEnded(app, status, job->errors)) {
     case EngineCheck::Accepted:
       break;
     case EngineCheck::Refused:

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -24,6 +23,7 @@ namespace {
 using params::ControlLine;
 using params::controlLineCaption;
 using params::kControlLineKinds;
+using params::paramCaption;
 using Fault = std::optional<std::string>;
 
 // The widest number a zero-padded field of the control file holds in its five digits.
@@ -181,7 +181,7 @@ std::optional<std::string> preRunFault(const RunParameters& p) {
   }
 
   if (trimmed(p.poorCorrelation).size() > 0 || hasLineBreak(p.poorCorrelation)) {
-    if (Fault f = numberFault("Poor correlation with group", p.poorCorrelation)) return f;
+    if (Fault f = numberFault(paramCaption(ControlLine::Removals, 3), p.poorCorrelation)) return f;
   }
   if (Fault f =
           exclusionFault(p.excludedObservers, controlLineCaption(ControlLine::ExcludedObservers),
@@ -195,15 +195,15 @@ std::optional<std::string> preRunFault(const RunParameters& p) {
     if (!p.components.empty()) {
       const auto v = numericValue(p.components);
       if (!v || *v < 1 || *v > kFiveDigits || *v != std::floor(*v)) {
-        return "# of Components to be Printed: \"" + shown(p.components) +
+        return paramCaption(ControlLine::Pca, 1) + ": \"" + shown(p.components) +
                "\" is not a whole number from 1 to 99999";
       }
     }
-    if (Fault f = numberFault("Minimum Eigenvalue", p.eigenvalue)) return f;
+    if (Fault f = numberFault(paramCaption(ControlLine::Pca, 2), p.eigenvalue)) return f;
   }
 
   // An empty threshold is the control file writer's own message.
-  if (Fault f = numberFault("Threshold Correlation Coefficient", p.threshold)) return f;
+  if (Fault f = numberFault(paramCaption(ControlLine::Flags, 0), p.threshold)) return f;
   return std::nullopt;
 }
 
@@ -244,18 +244,21 @@ std::string lastLine(const std::string& text) {
 }  // namespace
 
 std::string engineFaultInPageTerms(const RunParameters& p, const std::string& engineErrors) {
-  std::string message = lastLine(engineErrors);
-  if (message.rfind("scorva: ", 0) == 0) message.erase(0, 8);
+  return engineFaultInPageTerms(p, EngineErrorOutput(engineErrors));
+}
+
+std::string engineFaultInPageTerms(const RunParameters& p, const EngineErrorOutput& errors) {
+  const std::optional<EngineFault>& fault = errors.fault();
+  const std::string message = fault ? fault->text : lastLine(errors.text());
   std::string field;
-  const std::string control = "control file (standard input), line ";
-  if (message.rfind(control, 0) == 0) {
-    field = fieldOfControlLine(p, std::atoi(message.c_str() + control.size()));
-  } else if (message.rfind("data file", 0) == 0) {
-    field = "Data file";
-  } else if (message.rfind("argument --components", 0) == 0) {
-    field = "# of Components to be Printed";
-  } else if (message.rfind("argument --min-eigenvalue", 0) == 0) {
-    field = "Minimum Eigenvalue";
+  if (fault && fault->field == "control") {
+    field = fieldOfControlLine(p, fault->line);
+  } else if (fault && fault->field == "data") {
+    field = controlLineCaption(ControlLine::DataFile);
+  } else if (fault && fault->field == "components") {
+    field = paramCaption(ControlLine::Pca, 1);
+  } else if (fault && fault->field == "min-eigenvalue") {
+    field = paramCaption(ControlLine::Pca, 2);
   }
   const std::string lead =
       field.empty() ? std::string("The statistics engine") : field + ": the statistics engine";
@@ -282,13 +285,14 @@ StartRequest engineCheckRequest(AppContext& app) {
   return request;
 }
 
-EngineCheck engineCheckEnded(AppContext& app, ProcessStatus status, const std::string& errors) {
+EngineCheck engineCheckEnded(AppContext& app, ProcessStatus status,
+                             const EngineErrorOutput& errors) {
   if (status.state == ProcessState::Exited && status.code == 0) return EngineCheck::Accepted;
   if (status.state == ProcessState::Exited && status.code == 2) {
     app.paramError(engineFaultInPageTerms(runParameters(app.st, app.frmMain), errors));
     return EngineCheck::Refused;
   }
-  const std::string said = lastLine(errors);
+  const std::string said = lastLine(errors.text());
   app.msgBox("The statistics engine could not check the control file: " +
                  (status.state != ProcessState::Exited
                       ? std::string("it stopped abnormally")

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Host.h"
+#include "engine/EngineProgress.h"
 #include "engine/RunParameters.h"
 
 namespace tabrix {
@@ -29,10 +30,13 @@ bool preRunCheck(AppContext& app);
 // line it names where known (Refused); so is an engine that fails otherwise (Failed).
 enum class EngineCheck { Accepted, Refused, Failed };
 StartRequest engineCheckRequest(AppContext& app);
-EngineCheck engineCheckEnded(AppContext& app, ProcessStatus status, const std::string& errors);
+EngineCheck engineCheckEnded(AppContext& app, ProcessStatus status,
+                             const EngineErrorOutput& errors);
 
-// The box text for a refusal on the engine's standard error: the page field the named line
-// or argument comes from, then the engine's own words.
+// The box text for a refusal on the engine's standard error: the page field its error line
+// names (by the line and the input), then the engine's own words.
+std::string engineFaultInPageTerms(const RunParameters& parameters,
+                                   const EngineErrorOutput& engineErrors);
 std::string engineFaultInPageTerms(const RunParameters& parameters,
                                    const std::string& engineErrors);
 

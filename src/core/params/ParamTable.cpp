@@ -188,4 +188,12 @@ const std::vector<ParamItem>& paramItems() {
   return items;
 }
 
+const std::string& paramCaption(ControlLine control, int index) {
+  for (const ParamItem& item : paramItems()) {
+    if (item.control == control && item.index == index) return item.caption;
+  }
+  static const std::string none;
+  return none;
+}
+
 }  // namespace tabrix::params

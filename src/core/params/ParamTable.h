@@ -65,6 +65,8 @@ struct ParamItem {
 
 // Every item in parameter file order: row k is line k + 1.
 const std::vector<ParamItem>& paramItems();
+// The caption of the first item on a control line with that index (empty when none).
+const std::string& paramCaption(ControlLine control, int index);
 
 // Calls visit(item, member) for every item in file order, with the member as a std::string
 // or a std::int16_t, const when the state is.
