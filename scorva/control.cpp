@@ -26,13 +26,26 @@ const char* inputFieldWord(InputField field) {
   return "input";
 }
 
-InputError::InputError(InputField field, const std::string& file, int line, const std::string& what)
+namespace {
+
+// The input an InputError's file names.
+InputField fieldOfFile(const std::string& file) {
+  if (file.starts_with("data file")) return InputField::Data;
+  if (file == "argument --components") return InputField::Components;
+  if (file == "argument --min-eigenvalue") return InputField::MinEigenvalue;
+  if (file == "argument --json") return InputField::Json;
+  return InputField::Control;
+}
+
+}  // namespace
+
+InputError::InputError(const std::string& file, int line, const std::string& what)
     : std::runtime_error(file + ", line " + std::to_string(line) + ": " + what),
-      field_(field),
+      field_(fieldOfFile(file)),
       line_(line) {}
 
-InputError::InputError(InputField field, const std::string& file, const std::string& what)
-    : std::runtime_error(file + ": " + what), field_(field) {}
+InputError::InputError(const std::string& file, const std::string& what)
+    : std::runtime_error(file + ": " + what), field_(fieldOfFile(file)) {}
 
 namespace {
 
@@ -53,8 +66,7 @@ class LineSource {
   std::string next(const std::string& expected) {
     std::string line;
     if (!peek(line))
-      throw InputError(InputField::Control, kControlFileName, number_ + 1,
-                       "the file ends here; expected " + expected);
+      throw InputError(kControlFileName, number_ + 1, "the file ends here; expected " + expected);
     consume();
     return line;
   }
@@ -77,7 +89,7 @@ class LineSource {
   int number() const { return number_; }  // the line last handed out
 
   [[noreturn]] void fail(const std::string& what) const {
-    throw InputError(InputField::Control, kControlFileName, number_, what);
+    throw InputError(kControlFileName, number_, what);
   }
 
  private:
@@ -353,7 +365,7 @@ void applyComponents(const LineSource& src, const std::string& line, const Compo
 std::optional<int> componentsArgument(std::string_view text) {
   if (trim(text).empty()) return std::nullopt;
   auto v = componentCount(text);
-  if (!v) throw InputError(InputField::Components, "argument --components", componentsRule(text));
+  if (!v) throw InputError("argument --components", componentsRule(text));
   return v;
 }
 
@@ -362,7 +374,7 @@ std::optional<double> minEigenvalueArgument(std::string_view text) {
   auto v = parseNumber(text);
   if (!v)
     throw InputError(
-        InputField::MinEigenvalue, "argument --min-eigenvalue",
+        "argument --min-eigenvalue",
         "expected the minimum eigenvalue as a number, found " + quoted(std::string(trim(text))));
   return v;
 }
@@ -460,7 +472,7 @@ void readConditions(LineSource& src, Control& c) {
                       "; condition 1 is used.");
   }
   if (used > static_cast<int>(block.size()))
-    throw InputError(InputField::Control, kControlFileName, src.number() + 1,
+    throw InputError(kControlFileName, src.number() + 1,
                      "expected " + std::to_string(used) +
                          " condition lines (the number of "
                          "conditions), found " +
@@ -470,7 +482,7 @@ void readConditions(LineSource& src, Control& c) {
   for (std::size_t k = 0; k < block.size(); ++k) {
     const Condition& cd = block[k];
     if (cd.from < 1 || cd.to > c.stimuli || cd.from > cd.to)
-      throw InputError(InputField::Control, kControlFileName, condLine + static_cast<int>(k),
+      throw InputError(kControlFileName, condLine + static_cast<int>(k),
                        "condition " + quoted(cd.name) + " runs from stimulus " +
                            std::to_string(cd.from) + " to " + std::to_string(cd.to) +
                            "; expected 1 <= from <= to <= " + std::to_string(c.stimuli));

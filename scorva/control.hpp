@@ -19,11 +19,12 @@ enum class InputField { Control, Data, Components, MinEigenvalue, Json };
 // The field's word on the error line: control, data, components, min-eigenvalue, json.
 const char* inputFieldWord(InputField field);
 
-// A fault in one of the input files: which file, which line, what was expected.
+// A fault in one of the input files: which file (kControlFileName, "data file " and its
+// name, or "argument --" and the argument's name), which line, what was expected.
 class InputError : public std::runtime_error {
  public:
-  InputError(InputField field, const std::string& file, int line, const std::string& what);
-  InputError(InputField field, const std::string& file, const std::string& what);
+  InputError(const std::string& file, int line, const std::string& what);
+  InputError(const std::string& file, const std::string& what);
   InputField field() const { return field_; }
   int line() const { return line_; }  // 0: the fault has no line
 
