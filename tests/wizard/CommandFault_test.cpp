@@ -98,7 +98,7 @@ TEST(CommandFault, AFaultInANestedCommandPutsBackOnlyWhatItChanged) {
   EXPECT_EQ(w.app.st.vInTitle, "kept");
   EXPECT_EQ(w.app.st.vDataFileName, dataBefore);
   EXPECT_EQ(w.h.boxTexts(), (std::vector<std::string>{"The inner step failed.\ninner fault"}));
-  EXPECT_EQ(FileJournal::active(), nullptr);
+  EXPECT_EQ(w.app.journal(), nullptr);
 }
 
 }  // namespace

@@ -61,13 +61,13 @@ void AppContext::restore(Snapshot& before) {
 
 Outcome AppContext::guarded(std::string_view failure, const std::function<Outcome()>& body) {
   Snapshot before = snapshot();
-  FileJournal* outer = FileJournal::active();
+  FileJournal* const outer = journal_;
   FileJournal journal;
-  FileJournal::setActive(&journal);
+  journal_ = &journal;
   std::string reason;
   try {
     Outcome outcome = body();
-    FileJournal::setActive(outer);
+    journal_ = outer;
     journal.commitInto(outer);
     return outcome;
   } catch (const std::exception& e) {
@@ -75,7 +75,7 @@ Outcome AppContext::guarded(std::string_view failure, const std::function<Outcom
   } catch (...) {
     reason = "an unknown fault";
   }
-  FileJournal::setActive(outer);
+  journal_ = outer;
   journal.rollback();
   restore(before);
   std::string text = std::string(failure) + "\n" + reason;

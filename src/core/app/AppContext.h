@@ -17,6 +17,8 @@
 
 namespace tabrix {
 
+class FileJournal;
+
 // What the Data page's grid shows besides the ratings themselves.
 struct GridState {
   // False right after an import, true after a redraw (Transpose). Cells a short line did
@@ -85,6 +87,10 @@ class AppContext {
   // The program's own folder (ending with the separator).
   std::string programFolder();
 
+  // The journal of the command in progress, for the writers it runs; null outside a
+  // command.
+  FileJournal* journal() const { return journal_; }
+
   // Runs one command of the user's. A fault (an exception) inside it stops it: the state,
   // the forms, the grid and the files it wrote are put back as they were before it, a box
   // says `failure` and why, and the outcome is Failed. A command run inside another one
@@ -108,6 +114,7 @@ class AppContext {
 
  private:
   struct Snapshot;
+  FileJournal* journal_ = nullptr;
   Snapshot snapshot() const;
   void restore(Snapshot& before);
   Outcome guarded(std::string_view failure, const std::function<Outcome()>& body);

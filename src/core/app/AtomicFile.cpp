@@ -283,7 +283,8 @@ void PendingFile::discard() {
 }
 
 WriteResult writeFileAtomically(const std::string& path,
-                                const std::function<void(std::ostream&)>& writer) {
+                                const std::function<void(std::ostream&)>& writer,
+                                FileJournal* journal) {
   WriteResult result;
   if (path.empty()) {
     result.error = "no file name was given";
@@ -319,7 +320,7 @@ WriteResult writeFileAtomically(const std::string& path,
   }
 #endif
   // The command in progress may have to put the old file back.
-  if (FileJournal* journal = FileJournal::active()) journal->before(path);
+  if (journal) journal->before(path);
   if (!file.commit(&result.error)) return result;
   result.ok = true;
   return result;

@@ -17,8 +17,13 @@ struct WriteResult {
   std::string error;  // the reason, for a box naming the path
 };
 
+class FileJournal;
+
+// journal: the journal of the command the write belongs to, told before the target is
+// replaced so that a failed command can put the old file back; null outside a command.
 WriteResult writeFileAtomically(const std::string& path,
-                                const std::function<void(std::ostream&)>& writer);
+                                const std::function<void(std::ostream&)>& writer,
+                                FileJournal* journal = nullptr);
 
 // Reads a whole file; false (and why) when it cannot be read.
 bool readWholeFile(const std::string& path, std::string& bytes, std::string* error = nullptr);

@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-FileJournal* gActive = nullptr;
-
 #ifndef _WIN32
 // The whole content of an open file, read from its start.
 bool readDescriptor(int fd, std::string& bytes) {
@@ -38,14 +36,6 @@ bool readDescriptor(int fd, std::string& bytes) {
 #endif
 
 }  // namespace
-
-FileJournal* FileJournal::active() {
-  return gActive;
-}
-
-void FileJournal::setActive(FileJournal* journal) {
-  gActive = journal;
-}
 
 FileJournal::Entry::~Entry() {
 #ifndef _WIN32
@@ -99,9 +89,6 @@ void FileJournal::commitInto(FileJournal* outer) {
 }
 
 void FileJournal::rollback() {
-  // Putting a file back is no change of the command around this one.
-  FileJournal* const outer = active();
-  setActive(nullptr);
   std::error_code ignored;
   for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
     if (it->held) {
@@ -117,7 +104,6 @@ void FileJournal::rollback() {
     }
   }
   entries_.clear();
-  setActive(outer);
 }
 
 }  // namespace tabrix

@@ -24,13 +24,9 @@ class FileJournal {
   // A command inside another one ended well: its entries join the outer journal, which
   // keeps the older file where both hold one (null: commit).
   void commitInto(FileJournal* outer);
-  // The command failed: every reported file is as it was before the command.
+  // The command failed: every reported file is as it was before the command. Putting a
+  // file back is no change of a command around this one, so it is reported to none.
   void rollback();
-
-  // The journal of the command in progress, or null outside a command. The writers report
-  // to it; a command sets it for its run.
-  static FileJournal* active();
-  static void setActive(FileJournal* journal);
 
  private:
   struct Entry {

@@ -184,9 +184,10 @@ RunFileOutcome writeRunFile(AppContext& app) {
   app.st.Saved = r.saved;
   if (r.emptyThreshold) app.paramError("Theshold Correlation Coefficient must be specified");
   const std::string text = bytes.str();
-  const WriteResult w = writeFileAtomically(app.st.vRunFileName, [&](std::ostream& out) {
-    out.write(text.data(), std::streamsize(text.size()));
-  });
+  const WriteResult w = writeFileAtomically(
+      app.st.vRunFileName,
+      [&](std::ostream& out) { out.write(text.data(), std::streamsize(text.size())); },
+      app.journal());
   if (!w.ok) {
     app.msgBox("The control file " + app.st.vRunFileName + " could not be written: " + w.error,
                BoxStyle::Critical, "Tabrix Error");

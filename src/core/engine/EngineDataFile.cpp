@@ -107,8 +107,8 @@ WriteResult commitDataPage(AppContext& app) {
   AnalysisState& st = app.st;
   // The file first: when it cannot be written the page stays, and nothing of the next
   // page has changed.
-  WriteResult written =
-      writeFileAtomically(st.vDatFileName, [&](std::ostream& out) { writeEngineData(st, out); });
+  WriteResult written = writeFileAtomically(
+      st.vDatFileName, [&](std::ostream& out) { writeEngineData(st, out); }, app.journal());
   if (!written.ok) return written;
   const int stimuli = st.vTransposedSwitch ? st.rowCount : st.colCount;
   app.frmMain.conditions.setText("1");

@@ -59,7 +59,7 @@ Outcome writeAsking(AppContext& app, const std::string& path) {
       return Outcome::refused(text);
     }
   }
-  WriteResult written = writeOutFile(app.st, path);
+  WriteResult written = writeOutFile(app.st, path, app.journal());
   if (!written.ok) {
     std::string text = path + " could not be written." + "\n" + written.error;
     app.msgBox(text, BoxStyle::Critical, "Tabrix Error");

@@ -142,22 +142,25 @@ void writeParamFile(const AnalysisState& st, std::ostream& out) {
   });
 }
 
-WriteResult writeOutFile(const AnalysisState& st, const std::string& path) {
-  return writeFileAtomically(path, [&](std::ostream& out) { writeParamFile(st, out); });
+WriteResult writeOutFile(const AnalysisState& st, const std::string& path, FileJournal* journal) {
+  return writeFileAtomically(
+      path, [&](std::ostream& out) { writeParamFile(st, out); }, journal);
 }
 
 bool isReadOnlyFile(const std::string& path) {
   return isReadOnly(path);
 }
 
-DefaultParamSave writeDefaultParamFile(const AnalysisState& st, const std::string& path) {
+DefaultParamSave writeDefaultParamFile(const AnalysisState& st, const std::string& path,
+                                       FileJournal* journal) {
   DefaultParamSave result;
   std::ostringstream fresh;
   writeParamFile(st, fresh);
   const std::string bytes = std::move(fresh).str();
   auto writeNew = [&] {
     const WriteResult w = writeFileAtomically(
-        path, [&](std::ostream& out) { out.write(bytes.data(), std::streamsize(bytes.size())); });
+        path, [&](std::ostream& out) { out.write(bytes.data(), std::streamsize(bytes.size())); },
+        journal);
     result.kind = w.ok ? DefaultParamSave::Written : DefaultParamSave::Failed;
     result.error = w.error;
     return result;
@@ -178,9 +181,10 @@ DefaultParamSave writeDefaultParamFile(const AnalysisState& st, const std::strin
     return result;
   }
   const std::string keep = path + "~";
-  const WriteResult kept = writeFileAtomically(keep, [&](std::ostream& out) {
-    out.write(previous.data(), std::streamsize(previous.size()));
-  });
+  const WriteResult kept = writeFileAtomically(
+      keep,
+      [&](std::ostream& out) { out.write(previous.data(), std::streamsize(previous.size())); },
+      journal);
   if (!kept.ok) {
     result.error = "the file there could not be kept as " + keep + " (" + kept.error + ")";
     return result;

@@ -14,7 +14,8 @@ struct AnalysisState;
 
 void writeParamFile(const AnalysisState& st, std::ostream& out);
 // Writes the file whole, replacing the target atomically.
-WriteResult writeOutFile(const AnalysisState& st, const std::string& path);
+WriteResult writeOutFile(const AnalysisState& st, const std::string& path,
+                         FileJournal* journal = nullptr);
 
 // The default parameter file beside the data, written on every arrival at the Summary page.
 // An existing file that differs from the new bytes is kept as PATH~ (one generation) before
@@ -24,7 +25,8 @@ struct DefaultParamSave {
   bool keptPrevious = false;  // the previous file is now PATH~
   std::string error;          // for Failed: the reason, for a box naming the path
 };
-DefaultParamSave writeDefaultParamFile(const AnalysisState& st, const std::string& path);
+DefaultParamSave writeDefaultParamFile(const AnalysisState& st, const std::string& path,
+                                       FileJournal* journal = nullptr);
 
 // True when the file exists and may not be written: no write permission at all, or none
 // for this user.

@@ -174,7 +174,7 @@ Outcome summaryArrivalCheck(AppContext& app) {
   box.setText(buildSummary(app));
   box.select(0, 0);  // a selection of the previous text means nothing in the new one
   const std::string& path = app.st.vTbxFileName;
-  const DefaultParamSave saved = writeDefaultParamFile(app.st, path);
+  const DefaultParamSave saved = writeDefaultParamFile(app.st, path, app.journal());
   // The parameters stay on the page; the user learns that the file beside the data
   // was not saved rather than finding it missing later. A read-only one is left alone, and
   // the road goes on.
