@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The engine's own atomic writer. Tabrix has one of its own (src/core/app/AtomicFile): the
+// two programs share no code, so the copy is deliberate, and tests/agreement runs the same
+// cases on both.
 #pragma once
 
 #include <functional>

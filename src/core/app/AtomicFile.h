@@ -6,6 +6,8 @@
 // allows it the temporary file has no name at all until it is complete (a killed writer
 // leaves nothing); elsewhere it has a recognisable name, is locked while its writer lives,
 // and the next write into that folder removes it once its writer is gone.
+// The engine keeps a copy of its own (scorva/atomic_file): the two programs share no code, so
+// the copy is deliberate, and tests/agreement runs the same cases on both.
 #include <functional>
 #include <ostream>
 #include <string>
