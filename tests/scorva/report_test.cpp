@@ -452,7 +452,7 @@ TEST_F(EngineRun, RunBeyondTheMachinesMemoryIsRefused) {
   const std::string message =
       "the analysis of 4 observers by 5 stimuli needs about 30 MB of memory; 1.0 MB is "
       "available";
-  EXPECT_EQ(err_.str(), "scorva: " + message + "\n");
+  EXPECT_EQ(err_.str(), "scorva: " + message + "\nerror 0 limits " + message + "\n");
   EXPECT_EQ(report_.str(), "scorva: the analysis was not run.\nError: " + message + "\n");
   EXPECT_FALSE(fs::exists(dir_ / "COLOURS.sav"));
 }
