@@ -104,10 +104,11 @@ TEST_F(Engine, ADataFileThatIsNotARegularFileIsRefusedAtOnceInOneLine) {
           run(check ? std::vector<std::string>{"--check"} : std::vector<std::string>{});
       ASSERT_TRUE(r.exited()) << "ended by signal " << r.signal;
       EXPECT_EQ(r.status, 2);
-      // One line besides the progress line of the start.
+      // One line besides the progress line of the start, and the same fault's error line.
       std::string said = r.err;
       if (said.rfind("progress ", 0) == 0) said.erase(0, said.find('\n') + 1);
-      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << r.err;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << r.err;
+      EXPECT_NE(said.find("\nerror 0 data data file "), std::string::npos) << r.err;
       EXPECT_NE(r.err.find(std::string(c.kind) + ", not a regular file"), std::string::npos)
           << r.err;
     }
