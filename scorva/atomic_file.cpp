@@ -84,13 +84,15 @@ class DescriptorBuffer : public std::streambuf {
   char buf_[1 << 16];
 };
 
-// Runs write into fd; returns an error text, empty when every byte reached the file.
+// Runs write into fd; returns an error text, empty when every byte reached the file, and
+// sets error to the system's error number of a failed write.
 std::string writeInto(int fd, const std::string& shownName,
-                      const std::function<void(std::ostream&)>& write) {
+                      const std::function<void(std::ostream&)>& write, int& error) {
   DescriptorBuffer buffer(fd);
   std::ostream out(&buffer);
   write(out);
   const bool drained = buffer.finish();
+  error = buffer.error();
   if (!out || !drained) return "cannot write " + shownName + " (" + errorText(buffer.error()) + ")";
   return {};
 }
@@ -148,6 +150,7 @@ std::string StagedFile::write(const std::string& path,
                               const std::function<void(std::ostream&)>& write) {
   discard();
   path_ = path;
+  error_ = 0;
   removeStaleTemporaries(folderOf(path));
 #ifdef O_TMPFILE
   // The unnamed file can be named later only through /proc.
@@ -157,7 +160,7 @@ std::string StagedFile::write(const std::string& path,
       fd_ = fd;
       std::string failure;
       try {
-        failure = writeInto(fd, path, write);
+        failure = writeInto(fd, path, write, error_);
       } catch (...) {
         discard();
         throw;
@@ -170,19 +173,23 @@ std::string StagedFile::write(const std::string& path,
   temp_ = temporaryNameFor(path, static_cast<long>(::getpid()));
   const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
-    const std::string failure = "cannot create " + temp_ + " (" + errorText(errno) + ")";
+    error_ = errno;
+    const std::string failure = "cannot create " + temp_ + " (" + errorText(error_) + ")";
     temp_.clear();
     return failure;
   }
   std::string failure;
   try {
-    failure = writeInto(fd, temp_, write);
+    failure = writeInto(fd, temp_, write, error_);
   } catch (...) {
     ::close(fd);
     discard();
     throw;
   }
-  if (::close(fd) != 0 && failure.empty()) failure = "cannot close " + temp_;
+  if (::close(fd) != 0 && failure.empty()) {
+    error_ = errno;
+    failure = "cannot close " + temp_;
+  }
   if (!failure.empty()) discard();
   return failure;
 }
@@ -200,19 +207,26 @@ std::string StagedFile::commit() {
       linked = ::linkat(AT_FDCWD, procName.c_str(), AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW);
     }
     if (linked != 0) {
-      failure = "cannot name " + path_ + " (" + errorText(errno) + ")";
+      error_ = errno;
+      failure = "cannot name " + path_ + " (" + errorText(error_) + ")";
       temp_.clear();
       discard();
       return failure;
     }
   }
   if (temp_.empty()) return "nothing was written for " + path_;
-  if (std::rename(temp_.c_str(), path_.c_str()) != 0)
-    failure = "cannot rename " + temp_ + " to " + path_ + " (" + errorText(errno) + ")";
-  else
+  if (std::rename(temp_.c_str(), path_.c_str()) != 0) {
+    error_ = errno;
+    failure = "cannot rename " + temp_ + " to " + path_ + " (" + errorText(error_) + ")";
+  } else {
     temp_.clear();
+  }
   discard();
   return failure;
+}
+
+bool StagedFile::failedForRoom() const {
+  return error_ == ENOSPC || error_ == EFBIG || error_ == EDQUOT;
 }
 
 std::string writeFileAtomically(const std::string& path,

@@ -36,9 +36,13 @@ class StagedFile {
   std::string commit();
   // Drops what was written.
   void discard();
+  // Whether the last write or commit failed for want of room: the disk or the quota full,
+  // or the file larger than the process may write.
+  bool failedForRoom() const;
 
  private:
   std::string path_;
+  int error_ = 0;     // the system's error number of the last failure, 0 for none
   int fd_ = -1;       // the unnamed file, held until it is named
   std::string temp_;  // the fallback's named temporary file
 };

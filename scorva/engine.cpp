@@ -164,10 +164,28 @@ std::string parseArguments(int argc, const char* const* argv, RunOptions& option
 
 namespace {
 
+// A fault said for a person (`scorva: ` and the message) and for the front-end, beside the
+// progress lines: error LINE FIELD TEXT, the message on one line.
+void sayFault(std::ostream& err, const std::string& what, int line, const char* field) {
+  err << "scorva: " << what << '\n';
+  std::string text = what;
+  for (char& ch : text)
+    if (ch == '\r' || ch == '\n') ch = ' ';
+  err << "error " << line << ' ' << field << ' ' << text << '\n';
+}
+
+// An output file that was not written; its field says why: `disk` when there was no room
+// for it (the disk or the quota full, or the file larger than the engine may write),
+// `output` for any other reason.
+void sayNotWritten(std::ostream& err, const std::string& what, bool noRoom) {
+  sayFault(err, what, 0, noRoom ? "disk" : "output");
+}
+
 // A report cut short: nothing of the run is named, and the status says the report is not
-// whole.
+// whole. The report is the engine's standard output, whose failure has no reason to tell;
+// a full disk is the usual one.
 int reportLost(std::ostream& err) {
-  err << "scorva: the report could not be written (the disk may be full)\n";
+  sayNotWritten(err, "the report could not be written (the disk may be full)", true);
   return 1;
 }
 
@@ -175,12 +193,7 @@ int reportLost(std::ostream& err) {
 // run only checks, as the report's two lines.
 int refuse(std::ostream& report, std::ostream& err, const RunOptions& options,
            const std::string& what, int line, const char* field) {
-  err << "scorva: " << what << '\n';
-  // The same fault for the front-end, beside the progress lines: error LINE FIELD TEXT.
-  std::string text = what;
-  for (char& ch : text)
-    if (ch == '\r' || ch == '\n') ch = ' ';
-  err << "error " << line << ' ' << field << ' ' << text << '\n';
+  sayFault(err, what, line, field);
   if (options.checkOnly) return 2;
   report << "scorva: the analysis was not run.\n"
          << "Error: " << what << '\n';
@@ -294,7 +307,7 @@ bool anyDisplaySaved(const Control& c) {
 // The report's closing lines on the saved-output file, once its writer is done; 1 when it
 // was not written.
 int endSavedOutput(std::ostream& report, std::ostream& err, const Control& c, bool anySaved,
-                   std::thread& writer, const std::string& failure) {
+                   std::thread& writer, const std::string& failure, const StagedFile& file) {
   if (c.savedName.empty()) return 0;
   if (!anySaved) {
     report << "\n"
@@ -314,13 +327,14 @@ int endSavedOutput(std::ostream& report, std::ostream& err, const Control& c, bo
   }
   report << "Error: the saved-output file " << c.savedName << " was not written: " << failure
          << '\n';
-  err << "scorva: the saved-output file " << c.savedName << " was not written: " << failure << '\n';
+  sayNotWritten(err, "the saved-output file " + c.savedName + " was not written: " + failure,
+                file.failedForRoom());
   return 1;
 }
 
 // The report's closing line on a results file that was not written; 1 then.
 int endResultsFile(std::ostream& report, std::ostream& err, const RunOptions& options,
-                   std::thread& writer, const std::string& failure) {
+                   std::thread& writer, const std::string& failure, const StagedFile& file) {
   if (options.jsonPath.empty()) return 0;
   if (writer.joinable()) writer.join();
   if (failure.empty()) return 0;
@@ -328,7 +342,8 @@ int endResultsFile(std::ostream& report, std::ostream& err, const RunOptions& op
          << std::string(80, '=') << "\n"
          << "Error: the results file " << options.jsonPath << " was not written: " << failure
          << '\n';
-  err << "scorva: the results file " << options.jsonPath << " was not written: " << failure << '\n';
+  sayNotWritten(err, "the results file " + options.jsonPath + " was not written: " + failure,
+                file.failedForRoom());
   return 1;
 }
 
@@ -406,15 +421,18 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
   waitFor(savedWriter, saved, "saving");
   waitFor(jsonWriter, results, "results");
   progress.stage("report", outputDone(need.reportBytes));
-  int status = endSavedOutput(report, err, c, anySaved, savedWriter, savedFailure);
-  status = std::max(status, endResultsFile(report, err, options, jsonWriter, jsonFailure));
+  int status = endSavedOutput(report, err, c, anySaved, savedWriter, savedFailure, savedFile);
+  status =
+      std::max(status, endResultsFile(report, err, options, jsonWriter, jsonFailure, jsonFile));
   report.flush();
   // A report lost to a full disk must not look like a finished analysis.
   if (!report) return reportLost(err);
   if (status != 0) return status;
   const auto name = [&err](StagedFile& file, const char* what) {
     const std::string failure = file.commit();
-    if (!failure.empty()) err << "scorva: the " << what << " was not written: " << failure << '\n';
+    if (!failure.empty())
+      sayNotWritten(err, std::string("the ") + what + " was not written: " + failure,
+                    file.failedForRoom());
     return failure.empty();
   };
   if (!options.jsonPath.empty() && !name(jsonFile, "results file")) return 1;

@@ -192,8 +192,19 @@ TEST_F(RunFixture, TheRunsFilesReplaceTheEarlierOnesOnlyWhenTheEngineSaysTheyAre
       {"not written whole", exited(1), "scorva: the saved-output file RATE.sav was not written\n",
        false, "The statistics engine reported a failure: it ended with status 1."},
       {"the disk full", exited(1),
-       "scorva: the report could not be written (the disk may be full)\n", false,
-       "The disk is full"},
+       "scorva: the report could not be written (the disk may be full)\n"
+       "error 0 disk the report could not be written (the disk may be full)\n",
+       false, "The disk is full"},
+      {"no room for the results file", exited(1),
+       "scorva: the results file RATE.json was not written: cannot write (File too large)\n"
+       "error 0 disk the results file RATE.json was not written: cannot write (File too large)\n"
+       "error 0 output the saved-output file RATE.sav was not written: cannot name it\n",
+       false, "The disk is full"},
+      // The error line's field decides, not the words for a person.
+      {"another output fault", exited(1),
+       "scorva: the results file RATE.json was not written: No space left on device\n"
+       "error 0 output the results file RATE.json was not written: No space left\n",
+       false, "The statistics engine reported a failure: it ended with status 1."},
       {"an unknown status", exited(3), "", false, "The statistics engine reported"},
       {"done", exited(0), "", true, nullptr},
   };

@@ -234,6 +234,8 @@ TEST_F(Engine, TheStatusSaysWhetherTheFilesAreWholeAndTheyAreNamedTogether) {
     }
     if (c.reportToFull) {
       EXPECT_NE(r.err.find("report could not be written"), std::string::npos);
+      EXPECT_NE(r.err.find("\nerror 0 disk the report could not be written"), std::string::npos)
+          << r.err;
     }
     EXPECT_FALSE(anyTemporary(dir.path()));
   }

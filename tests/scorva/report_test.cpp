@@ -87,6 +87,9 @@ TEST_F(EngineRun, SavedOutputIsWrittenWholeOrNotAtAll) {
   EXPECT_NE(report_.str().find("Error: the saved-output file COLOURS.sav was not written"),
             std::string::npos);
   EXPECT_NE(err_.str().find("COLOURS.sav was not written"), std::string::npos);
+  EXPECT_NE(err_.str().find("\nerror 0 disk the saved-output file COLOURS.sav was not written: "),
+            std::string::npos)
+      << err_.str();
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++entries;
   EXPECT_EQ(entries, 2);  // the data file and the earlier saved output

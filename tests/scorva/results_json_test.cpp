@@ -336,6 +336,10 @@ TEST_F(ResultsJson, WrittenWholeOrNotAtAll) {
     EXPECT_EQ(run(slurp(fs::path(SCORVA_TEST_DATA) / "colours.run")), 1);
   }
   EXPECT_NE(err_.str().find("results.json was not written"), std::string::npos) << err_.str();
+  // For the front-end: no room for it.
+  EXPECT_NE(err_.str().find("\nerror 0 disk the results file results.json was not written: "),
+            std::string::npos)
+      << err_.str();
   EXPECT_EQ(slurp(dir_ / "results.json"), "earlier\n");
   for (const auto& e : fs::directory_iterator(dir_))
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();

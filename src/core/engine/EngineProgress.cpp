@@ -75,6 +75,7 @@ EngineErrorOutput::EngineErrorOutput(std::string_view all) {
 std::optional<EngineProgress> EngineErrorOutput::add(std::string_view line) {
   if (isProgressLine(line)) return parseProgressLine(line);
   if (std::optional<EngineFault> fault = parseErrorLine(line)) {
+    if (fields_.size() < 64) fields_.push_back(fault->field);
     fault_ = std::move(fault);
     return std::nullopt;
   }
@@ -82,6 +83,12 @@ std::optional<EngineProgress> EngineErrorOutput::add(std::string_view line) {
   text_ += '\n';
   if (text_.size() > 2 * kKeptErrorBytes) text_.erase(0, text_.size() - kKeptErrorBytes);
   return std::nullopt;
+}
+
+bool EngineErrorOutput::named(std::string_view field) const {
+  for (const std::string& f : fields_)
+    if (f == field) return true;
+  return false;
 }
 
 }  // namespace tabrix

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tabrix {
 
@@ -23,7 +24,9 @@ bool isProgressLine(std::string_view line);
 std::optional<EngineProgress> parseProgressLine(std::string_view line);
 
 // The fault an error line names: the line of the input at fault (0: none), the input
-// ("control", "data", "components", "min-eigenvalue", "json", "limits") and the message.
+// ("control", "data", "components", "min-eigenvalue", "json", "limits"; for an output file
+// that was not written "disk" when there was no room for it, "output" otherwise) and the
+// message.
 struct EngineFault {
   int line = 0;
   std::string field;
@@ -45,10 +48,13 @@ class EngineErrorOutput {
   const std::string& text() const { return text_; }
   // The last error line's fault, if any.
   const std::optional<EngineFault>& fault() const { return fault_; }
+  // Whether any error line named the field.
+  bool named(std::string_view field) const;
 
  private:
   std::string text_;
   std::optional<EngineFault> fault_;
+  std::vector<std::string> fields_;  // every error line's field, in order
 };
 
 }  // namespace tabrix

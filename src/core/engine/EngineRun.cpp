@@ -201,11 +201,9 @@ constexpr int kEngineDone = 0;
 constexpr int kEngineNotWritten = 1;
 constexpr int kEngineRefused = 2;
 
-// True when the engine's words, or the folder, say that its disk is full.
-bool diskFull(const std::string& errors, const std::string& folder) {
-  for (const char* said :
-       {"disk may be full", "No space left on device", "File too large", "Disk quota exceeded"})
-    if (errors.find(said) != std::string::npos) return true;
+// True when the engine's error lines, or the folder, say that its disk is full.
+bool diskFull(const EngineErrorOutput& errors, const std::string& folder) {
+  if (errors.named("disk")) return true;
   std::error_code ec;
   const fs::space_info space = fs::space(folder.empty() ? fs::path(".") : fs::path(folder), ec);
   return !ec && space.available < (64u << 10);
@@ -406,8 +404,7 @@ void engineEnded(const JobPtr& job, ProcessStatus status) {
   const std::string tailLines = tail.empty() ? std::string() : "\r" + tail;
   if (!whole) {
     job->putBackEarlierFiles();
-    if (endedByItself && status.code == kEngineNotWritten &&
-        diskFull(job->errors.text(), job->folder)) {
+    if (endedByItself && status.code == kEngineNotWritten && diskFull(job->errors, job->folder)) {
       app.msgBox(
           "The disk is full: the report, the results file and the saved output of the "
           "run could not be written whole.\rThe earlier files were kept as they were." +
