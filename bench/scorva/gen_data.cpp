@@ -4,14 +4,16 @@
 // Ratings 1..10: a stimulus effect, an observer's own offset and spread, and noise. One
 // observer in a hundred is careless (a tenth of the ratings missing), one in two hundred
 // gives one rating to everything, and one stimulus in a hundred lacks a tenth of its
-// ratings, so that each removal rule has work and the rest is complete. All nineteen
-// displays are on and the savable ones are saved too, unless FLAGS gives the nineteen
-// display flags (blank, 1 or 2; for example "2212111122221111111" is the default).
+// ratings, so that each removal rule has work and the rest is complete. Every display of
+// the engine's catalogue is on and the savable ones are saved too, unless FLAGS gives a flag
+// for each display (blank, 1 or 2; the default is "2212111122221111111").
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "displays/catalogue.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 4 && argc != 5) {
@@ -21,8 +23,11 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   const int observers = std::atoi(argv[2]);
   const int stimuli = std::atoi(argv[3]);
-  const std::string flags = argc == 5 ? argv[4] : "2212111122221111111";
-  if (flags.size() != 19) return 2;
+  std::string flags;
+  for (const scorva::displays::Display& d : scorva::displays::kDisplays)
+    flags += d.savable ? '2' : '1';
+  if (argc == 5) flags = argv[4];
+  if (flags.size() != scorva::displays::kDisplays.size()) return 2;
   if (observers < 1 || stimuli < 1 || observers > 99999 || stimuli > 99999) return 2;
 
   std::mt19937_64 rng(20240611);

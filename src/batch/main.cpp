@@ -91,7 +91,7 @@ std::optional<Options> parse(const std::vector<std::string>& args) {
   bool haveData = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](const char* flag) -> std::optional<std::string> {
+    auto argumentAfter = [&](const char* flag) -> std::optional<std::string> {
       if (i + 1 >= args.size()) {
         err(std::string(flag) + " needs a value");
         return std::nullopt;
@@ -105,16 +105,16 @@ std::optional<Options> parse(const std::vector<std::string>& args) {
       o.version = true;
       return o;
     } else if (a == "--missing") {
-      auto v = value("--missing");
+      auto v = argumentAfter("--missing");
       if (!v) return std::nullopt;
       o.missing = *v;
       o.haveMissing = true;
     } else if (a == "--sheet") {
-      auto v = value("--sheet");
+      auto v = argumentAfter("--sheet");
       if (!v) return std::nullopt;
       o.sheet = *v;
     } else if (a == "--params") {
-      auto v = value("--params");
+      auto v = argumentAfter("--params");
       if (!v) return std::nullopt;
       o.params = *v;
     } else if (a == "--transpose") {
@@ -126,7 +126,7 @@ std::optional<Options> parse(const std::vector<std::string>& args) {
     } else if (a == "--run") {
       o.run = true;
     } else if (a == "--html") {
-      auto v = value("--html");
+      auto v = argumentAfter("--html");
       if (!v) return std::nullopt;
       o.html = *v;
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <sstream>
 
+#include "app/Displays.h"
 #include "engine/ControlFile.h"
 #include "root/MainLogic.h"
 #include "support/FakeHost.h"
@@ -271,11 +272,11 @@ TEST(ControlFile, FlagsAndSavedOutput) {
   const Case cases[] = {
       {[](FieldRegistry&) {}, "1111111 1111      1", false},
       {[](FieldRegistry& p) {
-         for (int k = 1; k <= 19; ++k) p["outdis" + std::to_string(k)].setCheck(0);
+         for (int k = 1; k <= kDisplayCount; ++k) p["outdis" + std::to_string(k)].setCheck(0);
        },
        "                   ", false},
       {[](FieldRegistry& p) {
-         for (int k = 1; k <= 19; ++k) {
+         for (int k = 1; k <= kDisplayCount; ++k) {
            p["outdis" + std::to_string(k)].setCheck(1);
            p["outsav" + std::to_string(k)].setCheck(1);  // read for 1, 2, 4, 9-12 only
          }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/AnalysisState.h"
+#include "app/Displays.h"
 #include "paramfile/ParamFile.h"
 #include "support/Faults.h"
 #include "support/TestFiles.h"
@@ -45,7 +46,8 @@ AnalysisState fullState() {
   s.vExOb[0] = "7";
   s.vExOb[1] = "12";
   s.vExStim[0] = "3";
-  for (int k = 1; k <= 19; ++k) s.vOutDis[k - 1] = (k == 8 || (k >= 13 && k <= 18)) ? 0 : 1;
+  for (int k = 1; k <= kDisplayCount; ++k)
+    s.vOutDis[k - 1] = static_cast<std::int16_t>(displayDefault(k));
   s.vOutSav[3] = 1;
   s.vOutSav[13] = 2;
   s.vScatterThresh = ".9";

@@ -82,7 +82,7 @@ TEST(GetParameters, StopsAtTheFirstFailingConversion) {
         st.vOutMis != "old",     st.vOut[0] != "old",    st.vNumConditions != 99,
         st.vCon[4].to != "old",  st.vRem1 != 99,         st.vRem2 != 99,
         st.vRem3 != "old",       st.vRem4 != 99,         st.vExOb[0] != "old",
-        st.vExStim[0] != "old",  st.vOutSav[18] != 2,    st.vScatterThresh != "old",
+        st.vExStim[0] != "old",  st.vOutSav.back() != 2, st.vScatterThresh != "old",
         st.vComponents != "old", st.vEigenvalue != "old"};
     for (int pair = 1; pair <= 17; ++pair) {
       EXPECT_EQ(copied[pair - 1], pair <= c.pairsCopied) << "pair " << pair;

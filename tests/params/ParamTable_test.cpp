@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "app/Displays.h"
 #include "params/ParamRules.h"
 #include "params/ParamTable.h"
 #include "params/ParamsTestSupport.h"
@@ -18,7 +19,8 @@ using params::paramItems;
 
 TEST(ParamTable, OneRowPerLineEachWithAFieldAndAMemberOfItsOwn) {
   test::ParamsPage p;
-  ASSERT_EQ(paramItems().size(), 100u);  // the parameter file's length
+  // The parameter file's length: 59 lines, two a display, the threshold and the PCA options.
+  ASSERT_EQ(paramItems().size(), std::size_t(59 + 2 * kDisplayCount + 3));
   std::set<const PageField*> fields;
   std::set<const void*> members;
   int line = 0;
