@@ -7,6 +7,10 @@
         <source>Tabrix Error</source>
         <translation>Tabrix-Fehler</translation>
     </message>
+    <message>
+        <source>an unknown fault</source>
+        <translation>ein unbekannter Fehler</translation>
+    </message>
 </context>
 <context>
     <name>Data</name>
@@ -226,6 +230,102 @@
         <source>it is damaged (its part %1 cannot be read: %2).</source>
         <translation>Sie ist beschädigt (ihr Teil %1 kann nicht gelesen werden: %2).</translation>
     </message>
+    <message>
+        <source>Open Data File for Analysis</source>
+        <translation>Datendatei zur Analyse öffnen</translation>
+    </message>
+    <message>
+        <source>a file named %1 already exists there</source>
+        <translation>dort gibt es bereits eine Datei namens %1</translation>
+    </message>
+    <message>
+        <source>Your file %1 could not be renamed to %2 in %3: %4.  Nothing was loaded.</source>
+        <translation>Ihre Datei %1 konnte in %3 nicht in %2 umbenannt werden: %4.  Es wurde nichts geladen.</translation>
+    </message>
+    <message>
+        <source>its folder</source>
+        <translation>ihrem Ordner</translation>
+    </message>
+    <message>
+        <source>Open a Data File</source>
+        <translation>Öffnen Sie eine Datendatei</translation>
+    </message>
+    <message>
+        <source>The missing value could not be changed.</source>
+        <translation>Der fehlende Wert konnte nicht geändert werden.</translation>
+    </message>
+    <message>
+        <source>The selection could not be copied.</source>
+        <translation>Die Auswahl konnte nicht kopiert werden.</translation>
+    </message>
+    <message>
+        <source>The selection could not be printed.</source>
+        <translation>Die Auswahl konnte nicht gedruckt werden.</translation>
+    </message>
+    <message>
+        <source>The printer could not be set up.</source>
+        <translation>Der Drucker konnte nicht eingerichtet werden.</translation>
+    </message>
+    <message>
+        <source>The data file could not be opened.</source>
+        <translation>Die Datendatei konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Choose a Sheet</source>
+        <translation>Tabellenblatt wählen</translation>
+    </message>
+    <message>
+        <source>The workbook %1 holds several sheets. Which one holds the ratings?</source>
+        <translation>Die Arbeitsmappe %1 enthält mehrere Tabellenblätter. Welches enthält die Bewertungen?</translation>
+    </message>
+    <message>
+        <source>Scorva limits file names to the 8.3 file naming convention.  </source>
+        <translation>Scorva erlaubt nur Dateinamen im 8.3-Format.  </translation>
+    </message>
+    <message>
+        <source>Would you like me to truncate your file name for you? </source>
+        <translation>Soll ich Ihren Dateinamen für Sie kürzen? </translation>
+    </message>
+    <message>
+        <source>File Name Error</source>
+        <translation>Fehler im Dateinamen</translation>
+    </message>
+    <message>
+        <source>Your file was renamed %1</source>
+        <translation>Ihre Datei wurde in %1 umbenannt</translation>
+    </message>
+    <message>
+        <source>To Do</source>
+        <translation>Zu tun</translation>
+    </message>
+    <message>
+        <source>Scorva does not allow spaces in paths or filenames </source>
+        <translation>Scorva erlaubt keine Leerzeichen in Pfaden und Dateinamen, </translation>
+    </message>
+    <message>
+        <source>due to DOS limitations when it was originally written.  </source>
+        <translation>eine Einschränkung aus seiner Entstehungszeit unter DOS.  </translation>
+    </message>
+    <message>
+        <source>Please rename or move your file accordingly.</source>
+        <translation>Bitte benennen Sie Ihre Datei um oder verschieben Sie sie.</translation>
+    </message>
+    <message>
+        <source>Spaces Not Allowed Error</source>
+        <translation>Leerzeichen nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>The grid could not be transposed.</source>
+        <translation>Die Tabelle konnte nicht transponiert werden.</translation>
+    </message>
+    <message>
+        <source>observer %1</source>
+        <translation>Beobachter %1</translation>
+    </message>
+    <message>
+        <source>Printed by Tabrix from %1 on %2 at %3</source>
+        <translation>Gedruckt von Tabrix aus %1 am %2 um %3</translation>
+    </message>
 </context>
 <context>
     <name>Displays</name>
@@ -304,6 +404,89 @@
     <message>
         <source>Analysis by Observers</source>
         <translation>Analyse nach Beobachtern</translation>
+    </message>
+</context>
+<context>
+    <name>Engine</name>
+    <message>
+        <source>The control file %1 could not be written: %2</source>
+        <translation>Die Steuerdatei %1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>The path of the data file holds a line break, which the control file cannot carry.<byte value="xd"/>Please rename or move your file accordingly.</source>
+        <translation>Der Pfad der Datendatei enthält einen Zeilenumbruch, den die Steuerdatei nicht aufnehmen kann.<byte value="xd"/>Bitte benennen Sie Ihre Datei um oder verschieben Sie sie.</translation>
+    </message>
+    <message>
+        <source>The analysis was not run.</source>
+        <translation>Die Analyse wurde nicht ausgeführt.</translation>
+    </message>
+    <message>
+        <source>The report %1 cannot be read: %2.</source>
+        <translation>Der Bericht %1 kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>WordPad Display Error</source>
+        <translation>Fehler bei der Anzeige des Berichts</translation>
+    </message>
+    <message>
+        <source>%1 already exists.<byte value="xd"/>Would you like me to delete this file for you? </source>
+        <translation>%1 gibt es bereits.<byte value="xd"/>Soll ich diese Datei für Sie löschen? </translation>
+    </message>
+    <message>
+        <source>File Exists Error</source>
+        <translation>Datei vorhanden</translation>
+    </message>
+    <message>
+        <source>The engine&apos;s run could not be finished.</source>
+        <translation>Der Lauf des Statistikprogramms konnte nicht abgeschlossen werden.</translation>
+    </message>
+    <message>
+        <source>The statistics engine could not be started.<byte value="xd"/>It was looked for at %1</source>
+        <translation>Das Statistikprogramm konnte nicht gestartet werden.<byte value="xd"/>Es wurde hier gesucht: %1</translation>
+    </message>
+    <message>
+        <source>The analysis was cancelled.</source>
+        <translation>Die Analyse wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The report %1 cannot be written: %2.</source>
+        <translation>Der Bericht %1 kann nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>The report %1 could not be written: %2.</source>
+        <translation>Der Bericht %1 konnte nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>The disk is full: the report, the results file and the saved output of the run could not be written whole.<byte value="xd"/>The earlier files were kept as they were.</source>
+        <translation>Der Datenträger ist voll: Der Bericht, die Ergebnisdatei und die gespeicherte Ausgabe des Laufs konnten nicht vollständig geschrieben werden.<byte value="xd"/>Die früheren Dateien blieben erhalten.</translation>
+    </message>
+    <message>
+        <source>The statistics engine reported a failure: it ended with status %1. Its report was discarded, and the earlier files were kept.</source>
+        <translation>Das Statistikprogramm meldete einen Fehler: Es endete mit Status %1. Sein Bericht wurde verworfen, die früheren Dateien blieben erhalten.</translation>
+    </message>
+    <message>
+        <source>The statistics engine reported a failure: it stopped abnormally, and its report was discarded.</source>
+        <translation>Das Statistikprogramm meldete einen Fehler: Es brach ab, und sein Bericht wurde verworfen.</translation>
+    </message>
+    <message>
+        <source>The statistics engine reported a failure: it ended with status %1.</source>
+        <translation>Das Statistikprogramm meldete einen Fehler: Es endete mit Status %1.</translation>
+    </message>
+    <message>
+        <source>You will have to delete %1 in order to continue.</source>
+        <translation>Sie müssen %1 löschen, um fortzufahren.</translation>
+    </message>
+    <message>
+        <source>The control file %1 could not be opened.</source>
+        <translation>Die Steuerdatei %1 konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>The engine could not be run.</source>
+        <translation>Das Statistikprogramm konnte nicht ausgeführt werden.</translation>
+    </message>
+    <message>
+        <source>The control file could not be made.</source>
+        <translation>Die Steuerdatei konnte nicht erstellt werden.</translation>
     </message>
 </context>
 <context>
@@ -395,6 +578,62 @@
     <message>
         <source>A parameter file holds no ratings: open the data file of %1 first, then its parameters with File &gt; Open.</source>
         <translation>Eine Parameterdatei enthält keine Bewertungen: Öffnen Sie zuerst die Datendatei zu %1 und dann ihre Parameter mit Datei &gt; Öffnen.</translation>
+    </message>
+    <message>
+        <source>Tabrix File(*.tbx)|*.tbx</source>
+        <translation>Tabrix-Datei(*.tbx)|*.tbx</translation>
+    </message>
+    <message>
+        <source>Tabrix File(*.tbx)|*.tbx|All Files(*.*)|*.*</source>
+        <translation>Tabrix-Datei(*.tbx)|*.tbx|Alle Dateien(*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 gibt es bereits.
+Möchten Sie die Datei ersetzen?</translation>
+    </message>
+    <message>
+        <source>File already exists</source>
+        <translation>Datei vorhanden</translation>
+    </message>
+    <message>
+        <source>%1 could not be written.</source>
+        <translation>%1 konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>File New could not be completed.</source>
+        <translation>„Neu“ konnte nicht abgeschlossen werden.</translation>
+    </message>
+    <message>
+        <source>The parameter file could not be opened.</source>
+        <translation>Die Parameterdatei konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>The parameter file %1 was not opened: %2
+The page was left as it was.</source>
+        <translation>Die Parameterdatei %1 wurde nicht geöffnet: %2
+Die Seite blieb unverändert.</translation>
+    </message>
+    <message>
+        <source>The parameter file %1 could not be read.</source>
+        <translation>Die Parameterdatei %1 konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The parameter file could not be saved.</source>
+        <translation>Die Parameterdatei konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Tabrix could not be closed.</source>
+        <translation>Tabrix konnte nicht beendet werden.</translation>
     </message>
 </context>
 <context>
@@ -833,6 +1072,85 @@
     </message>
 </context>
 <context>
+    <name>Params</name>
+    <message>
+        <source>Theshold Correlation Coefficient must be specified</source>
+        <translation>Die Korrelationsschwelle muss angegeben werden</translation>
+    </message>
+    <message>
+        <source># of responses can only contain an integer value</source>
+        <translation>Die Anzahl der Antwortstufen darf nur eine ganze Zahl sein</translation>
+    </message>
+    <message>
+        <source># of responses must be within the range of 5 - 10</source>
+        <translation>Die Anzahl der Antwortstufen muss zwischen 5 und 10 liegen</translation>
+    </message>
+    <message>
+        <source>The example could not be filled in.</source>
+        <translation>Das Beispiel konnte nicht eingetragen werden.</translation>
+    </message>
+    <message>
+        <source>The parameters could not be cleared.</source>
+        <translation>Die Parameter konnten nicht geleert werden.</translation>
+    </message>
+    <message>
+        <source>The PCA options could not be shown.</source>
+        <translation>Die PCA-Optionen konnten nicht angezeigt werden.</translation>
+    </message>
+    <message>
+        <source>Input scale values must be delimited</source>
+        <translation>Die Werte der Eingabeskala müssen angegeben werden</translation>
+    </message>
+    <message>
+        <source>Output scale values must be delimited</source>
+        <translation>Die Werte der Ausgabeskala müssen angegeben werden</translation>
+    </message>
+    <message>
+        <source>Missing Value for the input scale must be specified</source>
+        <translation>Der fehlende Wert der Eingabeskala muss angegeben werden</translation>
+    </message>
+    <message>
+        <source>Missing Value for the output scale must be specified</source>
+        <translation>Der fehlende Wert der Ausgabeskala muss angegeben werden</translation>
+    </message>
+    <message>
+        <source># of responses must contain an integer value</source>
+        <translation>Die Anzahl der Antwortstufen muss eine ganze Zahl sein</translation>
+    </message>
+    <message>
+        <source># of Conditions must be specified</source>
+        <translation>Die Anzahl der Bedingungen muss angegeben werden</translation>
+    </message>
+    <message>
+        <source>Condition %1 name must be specified</source>
+        <translation>Der Name von Bedingung %1 muss angegeben werden</translation>
+    </message>
+    <message>
+        <source>Condition %1 From must be specified</source>
+        <translation>„Von“ von Bedingung %1 muss angegeben werden</translation>
+    </message>
+    <message>
+        <source>Condition %1 To must be specified</source>
+        <translation>„Bis“ von Bedingung %1 muss angegeben werden</translation>
+    </message>
+    <message>
+        <source># missing to remove observer must be specified</source>
+        <translation>„Fehlwerte für Beobachterausschluss“ muss angegeben werden</translation>
+    </message>
+    <message>
+        <source># missing to remove stimulus must be specified</source>
+        <translation>„Fehlwerte für Stimulusausschluss“ muss angegeben werden</translation>
+    </message>
+    <message>
+        <source>Poor correlation with group must be specified</source>
+        <translation>„Geringe Korrelation mit der Gruppe“ muss angegeben werden</translation>
+    </message>
+    <message>
+        <source>Poor range of ratings must be specified</source>
+        <translation>„Geringe Spannweite der Bewertungen“ muss angegeben werden</translation>
+    </message>
+</context>
+<context>
     <name>QtHost</name>
     <message>
         <source>Print Setup</source>
@@ -852,6 +1170,172 @@
     <message>
         <source>the report could not be read</source>
         <translation>der Bericht konnte nicht gelesen werden</translation>
+    </message>
+</context>
+<context>
+    <name>Summary</name>
+    <message>
+        <source>You have %1 observers and %2 stimuli</source>
+        <translation>Sie haben %1 Beobachter und %2 Stimuli</translation>
+    </message>
+    <message>
+        <source>All saved files will begin with &quot;%1&quot;</source>
+        <translation>Alle gespeicherten Dateien beginnen mit „%1“</translation>
+    </message>
+    <message>
+        <source>All files will saved in %1</source>
+        <translation>Alle Dateien werden in %1 gespeichert</translation>
+    </message>
+    <message>
+        <source>Your rating scale has %1 values</source>
+        <translation>Ihre Bewertungsskala hat %1 Werte</translation>
+    </message>
+    <message>
+        <source>CONDITIONS</source>
+        <translation>BEDINGUNGEN</translation>
+    </message>
+    <message>
+        <source>There is 1 condition named %1</source>
+        <translation>Es gibt 1 Bedingung namens %1</translation>
+    </message>
+    <message>
+        <source>There are %1 conditions</source>
+        <translation>Es gibt %1 Bedingungen</translation>
+    </message>
+    <message>
+        <source>%1 from %2 to %3</source>
+        <translation>%1 von %2 bis %3</translation>
+    </message>
+    <message>
+        <source>REMOVAL CONTROLS</source>
+        <translation>AUSSCHLUSSREGELN</translation>
+    </message>
+    <message>
+        <source>%1 missing ratings will cause an observer to be removed</source>
+        <translation>Ab %1 fehlenden Bewertungen wird ein Beobachter ausgeschlossen</translation>
+    </message>
+    <message>
+        <source>%1 missing ratings will cause a stimulus to be removed</source>
+        <translation>Ab %1 fehlenden Bewertungen wird ein Stimulus ausgeschlossen</translation>
+    </message>
+    <message>
+        <source>An observer&apos;s correlation with the group beyond %1 will cause the observer to be removed</source>
+        <translation>Eine Korrelation eines Beobachters mit der Gruppe jenseits von %1 führt zu seinem Ausschluss</translation>
+    </message>
+    <message>
+        <source>If the observers range of ratings is less than or equal to %1 they will be removed</source>
+        <translation>Beobachter, deren Bewertungen eine Spannweite von höchstens %1 haben, werden ausgeschlossen</translation>
+    </message>
+    <message>
+        <source>Excluded observers: </source>
+        <translation>Ausgeschlossene Beobachter: </translation>
+    </message>
+    <message>
+        <source>No observers were forced to be removed</source>
+        <translation>Es wurden keine Beobachter gezielt ausgeschlossen</translation>
+    </message>
+    <message>
+        <source>Excluded stimuli: </source>
+        <translation>Ausgeschlossene Stimuli: </translation>
+    </message>
+    <message>
+        <source>No stimuli were forced to be removed</source>
+        <translation>Es wurden keine Stimuli gezielt ausgeschlossen</translation>
+    </message>
+    <message>
+        <source>OUTPUT OPTIONS</source>
+        <translation>AUSGABEOPTIONEN</translation>
+    </message>
+    <message>
+        <source>Display %1 will be included in the output</source>
+        <translation>Ausgabe %1 wird in die Ausgabedatei aufgenommen</translation>
+    </message>
+    <message>
+        <source>Display %1 will be included in the output as well as the save file</source>
+        <translation>Ausgabe %1 wird in die Ausgabedatei und in die Datei der gespeicherten Ausgabe aufgenommen</translation>
+    </message>
+</context>
+<context>
+    <name>Wizard</name>
+    <message>
+        <source>If the stimuli and observers are correct click the forward button otherwise transpose</source>
+        <translation>Wenn Stimuli und Beobachter richtig zugeordnet sind, klicken Sie auf „Weiter“, sonst transponieren Sie die Daten</translation>
+    </message>
+    <message>
+        <source>Fill in the necessary parameters</source>
+        <translation>Füllen Sie die nötigen Parameter aus</translation>
+    </message>
+    <message>
+        <source>Select the display options you would like in your output file</source>
+        <translation>Wählen Sie die Ausgaben, die Ihre Ausgabedatei enthalten soll</translation>
+    </message>
+    <message>
+        <source>Review your selections.  Back up to change parameters.  Otherwise click RUN</source>
+        <translation>Prüfen Sie Ihre Auswahl.  Gehen Sie zurück, um Parameter zu ändern.  Sonst klicken Sie auf „Ausführen“</translation>
+    </message>
+    <message>
+        <source>the current folder</source>
+        <translation>dem aktuellen Ordner</translation>
+    </message>
+    <message>
+        <source>The engine data file %1 could not be written in the folder %2 (%3).
+Tabrix writes every file of the analysis beside the data file: copy the data file to a folder you can write to and open it from there.</source>
+        <translation>Die Engine-Datendatei %1 konnte im Ordner %2 nicht geschrieben werden (%3).
+Tabrix schreibt alle Dateien der Analyse neben die Datendatei: Kopieren Sie die Datendatei in einen Ordner, in den Sie schreiben dürfen, und öffnen Sie sie dort.</translation>
+    </message>
+    <message>
+        <source># of responses must be a whole number between -32768 and 32767</source>
+        <translation>Die Anzahl der Antwortstufen muss eine ganze Zahl zwischen -32768 und 32767 sein</translation>
+    </message>
+    <message>
+        <source># of Conditions must be a whole number between -32768 and 32767</source>
+        <translation>Die Anzahl der Bedingungen muss eine ganze Zahl zwischen -32768 und 32767 sein</translation>
+    </message>
+    <message>
+        <source># missing to remove observer must be a whole number between -32768 and 32767</source>
+        <translation>„Fehlwerte für Beobachterausschluss“ muss eine ganze Zahl zwischen -32768 und 32767 sein</translation>
+    </message>
+    <message>
+        <source># missing to remove stimulus must be a whole number between -32768 and 32767</source>
+        <translation>„Fehlwerte für Stimulusausschluss“ muss eine ganze Zahl zwischen -32768 und 32767 sein</translation>
+    </message>
+    <message>
+        <source>Poor range of ratings must be a whole number between -32768 and 32767</source>
+        <translation>„Geringe Spannweite der Bewertungen“ muss eine ganze Zahl zwischen -32768 und 32767 sein</translation>
+    </message>
+    <message>
+        <source>The parameters could not be taken over from the page</source>
+        <translation>Die Parameter konnten nicht von der Seite übernommen werden</translation>
+    </message>
+    <message>
+        <source>Help could not be shown.</source>
+        <translation>Die Hilfe konnte nicht angezeigt werden.</translation>
+    </message>
+    <message>
+        <source>The previous page could not be shown.</source>
+        <translation>Die vorige Seite konnte nicht angezeigt werden.</translation>
+    </message>
+    <message>
+        <source>The next page could not be shown.</source>
+        <translation>Die nächste Seite konnte nicht angezeigt werden.</translation>
+    </message>
+    <message>
+        <source>The parameter file %1 is read-only, so it was not replaced with the parameters on the pages.
+Save As keeps them in another file.</source>
+        <translation>Die Parameterdatei %1 ist schreibgeschützt und wurde daher nicht durch die Parameter der Seiten ersetzt.
+Mit „Speichern unter“ sichern Sie sie in einer anderen Datei.</translation>
+    </message>
+    <message>
+        <source>The parameter file %1 could not be written.</source>
+        <translation>Die Parameterdatei %1 konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>About could not be shown.</source>
+        <translation>„Über“ konnte nicht angezeigt werden.</translation>
+    </message>
+    <message>
+        <source>The summary could not be printed.</source>
+        <translation>Die Zusammenfassung konnte nicht gedruckt werden.</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/FileJournal.h"
+#include "app/Translate.h"
 
 namespace tabrix {
 
@@ -18,7 +19,7 @@ Answer AppContext::msgBox(const std::string& text, BoxStyle style, const std::st
 }
 
 void AppContext::paramError(const std::string& text) {
-  msgBox(text, BoxStyle::Critical, "Tabrix Error", "DEMO.HLP", 1000);
+  msgBox(text, BoxStyle::Critical, translate("Boxes", "Tabrix Error"), "DEMO.HLP", 1000);
 }
 
 void AppContext::setToolbarEnabled(int position, bool on) {
@@ -73,13 +74,13 @@ Outcome AppContext::guarded(std::string_view failure, const std::function<Outcom
   } catch (const std::exception& e) {
     reason = e.what();
   } catch (...) {
-    reason = "an unknown fault";
+    reason = translate("Boxes", "an unknown fault");
   }
   journal_ = outer;
   journal.rollback();
   restore(before);
   std::string text = std::string(failure) + "\n" + reason;
-  msgBox(text, BoxStyle::OkOnly | BoxStyle::Critical, "Tabrix Error");
+  msgBox(text, BoxStyle::OkOnly | BoxStyle::Critical, translate("Boxes", "Tabrix Error"));
   return Outcome::failed(text);
 }
 

@@ -14,6 +14,7 @@
 #include "app/AppContext.h"
 #include "app/NumericText.h"
 #include "app/RecentFiles.h"
+#include "app/Translate.h"
 #include "data/DataImport.h"
 #include "data/formats/FormatRegistry.h"
 
@@ -24,9 +25,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kCR = '\r';
-const std::string kOpenTitle = "Open Data File for Analysis";
-const std::string kLoadedStatus =
-    "If the stimuli and observers are correct click the forward button otherwise transpose";
+const char* const kOpenTitle = TABRIX_TRANSLATE_NOOP("Data", "Open Data File for Analysis");
+const char* const kLoadedStatus = TABRIX_TRANSLATE_NOOP(
+    "Wizard",
+    "If the stimuli and observers are correct click the forward button otherwise transpose");
 
 #ifdef _WIN32
 constexpr const char* kSeparators = "/\\";
@@ -54,16 +56,18 @@ Outcome renameTo83(AppContext& app, const std::string& folder, const std::string
   std::error_code ec;
   // Never rename over another file: it would be lost.
   if (fs::exists(fs::symlink_status(to, ec))) {
-    reason = "a file named " + newName + " already exists there";
+    reason = fillIn(translate("Data", "a file named %1 already exists there"), {newName});
   } else {
     fs::rename(from, to, ec);
     if (ec) reason = ec.message();
   }
   if (reason.empty()) return Outcome::done();
-  return Outcome::failed(
-      showFailure(app, "Your file " + oldName + " could not be renamed to " + newName + " in " +
-                           (folder.empty() ? std::string("its folder") : folder) + ": " + reason +
-                           ".  Nothing was loaded."));
+  return Outcome::failed(showFailure(
+      app, fillIn(translate("Data",
+                            "Your file %1 could not be renamed to %2 in %3: "
+                            "%4.  Nothing was loaded."),
+                  {oldName, newName, folder.empty() ? translate("Data", "its folder") : folder,
+                   reason})));
 }
 
 // The current date or time in the user's regional format.
@@ -98,7 +102,7 @@ void attachDataPage(AppContext& app) {
   PageField& missingValue = app.frmMain.missingValue;
   missingValue.onChange([&app] {
     app.frmMain.btnOpenData.setEnabled(true);
-    app.setStatus("Open a Data File");
+    app.setStatus(translate("Data", "Open a Data File"));
     app.MissingValueText = app.frmMain.missingValue.text();
   });
   missingValue.onKeyPress([&app](int& key) {
@@ -108,7 +112,7 @@ void attachDataPage(AppContext& app) {
   // The outcomes of the commands below were shown in their boxes.
   app.frmMain.btnOpenData.onClick([&app] { (void)openDataCommand(app); });
   app.frmMain.btnMissVal.onClick([&app] {
-    (void)app.command("The missing value could not be changed.",
+    (void)app.command(translate("Data", "The missing value could not be changed."),
                       [&app] { changeMissingValueCommand(app); });
   });
   app.frmMain.btnTranspose.onClick([&app] { (void)transposeCommand(app); });
@@ -116,13 +120,16 @@ void attachDataPage(AppContext& app) {
     if (button == 2 && app.grid.popupRequested) app.grid.popupRequested(x, y);
   });
   app.frmMain.mnuCopySel.onClick([&app] {
-    (void)app.command("The selection could not be copied.", [&app] { copySelected(app); });
+    (void)app.command(translate("Data", "The selection could not be copied."),
+                      [&app] { copySelected(app); });
   });
   app.frmMain.mnuPrintSel.onClick([&app] {
-    (void)app.command("The selection could not be printed.", [&app] { printSelected(app); });
+    (void)app.command(translate("Data", "The selection could not be printed."),
+                      [&app] { printSelected(app); });
   });
   app.frmMain.mnuPrtSetup.onClick([&app] {
-    (void)app.command("The printer could not be set up.", [&app] { printSetup(app); });
+    (void)app.command(translate("Data", "The printer could not be set up."),
+                      [&app] { printSetup(app); });
   });
   app.frmMissVal.Command1.onClick([&app] {
     app.MissingValueText = app.frmMissVal.Text1.text();
@@ -131,9 +138,9 @@ void attachDataPage(AppContext& app) {
 }
 
 Outcome openDataCommand(AppContext& app) {
-  return app.command("The data file could not be opened.", [&app] {
+  return app.command(translate("Data", "The data file could not be opened."), [&app] {
     FileDialogRequest request;
-    request.title = kOpenTitle;
+    request.title = translateMarked("Data", kOpenTitle);
     request.filter = dataFileFilter();
     request.startFolder = app.st.vLastPath.empty() ? app.programFolder() : app.st.vLastPath;
     request.pathMustExist = true;
@@ -173,12 +180,15 @@ Outcome chooseSheet(AppContext& app, const std::string& path, DataFileNames& nam
   const SheetList sheets = format.sheets(path);
   if (!sheets.ok) {
     return Outcome::failed(
-        showFailure(app, "The data file " + path + " cannot be imported: " + sheets.error));
+        showFailure(app, fillIn(translate("Data", "The data file %1 cannot be imported: %2"),
+                                {path, sheets.error})));
   }
   if (sheets.names.size() > 1) {
     const std::optional<int> pick = app.host.windows.chooseItem(
-        "Choose a Sheet",
-        "The workbook " + names.fileName + " holds several sheets. Which one holds the ratings?",
+        translate("Data", "Choose a Sheet"),
+        fillIn(
+            translate("Data", "The workbook %1 holds several sheets. Which one holds the ratings?"),
+            {names.fileName}),
         shownSheetNames(sheets), static_cast<int>(sheets.defaultIndex));
     if (!pick || *pick < 0 || *pick >= static_cast<int>(sheets.names.size())) {
       return Outcome::cancelled();
@@ -194,10 +204,11 @@ Outcome shortenLongName(AppContext& app, DataFileNames& names) {
   const std::string& fileName = names.fileName;
   if (fileName.size() <= 12) return Outcome::done();
   const std::string question =
-      std::string("Scorva limits file names to the 8.3 file naming convention.  ") + kCR +
-      "Would you like me to truncate your file name for you? ";
-  Answer answer = app.msgBox(
-      question, BoxStyle::YesNo | BoxStyle::Question | BoxStyle::DefaultButton2, "File Name Error");
+      translate("Data", "Scorva limits file names to the 8.3 file naming convention.  ") + kCR +
+      translate("Data", "Would you like me to truncate your file name for you? ");
+  Answer answer =
+      app.msgBox(question, BoxStyle::YesNo | BoxStyle::Question | BoxStyle::DefaultButton2,
+                 translate("Data", "File Name Error"));
   if (answer != Answer::Yes) return Outcome::refused(question);
   const std::string stem = fileName.substr(0, 6);
   // The short name keeps the file's kind: a workbook its own extension, a text file the
@@ -207,7 +218,8 @@ Outcome shortenLongName(AppContext& app, DataFileNames& names) {
     return renamed;
   names.dataFileName = names.folder + newName;
   names.baseName = stem + "~1";
-  app.msgBox("Your file was renamed " + names.baseName, BoxStyle::OkOnly, "To Do");
+  app.msgBox(fillIn(translate("Data", "Your file was renamed %1"), {names.baseName}),
+             BoxStyle::OkOnly, translate("Data", "To Do"));
   return Outcome::done();
 }
 
@@ -249,15 +261,17 @@ void showLoadedPage(AppContext& app) {
     field->setVisible(true);
   }
   app.setToolbarEnabled(4, false);
-  app.setStatus(kLoadedStatus);
+  app.setStatus(translateMarked("Wizard", kLoadedStatus));
 }
 
 Outcome openDataFileSteps(AppContext& app, const std::string& path) {
   if (path.find(' ') != std::string::npos) {
-    const std::string text = std::string("Scorva does not allow spaces in paths or filenames ") +
-                             kCR + "due to DOS limitations when it was originally written.  " +
-                             kCR + "Please rename or move your file accordingly.";
-    app.msgBox(text, BoxStyle::OkCancel | BoxStyle::Information, "Spaces Not Allowed Error");
+    const std::string text =
+        translate("Data", "Scorva does not allow spaces in paths or filenames ") + kCR +
+        translate("Data", "due to DOS limitations when it was originally written.  ") + kCR +
+        translate("Data", "Please rename or move your file accordingly.");
+    app.msgBox(text, BoxStyle::OkCancel | BoxStyle::Information,
+               translate("Data", "Spaces Not Allowed Error"));
     return Outcome::refused(text);
   }
   DataFileNames names = namesOf(path);
@@ -274,11 +288,12 @@ Outcome openDataFileSteps(AppContext& app, const std::string& path) {
 }  // namespace
 
 Outcome openDataFile(AppContext& app, const std::string& path) {
-  return app.command(path + " could not be opened.", [&] { return openDataFileSteps(app, path); });
+  return app.command(fillIn(translate("Files", "%1 could not be opened."), {path}),
+                     [&] { return openDataFileSteps(app, path); });
 }
 
 Outcome transposeCommand(AppContext& app) {
-  return app.command("The grid could not be transposed.", [&app] {
+  return app.command(translate("Data", "The grid could not be transposed."), [&app] {
     app.st.vTransposedSwitch = !app.st.vTransposedSwitch;
     fillGrid(app);
   });
@@ -347,9 +362,7 @@ std::string gridCellText(const AppContext& app, int row, int col) {
 
 std::string gridRowHeading(const AppContext&, int row) {
   if (row <= 0) return {};
-  std::string heading = "observer ";
-  heading += decimalText(row);
-  return heading;
+  return fillIn(translate("Data", "observer %1"), {decimalText(row)});
 }
 
 std::string gridColHeading(const AppContext& app, int col) {
@@ -417,8 +430,9 @@ void copySelected(AppContext& app) {
 }
 
 void printSelected(AppContext& app) {
-  std::string text = "Printed by Tabrix from " + app.st.vDataFileName + " on " + regionalNow("%x") +
-                     " at " + regionalNow("%X") + "\n\r" + "\r\n";
+  std::string text = fillIn(translate("Data", "Printed by Tabrix from %1 on %2 at %3"),
+                            {app.st.vDataFileName, regionalNow("%x"), regionalNow("%X")}) +
+                     "\n\r" + "\r\n";
   try {
     text += gridSelectionText(app);
   } catch (const std::bad_alloc&) {

@@ -10,6 +10,7 @@
 #include "app/AtomicFile.h"
 #include "app/MainForm.h"
 #include "app/NumericText.h"
+#include "app/Translate.h"
 
 namespace tabrix {
 
@@ -182,15 +183,17 @@ RunFileOutcome writeRunFile(AppContext& app) {
   std::ostringstream bytes;
   const ControlFileResult r = writeControlFile(runParameters(app.st, app.frmMain), bytes);
   app.st.Saved = r.saved;
-  if (r.emptyThreshold) app.paramError("Theshold Correlation Coefficient must be specified");
+  if (r.emptyThreshold)
+    app.paramError(translate("Params", "Theshold Correlation Coefficient must be specified"));
   const std::string text = bytes.str();
   const WriteResult w = writeFileAtomically(
       app.st.vRunFileName,
       [&](std::ostream& out) { out.write(text.data(), std::streamsize(text.size())); },
       app.journal());
   if (!w.ok) {
-    app.msgBox("The control file " + app.st.vRunFileName + " could not be written: " + w.error,
-               BoxStyle::Critical, "Tabrix Error");
+    app.msgBox(fillIn(translate("Engine", "The control file %1 could not be written: %2"),
+                      {app.st.vRunFileName, w.error}),
+               BoxStyle::Critical, translate("Boxes", "Tabrix Error"));
     return RunFileOutcome::WriteFailed;
   }
   return r.emptyThreshold ? RunFileOutcome::EmptyThreshold : RunFileOutcome::Written;

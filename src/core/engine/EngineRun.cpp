@@ -22,6 +22,7 @@
 #include "app/AtomicFile.h"
 #include "app/KeptFile.h"
 #include "app/OutputTarget.h"
+#include "app/Translate.h"
 #include "engine/EngineCommands.h"
 #include "engine/EngineProgress.h"
 #include "engine/PreRunCheck.h"
@@ -68,10 +69,10 @@ void setRunButtons(AppContext& app, bool on) {
 bool dataPathFitsControlFile(AppContext& app) {
   const std::string& path = app.st.vDataFileName;
   if (path.find_first_of("\r\n") == std::string::npos) return true;
-  app.msgBox(
-      "The path of the data file holds a line break, which the control file cannot "
-      "carry.\rPlease rename or move your file accordingly.",
-      BoxStyle::Critical, "");
+  app.msgBox(translate("Engine",
+                       "The path of the data file holds a line break, which the control file "
+                       "cannot carry.\rPlease rename or move your file accordingly."),
+             BoxStyle::Critical, "");
   return false;
 }
 
@@ -83,7 +84,8 @@ bool runFilesWritable(AppContext& app) {
        {app.st.vOutFileName, resultsPathOf(app.st.vOutFileName), app.st.vSavFileName}) {
     if (path.empty()) continue;
     if (const std::string fault = targetFault(path); !fault.empty()) {
-      app.msgBox(fault + "\rThe analysis was not run.", BoxStyle::Critical, "");
+      app.msgBox(fault + "\r" + translate("Engine", "The analysis was not run."),
+                 BoxStyle::Critical, "");
       return false;
     }
   }
@@ -93,13 +95,14 @@ bool runFilesWritable(AppContext& app) {
 void showReport(AppContext& app, const std::string& path) {
   std::FILE* report = std::fopen(path.c_str(), "rb");
   if (!report) {
-    app.msgBox("The report " + path + " cannot be read: " + std::strerror(errno) + ".",
+    app.msgBox(fillIn(translate("Engine", "The report %1 cannot be read: %2."),
+                      {path, std::strerror(errno)}),
                BoxStyle::Critical, "");
     return;
   }
   std::fclose(report);
   if (!app.host.windows.showTextFile(path, false)) {
-    app.msgBox("WordPad Display Error", BoxStyle::OkOnly, "");
+    app.msgBox(translate("Engine", "WordPad Display Error"), BoxStyle::OkOnly, "");
   }
 }
 
@@ -129,8 +132,11 @@ bool deleteIfExists(AppContext& app) {
   // The answer decides whether the earlier file goes; it goes only with the run's other
   // files, once they are written whole, so a run that fails keeps it.
   Answer answer = app.msgBox(
-      sav + " already exists.\rWould you like me to delete this file for you? ",
-      BoxStyle::YesNo | BoxStyle::Question | BoxStyle::DefaultButton2, "File Exists Error");
+      fillIn(translate("Engine",
+                       "%1 already exists.\rWould you like me to delete this file for you? "),
+             {sav}),
+      BoxStyle::YesNo | BoxStyle::Question | BoxStyle::DefaultButton2,
+      translate("Engine", "File Exists Error"));
   return answer == Answer::Yes;
 }
 
@@ -269,8 +275,8 @@ void checkEnded(const JobPtr& job, ProcessStatus status);
 // command's would be, and the run then ends as failed (each step starts its next process
 // last, so none is left running).
 void step(const JobPtr& job, void (*body)(const JobPtr&, ProcessStatus), ProcessStatus status) {
-  const Outcome outcome =
-      job->app.command("The engine's run could not be finished.", [&] { body(job, status); });
+  const Outcome outcome = job->app.command(
+      translate("Engine", "The engine's run could not be finished."), [&] { body(job, status); });
   if (outcome.isFailed()) job->finish(RunOutcome::EngineFailed);
 }
 
@@ -296,8 +302,10 @@ bool startProcess(const JobPtr& job, void (*onEnd)(const JobPtr&, ProcessStatus)
   const StartResult started = app.host.processes.start(job->request, std::move(watch));
   if (!started.started) {
     job->closeProgress();
-    app.msgBox("The statistics engine could not be started.\rIt was looked for at " +
-                   job->request.program +
+    app.msgBox(fillIn(translate("Engine",
+                                "The statistics engine could not be started.\rIt was "
+                                "looked for at %1"),
+                      {job->request.program}) +
                    (started.error.empty() ? std::string() : "\r(" + started.error + ")"),
                BoxStyle::Critical, "");
     return false;
@@ -310,7 +318,7 @@ bool startProcess(const JobPtr& job, void (*onEnd)(const JobPtr&, ProcessStatus)
 
 void sayCancelled(const JobPtr& job) {
   job->closeProgress();
-  job->app.msgBox("The analysis was cancelled.", BoxStyle::Information, "");
+  job->app.msgBox(translate("Engine", "The analysis was cancelled."), BoxStyle::Information, "");
   job->finish(RunOutcome::Cancelled);
 }
 
@@ -344,8 +352,9 @@ void checkEnded(const JobPtr& job, ProcessStatus status) {
   std::string why;
   if (!job->report->open(&why)) {
     job->closeProgress();
-    app.msgBox("The report " + job->reportPath + " cannot be written: " + why + ".",
-               BoxStyle::Critical, "");
+    app.msgBox(
+        fillIn(translate("Engine", "The report %1 cannot be written: %2."), {job->reportPath, why}),
+        BoxStyle::Critical, "");
     job->finish(RunOutcome::Refused);
     return;
   }
@@ -394,7 +403,8 @@ void engineEnded(const JobPtr& job, ProcessStatus status) {
   std::string why;
   if (whole && !job->report->commit(&why)) {
     job->putBackEarlierFiles();
-    app.msgBox("The report " + job->reportPath + " could not be written: " + why + ".",
+    app.msgBox(fillIn(translate("Engine", "The report %1 could not be written: %2."),
+                      {job->reportPath, why}),
                BoxStyle::Critical, "");
     job->finish(RunOutcome::EngineFailed);
     return;
@@ -405,18 +415,23 @@ void engineEnded(const JobPtr& job, ProcessStatus status) {
   if (!whole) {
     job->putBackEarlierFiles();
     if (endedByItself && status.code == kEngineNotWritten && diskFull(job->errors, job->folder)) {
-      app.msgBox(
-          "The disk is full: the report, the results file and the saved output of the "
-          "run could not be written whole.\rThe earlier files were kept as they were." +
-              tailLines,
-          BoxStyle::Critical, "");
+      app.msgBox(translate("Engine",
+                           "The disk is full: the report, the results file and the saved "
+                           "output of the run could not be written whole.\rThe earlier files "
+                           "were kept as they were.") +
+                     tailLines,
+                 BoxStyle::Critical, "");
     } else {
       const std::string said =
-          endedByItself ? "it ended with status " + std::to_string(status.code) +
-                              ". Its report was discarded, and the earlier files were kept"
-                        : std::string("it stopped abnormally, and its report was discarded");
-      app.msgBox("The statistics engine reported a failure: " + said + "." + tailLines,
-                 BoxStyle::Critical, "");
+          endedByItself
+              ? fillIn(translate("Engine",
+                                 "The statistics engine reported a failure: it ended with status "
+                                 "%1. Its report was discarded, and the earlier files were kept."),
+                       {std::to_string(status.code)})
+              : translate("Engine",
+                          "The statistics engine reported a failure: it stopped "
+                          "abnormally, and its report was discarded.");
+      app.msgBox(said + tailLines, BoxStyle::Critical, "");
     }
     job->finish(RunOutcome::EngineFailed);
     return;
@@ -424,9 +439,12 @@ void engineEnded(const JobPtr& job, ProcessStatus status) {
   job->keepRunFiles(status.code == kEngineDone);
   RunOutcome outcome = RunOutcome::Done;
   if (status.code != kEngineDone) {
-    app.msgBox("The statistics engine reported a failure: it ended with status " +
-                   std::to_string(status.code) + "." + tailLines,
-               BoxStyle::Critical, "");
+    app.msgBox(
+        fillIn(translate("Engine",
+                         "The statistics engine reported a failure: it ended with status %1."),
+               {std::to_string(status.code)}) +
+            tailLines,
+        BoxStyle::Critical, "");
     outcome = RunOutcome::EngineFailed;
   }
   if (job->showReport) showReport(app, job->reportPath);
@@ -444,7 +462,8 @@ RunOutcome runCommand(AppContext& app, bool showReportWindow,
   if (!dataPathFitsControlFile(app)) return job->finish(RunOutcome::Refused);
   if (!preRunCheck(app)) return job->finish(RunOutcome::Refused);
   if (!deleteIfExists(app)) {
-    app.msgBox("You will have to delete " + app.st.vSavFileName + " in order to continue.",
+    app.msgBox(fillIn(translate("Engine", "You will have to delete %1 in order to continue."),
+                      {app.st.vSavFileName}),
                BoxStyle::OkOnly, "");
     return job->finish(RunOutcome::Refused);
   }
@@ -479,7 +498,8 @@ void runFileCommand(AppContext& app, bool showEditor) {
   if (!preRunCheck(app)) return;
   if (writeRunFile(app) != RunFileOutcome::Written) return;
   if (showEditor && !app.host.windows.showTextFile(app.st.vRunFileName, true)) {
-    app.msgBox("The control file " + app.st.vRunFileName + " could not be opened.",
+    app.msgBox(fillIn(translate("Engine", "The control file %1 could not be opened."),
+                      {app.st.vRunFileName}),
                BoxStyle::Critical, "");
   }
 }
@@ -487,10 +507,12 @@ void runFileCommand(AppContext& app, bool showEditor) {
 void attachEngineCommands(AppContext& app) {
   // The outcomes were shown in their boxes; the run goes on from the event loop.
   app.frmMain.btnRun.onClick([&app] {
-    (void)app.command("The engine could not be run.", [&app] { (void)runCommand(app); });
+    (void)app.command(translate("Engine", "The engine could not be run."),
+                      [&app] { (void)runCommand(app); });
   });
   app.frmMain.btnRunFile.onClick([&app] {
-    (void)app.command("The control file could not be made.", [&app] { runFileCommand(app); });
+    (void)app.command(translate("Engine", "The control file could not be made."),
+                      [&app] { runFileCommand(app); });
   });
 }
 

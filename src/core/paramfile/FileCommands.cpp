@@ -6,6 +6,7 @@
 
 #include "app/AppContext.h"
 #include "app/RecentFiles.h"
+#include "app/Translate.h"
 #include "engine/EngineCommands.h"
 #include "paramfile/ParamFile.h"
 #include "params/ParamRules.h"
@@ -15,8 +16,9 @@ namespace tabrix {
 
 namespace {
 
-const char* const kOpenFilter = "Tabrix File(*.tbx)|*.tbx";
-const char* const kSaveAsFilter = "Tabrix File(*.tbx)|*.tbx|All Files(*.*)|*.*";
+const char* const kOpenFilter = TABRIX_TRANSLATE_NOOP("Files", "Tabrix File(*.tbx)|*.tbx");
+const char* const kSaveAsFilter =
+    TABRIX_TRANSLATE_NOOP("Files", "Tabrix File(*.tbx)|*.tbx|All Files(*.*)|*.*");
 
 // The folder part of a chosen path, ending with its separator.
 std::string folderOf(const std::string& path) {
@@ -24,7 +26,8 @@ std::string folderOf(const std::string& path) {
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-FileDialogRequest dialogRequest(AppContext& app, const char* title, const char* filter) {
+FileDialogRequest dialogRequest(AppContext& app, const std::string& title,
+                                const std::string& filter) {
   FileDialogRequest r;
   r.title = title;
   r.filter = filter;
@@ -47,22 +50,25 @@ Outcome validateAndCopy(AppContext& app) {
 // as it was.
 Outcome writeAsking(AppContext& app, const std::string& path) {
   if (fileExists(path)) {
-    const std::string question = path + " already exists.\nDo you want to replace it?";
-    Answer answer =
-        app.msgBox(question, BoxStyle::YesNo | BoxStyle::Critical, "File already exists");
+    const std::string question =
+        fillIn(translate("Files", "%1 already exists.\nDo you want to replace it?"), {path});
+    Answer answer = app.msgBox(question, BoxStyle::YesNo | BoxStyle::Critical,
+                               translate("Files", "File already exists"));
     if (answer != Answer::Yes) return Outcome::refused(question);
     // Replacing goes by renaming a new file over the old one, which a read-only file does
     // not stop; so it is asked here.
     if (isReadOnlyFile(path)) {
-      const std::string text = path + " is read-only; it was not replaced.";
-      app.msgBox(text, BoxStyle::Critical, "Tabrix Error");
+      const std::string text =
+          fillIn(translate("Files", "%1 is read-only; it was not replaced."), {path});
+      app.msgBox(text, BoxStyle::Critical, translate("Boxes", "Tabrix Error"));
       return Outcome::refused(text);
     }
   }
   WriteResult written = writeOutFile(app.st, path, app.journal());
   if (!written.ok) {
-    std::string text = path + " could not be written." + "\n" + written.error;
-    app.msgBox(text, BoxStyle::Critical, "Tabrix Error");
+    std::string text =
+        fillIn(translate("Files", "%1 could not be written."), {path}) + "\n" + written.error;
+    app.msgBox(text, BoxStyle::Critical, translate("Boxes", "Tabrix Error"));
     return Outcome::failed(text);
   }
   return Outcome::done();
@@ -97,20 +103,21 @@ void newAnalysis(AppContext& app) {
   app.frmMain.btnReset.setVisible(false);
   app.frmMain.btnSample.setVisible(false);
   app.frmMain.btnOpenData.setEnabled(false);
-  app.setStatus("Enter the value that denotes a missing value");
+  app.setStatus(translate("MainForm", "Enter the value that denotes a missing value"));
   app.st.vFormNum = 0;
 }
 
 }  // namespace
 
 Outcome fileNew(AppContext& app) {
-  return app.command("File New could not be completed.", [&] { newAnalysis(app); });
+  return app.command(translate("Files", "File New could not be completed."),
+                     [&] { newAnalysis(app); });
 }
 
 Outcome fileOpen(AppContext& app) {
-  return app.command("The parameter file could not be opened.", [&app] {
-    std::optional<std::string> chosen =
-        app.host.dialogs.open(dialogRequest(app, "Open", kOpenFilter));
+  return app.command(translate("Files", "The parameter file could not be opened."), [&app] {
+    std::optional<std::string> chosen = app.host.dialogs.open(
+        dialogRequest(app, translate("Files", "Open"), translateMarked("Files", kOpenFilter)));
     if (!chosen || chosen->empty()) return Outcome::cancelled();
     return openParamFile(app, *chosen);
   });
@@ -123,14 +130,18 @@ Outcome openParamFile(AppContext& app, const std::string& path) {
   // there, so the command stops.
   const ReadResult read = readInFile(app.st, path);
   if (read.refused) {
-    const std::string text = "The parameter file " + path + " was not opened: " + read.error +
-                             "\nThe page was left as it was.";
-    app.msgBox(text, BoxStyle::Critical, "Tabrix Error");
+    const std::string text =
+        fillIn(translate("Files",
+                         "The parameter file %1 was not opened: %2\nThe page was left as "
+                         "it was."),
+               {path, read.error});
+    app.msgBox(text, BoxStyle::Critical, translate("Boxes", "Tabrix Error"));
     return Outcome::refused(text);
   }
   if (!read.ok) {
-    const std::string text = "The parameter file " + path + " could not be read.";
-    app.msgBox(text, BoxStyle::Critical, "Tabrix Error");
+    const std::string text =
+        fillIn(translate("Files", "The parameter file %1 could not be read."), {path});
+    app.msgBox(text, BoxStyle::Critical, translate("Boxes", "Tabrix Error"));
     return Outcome::failed(text);
   }
   rememberRecentFile(app.host.settings, path);
@@ -144,17 +155,17 @@ Outcome openParamFile(AppContext& app, const std::string& path) {
 }
 
 Outcome fileSave(AppContext& app) {
-  return app.command("The parameter file could not be saved.", [&app] {
+  return app.command(translate("Files", "The parameter file could not be saved."), [&app] {
     if (Outcome copied = validateAndCopy(app); !copied.isDone()) return copied;
     return writeAsking(app, app.st.vTbxFileName);
   });
 }
 
 Outcome fileSaveAs(AppContext& app) {
-  return app.command("The parameter file could not be saved.", [&app] {
+  return app.command(translate("Files", "The parameter file could not be saved."), [&app] {
     if (Outcome copied = validateAndCopy(app); !copied.isDone()) return copied;
-    std::optional<std::string> chosen =
-        app.host.dialogs.save(dialogRequest(app, "Save As", kSaveAsFilter));
+    std::optional<std::string> chosen = app.host.dialogs.save(
+        dialogRequest(app, translate("Files", "Save As"), translateMarked("Files", kSaveAsFilter)));
     if (!chosen || chosen->empty()) return Outcome::cancelled();
     app.st.vLastPath = folderOf(*chosen);
     return writeAsking(app, *chosen);
@@ -162,7 +173,8 @@ Outcome fileSaveAs(AppContext& app) {
 }
 
 Outcome fileExit(AppContext& app) {
-  return app.command("Tabrix could not be closed.", [&app] { app.host.windows.closeMainWindow(); });
+  return app.command(translate("Files", "Tabrix could not be closed."),
+                     [&app] { app.host.windows.closeMainWindow(); });
 }
 
 void attachFileCommands(AppContext& app) {

@@ -7,6 +7,7 @@
 
 #include "app/AppContext.h"
 #include "app/NumericText.h"
+#include "app/Translate.h"
 #include "params/ParamFields.h"
 
 namespace tabrix {
@@ -64,13 +65,13 @@ void countLostFocus(AppContext& app, const PageField& count) {
   if (text.empty()) return;
   auto value = numericValue(text);
   if (!value) {
-    app.paramError("# of responses can only contain an integer value");
+    app.paramError(translate("Params", "# of responses can only contain an integer value"));
     app.frmMain.in.res.setText("");
     app.frmMain.out.res.setText("");
     return;
   }
   if (*value < 5 || *value > 10) {
-    app.paramError("# of responses must be within the range of 5 - 10");
+    app.paramError(translate("Params", "# of responses must be within the range of 5 - 10"));
   }
 }
 
@@ -115,7 +116,8 @@ void attachConditionRules(AppContext& app) {
 }  // namespace
 
 Outcome exampleCommand(AppContext& app) {
-  return app.command("The example could not be filled in.", [&app] { loadExample(app); });
+  return app.command(translate("Params", "The example could not be filled in."),
+                     [&app] { loadExample(app); });
 }
 
 void attachParamRules(AppContext& app) {
@@ -123,11 +125,13 @@ void attachParamRules(AppContext& app) {
   attachConditionRules(app);
   // The outcomes were shown in their boxes.
   app.frmMain.btnReset.onClick([&app] {
-    (void)app.command("The parameters could not be cleared.", [&app] { resetParameters(app); });
+    (void)app.command(translate("Params", "The parameters could not be cleared."),
+                      [&app] { resetParameters(app); });
   });
   app.frmMain.btnSample.onClick([&app] { (void)exampleCommand(app); });
   app.frmMain.btnPCA.onClick([&app] {
-    (void)app.command("The PCA options could not be shown.", [&app] { showPcaDialog(app); });
+    (void)app.command(translate("Params", "The PCA options could not be shown."),
+                      [&app] { showPcaDialog(app); });
   });
 }
 

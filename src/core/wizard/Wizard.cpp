@@ -8,6 +8,7 @@
 
 #include "app/AppContext.h"
 #include "app/NumericText.h"
+#include "app/Translate.h"
 #include "engine/EngineCommands.h"
 #include "paramfile/FileCommands.h"
 #include "paramfile/ParamFile.h"
@@ -19,21 +20,28 @@ namespace {
 
 // The status text of each page (Data, Input Parameters, Output Options, Summary).
 const std::array<const char*, 4> kPageStatus = {
-    "If the stimuli and observers are correct click the forward button otherwise transpose",
-    "Fill in the necessary parameters",
-    "Select the display options you would like in your output file",
-    "Review your selections.  Back up to change parameters.  Otherwise click RUN",
+    TABRIX_TRANSLATE_NOOP(
+        "Wizard",
+        "If the stimuli and observers are correct click the forward button otherwise transpose"),
+    TABRIX_TRANSLATE_NOOP("Wizard", "Fill in the necessary parameters"),
+    TABRIX_TRANSLATE_NOOP("Wizard",
+                          "Select the display options you would like in your output file"),
+    TABRIX_TRANSLATE_NOOP(
+        "Wizard", "Review your selections.  Back up to change parameters.  Otherwise click RUN"),
 };
 
 // The box of an engine data file that could not be written: the folder, the reason and
 // the way out.
 std::string dataFolderFailure(const std::string& datFile, const std::string& reason) {
   const std::size_t cut = datFile.find_last_of("/\\");
-  const std::string folder =
-      cut == std::string::npos ? std::string("the current folder") : datFile.substr(0, cut + 1);
-  return "The engine data file " + datFile + " could not be written in the folder " + folder +
-         " (" + reason + ").\nTabrix writes every file of the analysis beside the data file: " +
-         "copy the data file to a folder you can write to and open it from there.";
+  const std::string folder = cut == std::string::npos ? translate("Wizard", "the current folder")
+                                                      : datFile.substr(0, cut + 1);
+  return fillIn(translate("Wizard",
+                          "The engine data file %1 could not be written in the folder %2 "
+                          "(%3).\nTabrix writes every file of the analysis beside the data file: "
+                          "copy the data file to a folder you can write to and open it from "
+                          "there."),
+                {datFile, folder, reason});
 }
 
 void showParamButtons(AppContext& app, bool on) {
@@ -71,7 +79,7 @@ Outcome forward(AppContext& app) {
     if (!written.ok) {
       app.st.vFormNum = 0;
       const std::string text = dataFolderFailure(app.st.vDatFileName, written.error);
-      app.msgBox(text, BoxStyle::Critical, "Tabrix Error");
+      app.msgBox(text, BoxStyle::Critical, translate("Boxes", "Tabrix Error"));
       return Outcome::failed(text);
     }
     app.setToolbarEnabled(4, true);
@@ -96,8 +104,8 @@ std::string num(long long v) {
 
 // The observers' or stimuli's exclusion line: all eight members with one blank between
 // them, empty ones included, or the "none" sentence when the first is empty.
-std::string exclusionLine(const std::array<std::string, 8>& items, const char* lead,
-                          const char* none) {
+std::string exclusionLine(const std::array<std::string, 8>& items, const std::string& lead,
+                          const std::string& none) {
   if (items[0].empty()) return none;
   std::string line = lead;
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -114,17 +122,26 @@ std::string integerFieldFailure(AppContext& app) {
     const char* caption;
   };
   const MainForm& form = app.frmMain;
-  const Field fields[] = {{form.out.res, "# of responses"},
-                          {form.conditions, "# of Conditions"},
-                          {form.rem1, "# missing to remove observer"},
-                          {form.rem2, "# missing to remove stimulus"},
-                          {form.rem4, "Poor range of ratings"}};
+  const Field fields[] = {
+      {form.out.res,
+       TABRIX_TRANSLATE_NOOP("Wizard",
+                             "# of responses must be a whole number between -32768 and 32767")},
+      {form.conditions,
+       TABRIX_TRANSLATE_NOOP("Wizard",
+                             "# of Conditions must be a whole number between -32768 and 32767")},
+      {form.rem1, TABRIX_TRANSLATE_NOOP("Wizard",
+                                        "# missing to remove observer must be a whole "
+                                        "number between -32768 and 32767")},
+      {form.rem2, TABRIX_TRANSLATE_NOOP("Wizard",
+                                        "# missing to remove stimulus must be a whole "
+                                        "number between -32768 and 32767")},
+      {form.rem4,
+       TABRIX_TRANSLATE_NOOP(
+           "Wizard", "Poor range of ratings must be a whole number between -32768 and 32767")}};
   for (const Field& f : fields) {
-    if (!textToInt16(f.field.text())) {
-      return std::string(f.caption) + " must be a whole number between -32768 and 32767";
-    }
+    if (!textToInt16(f.field.text())) return translateMarked("Wizard", f.caption);
   }
-  return "The parameters could not be taken over from the page";
+  return translate("Wizard", "The parameters could not be taken over from the page");
 }
 
 }  // namespace
@@ -135,7 +152,7 @@ void showPage(AppContext& app) {
   MainForm& form = app.frmMain;
   PageField* const frames[4] = {&form.fraData, &form.fraInput, &form.fraOutput, &form.fraSummary};
   for (int i = 0; i < 4; ++i) frames[i]->setVisible(i == page);
-  app.setStatus(kPageStatus[static_cast<std::size_t>(page)]);
+  app.setStatus(translateMarked("Wizard", kPageStatus[static_cast<std::size_t>(page)]));
 }
 
 Outcome toolbarClick(AppContext& app, ToolbarButton button) {
@@ -145,11 +162,14 @@ Outcome toolbarClick(AppContext& app, ToolbarButton button) {
     case ToolbarButton::Save:
       return fileSave(app);
     case ToolbarButton::Help:
-      return app.command("Help could not be shown.", [&] { showInstructions(app); });
+      return app.command(translate("Wizard", "Help could not be shown."),
+                         [&] { showInstructions(app); });
     case ToolbarButton::Back:
-      return app.command("The previous page could not be shown.", [&] { back(app); });
+      return app.command(translate("Wizard", "The previous page could not be shown."),
+                         [&] { back(app); });
     case ToolbarButton::Forward:
-      return app.command("The next page could not be shown.", [&] { return forward(app); });
+      return app.command(translate("Wizard", "The next page could not be shown."),
+                         [&] { return forward(app); });
   }
   return Outcome::done();
 }
@@ -179,13 +199,17 @@ Outcome summaryArrivalCheck(AppContext& app) {
   // was not saved rather than finding it missing later. A read-only one is left alone, and
   // the road goes on.
   if (saved.kind == DefaultParamSave::ReadOnly) {
-    app.msgBox("The parameter file " + path +
-                   " is read-only, so it was not replaced with the parameters on the "
-                   "pages.\nSave As keeps them in another file.",
+    app.msgBox(fillIn(translate("Wizard",
+                                "The parameter file %1 is read-only, so it was not "
+                                "replaced with the parameters on the pages.\nSave As "
+                                "keeps them in another file."),
+                      {path}),
                BoxStyle::Information, "Tabrix");
   } else if (saved.kind == DefaultParamSave::Failed) {
-    std::string text = "The parameter file " + path + " could not be written." + "\n" + saved.error;
-    app.msgBox(text, BoxStyle::Critical, "Tabrix Error");
+    std::string text =
+        fillIn(translate("Wizard", "The parameter file %1 could not be written."), {path}) + "\n" +
+        saved.error;
+    app.msgBox(text, BoxStyle::Critical, translate("Boxes", "Tabrix Error"));
     return Outcome::failed(text);
   }
   return Outcome::done();
@@ -202,48 +226,60 @@ std::string buildSummary(AppContext& app) {
   int stimuli = st.vTransposedSwitch ? st.rowCount : st.colCount;
 
   line(app.frmMain.intitle.text());
-  line("You have " + num(observers) + " observers and " + num(stimuli) + " stimuli");
-  line("All saved files will begin with \"" + st.vFileName + "\"");
-  line("All files will saved in " + st.vSavePath);
-  line("Your rating scale has " + num(st.vNumValues) + " values");
+  line(fillIn(translate("Summary", "You have %1 observers and %2 stimuli"),
+              {num(observers), num(stimuli)}));
+  line(fillIn(translate("Summary", "All saved files will begin with \"%1\""), {st.vFileName}));
+  line(fillIn(translate("Summary", "All files will saved in %1"), {st.vSavePath}));
+  line(fillIn(translate("Summary", "Your rating scale has %1 values"), {num(st.vNumValues)}));
   line("");
-  line("CONDITIONS");
+  line(translate("Summary", "CONDITIONS"));
   line("");
   if (st.vNumConditions == 1) {
-    line("There is 1 condition named " + st.vCon[0].name);
+    line(fillIn(translate("Summary", "There is 1 condition named %1"), {st.vCon[0].name}));
   } else if (st.vNumConditions >= 2) {
-    line("There are " + num(st.vNumConditions) + " conditions");
+    line(fillIn(translate("Summary", "There are %1 conditions"), {num(st.vNumConditions)}));
     int shown = std::min<int>(st.vNumConditions, 5);
     for (int k = 0; k < shown; ++k) {
       const auto& c = st.vCon[static_cast<std::size_t>(k)];
-      line("    " + c.name + " from " + c.from + " to " + c.to);
+      line("    " + fillIn(translate("Summary", "%1 from %2 to %3"), {c.name, c.from, c.to}));
     }
   }
   line("");
-  line("REMOVAL CONTROLS");
+  line(translate("Summary", "REMOVAL CONTROLS"));
   line("");
-  line(num(st.vRem1) + " missing ratings will cause an observer to be removed");
-  line(num(st.vRem2) + " missing ratings will cause a stimulus to be removed");
-  line("An observer's correlation with the group beyond " + st.vRem3 +
-       " will cause the observer to be removed");
-  line("If the observers range of ratings is less than or equal to " + num(st.vRem4) +
-       " they will be removed");
-  line(exclusionLine(st.vExOb, "Excluded observers: ", "No observers were forced to be removed"));
-  line(exclusionLine(st.vExStim, "Excluded stimuli: ", "No stimuli were forced to be removed"));
+  line(fillIn(translate("Summary", "%1 missing ratings will cause an observer to be removed"),
+              {num(st.vRem1)}));
+  line(fillIn(translate("Summary", "%1 missing ratings will cause a stimulus to be removed"),
+              {num(st.vRem2)}));
+  line(fillIn(translate("Summary",
+                        "An observer's correlation with the group beyond %1 will cause "
+                        "the observer to be removed"),
+              {st.vRem3}));
+  line(fillIn(translate("Summary",
+                        "If the observers range of ratings is less than or equal to %1 "
+                        "they will be removed"),
+              {num(st.vRem4)}));
+  line(exclusionLine(st.vExOb, translate("Summary", "Excluded observers: "),
+                     translate("Summary", "No observers were forced to be removed")));
+  line(exclusionLine(st.vExStim, translate("Summary", "Excluded stimuli: "),
+                     translate("Summary", "No stimuli were forced to be removed")));
   line("");
-  line("OUTPUT OPTIONS");
+  line(translate("Summary", "OUTPUT OPTIONS"));
   line("");
   for (int k = 1; k <= kDisplayCount; ++k) {
     std::string n = num(k);
     int dis = app.frmMain.display[k - 1].dis.checkState();
-    std::string output = "Display " + n + " will be included in the output";
+    const std::string output =
+        fillIn(translate("Summary", "Display %1 will be included in the output"), {n});
     if (!displaySaveEnabled(k)) {
       if (dis != 0) line(output);
       continue;
     }
     int sav = app.frmMain.display[k - 1].sav.checkState();
     if (sav == 1 && (dis == 0 || dis == 1)) {
-      line(output + " as well as the save file");
+      line(fillIn(translate("Summary",
+                            "Display %1 will be included in the output as well as the save file"),
+                  {n}));
     } else if (dis == 1 && sav == 0) {
       line(output);
     }
@@ -279,14 +315,18 @@ void attachWizard(AppContext& app) {
     // The outcome was shown in its boxes.
     field->onClick([&app, b = button] { (void)toolbarClick(app, b); });
   }
-  app.frmMain.mnuHelpInstructions.onClick(
-      [&app] { (void)app.command("Help could not be shown.", [&] { showInstructions(app); }); });
+  app.frmMain.mnuHelpInstructions.onClick([&app] {
+    (void)app.command(translate("Wizard", "Help could not be shown."),
+                      [&] { showInstructions(app); });
+  });
   app.frmMain.btnCloseInst.onClick([&app] { app.frmMain.fraInstructions.setVisible(false); });
   app.frmMain.mnuHelpAbout.onClick([&app] {
-    (void)app.command("About could not be shown.", [&] { app.host.windows.showAbout(); });
+    (void)app.command(translate("Wizard", "About could not be shown."),
+                      [&] { app.host.windows.showAbout(); });
   });
   app.frmMain.btnPrtSum.onClick([&app] {
-    (void)app.command("The summary could not be printed.", [&] { printSummary(app); });
+    (void)app.command(translate("Wizard", "The summary could not be printed."),
+                      [&] { printSummary(app); });
   });
 }
 
