@@ -1220,7 +1220,7 @@ Die Seite blieb unverändert.</translation>
     </message>
     <message>
         <source>An observer&apos;s correlation with the group beyond %1 will cause the observer to be removed</source>
-        <translation>Eine Korrelation eines Beobachters mit der Gruppe jenseits von %1 führt zu seinem Ausschluss</translation>
+        <translation>Korreliert ein Beobachter jenseits von %1 mit der Gruppe, wird er ausgeschlossen</translation>
     </message>
     <message>
         <source>If the observers range of ratings is less than or equal to %1 they will be removed</source>
