@@ -14,9 +14,11 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "app/Translate.h"
+#include "gui/Dialogs.h"
 #include "gui/GridModel.h"
 #include "gui/ReportView.h"
 #include "gui/TextWindow.h"
@@ -52,6 +54,7 @@ class GermanTest : public QObject {
   void theDataAndParameterPagesSpeakGerman();
   void aBoxOfTheCoreSpeaksGerman();
   void theReportWindowSpeaksGerman();
+  void theLongerCaptionsFitTheirPlaces();
 };
 
 void GermanTest::initTestCase() {
@@ -130,6 +133,48 @@ void GermanTest::theReportWindowSpeaksGerman() {
   QVERIFY2(labels.contains(QStringLiteral("Su&chen:")), qPrintable(labels.join(", ")));
   // The report itself is the engine's file and stays as written.
   QVERIFY(w->report()->file().size() == QFileInfo(report).size());
+}
+
+// German captions are longer than the English ones the places were drawn for: the About
+// box grows instead of laying its texts over each other, the count captions and the Summary
+// buttons show their whole text inside their frame.
+void GermanTest::theLongerCaptionsFitTheirPlaces() {
+  {
+    AboutDialog about(nullptr);
+    about.show();
+    QApplication::processEvents();
+    QList<QLabel*> labels = about.findChildren<QLabel*>();
+    std::sort(labels.begin(), labels.end(),
+              [](QLabel* a, QLabel* b) { return a->geometry().top() < b->geometry().top(); });
+    for (int i = 1; i < labels.size(); ++i) {
+      if (labels[i]->objectName() == QStringLiteral("aboutIcon") ||
+          labels[i - 1]->objectName() == QStringLiteral("aboutIcon"))
+        continue;
+      QVERIFY2(labels[i - 1]->geometry().bottom() < labels[i]->geometry().top(),
+               qPrintable(labels[i - 1]->text() + " overlaps " + labels[i]->text()));
+      QVERIFY(labels[i]->height() >= labels[i]->heightForWidth(labels[i]->width()));
+    }
+  }
+  TestWindow w;
+  w.show();
+  const QString dir = work_.filePath("fit");
+  QVERIFY(QDir().mkpath(dir));
+  for (const char* name : {"PARKS.txt", "PARKS.tbx"})
+    QVERIFY(QFile::copy(QStringLiteral(TABRIX_EXAMPLES "/") + name, dir + "/" + name));
+  QVERIFY(w.openFile(dir + "/PARKS.tbx", QStringLiteral("-1")));
+  for (const char* name : {"lblOb", "lblStim"}) {
+    auto* l = w.viewAs<QLabel>(name);
+    QVERIFY2(l->width() >= l->sizeHint().width(), name);
+  }
+  w.viewAs<QAction>("tbForward")->trigger();
+  w.viewAs<QAction>("tbForward")->trigger();
+  auto* frame = w.viewAs<QGroupBox>("fraSummary");
+  QTRY_VERIFY(frame->isVisible());
+  for (const char* name : {"btnRun", "btnRunFile", "btnPrtSum"}) {
+    auto* b = w.viewAs<QPushButton>(name);
+    QVERIFY2(b->width() >= b->sizeHint().width(), name);
+    QVERIFY2(frame->rect().contains(b->geometry()), name);
+  }
 }
 
 QTEST_MAIN(GermanTest)
