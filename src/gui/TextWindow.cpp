@@ -123,6 +123,14 @@ TextWindow::TextWindow(const QString& path, bool editable, Printing& printing, Q
     buttons->addWidget(saveAsButton);
     buttons->addWidget(exportButton);
   }
+  // Find's status sits in the window's own row, where it has room to say all it says
+  // whatever the width of the displays list; it belongs to the report's tab.
+  if (findStatus_) {
+    buttons->addSpacing(fontMetrics().averageCharWidth() * 2);
+    buttons->addWidget(findStatus_);
+    connect(tabs_, &QTabWidget::currentChanged, findStatus_,
+            [this](int index) { findStatus_->setVisible(index == 0); });
+  }
   buttons->addStretch();
   auto* closeButton = new QPushButton(tr("&Close"), this);
   connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -161,15 +169,14 @@ QWidget* TextWindow::buildReportParts() {
   findField_ = new FindField(this, this);
   findField_->setPlaceholderText(tr("Find in the report"));
   findField_->setClearButtonEnabled(true);
-  findField_->setMinimumWidth(findField_->fontMetrics().averageCharWidth() * 14);
+  findField_->setMinimumWidth(findField_->fontMetrics().averageCharWidth() * 8);
   findStatus_ = new QLabel(this);
   // Room for the longest status it shows, so that a narrow window cuts nothing off.
   const QFontMetrics statusMetrics(findStatus_->font());
   findStatus_->setMinimumWidth(
-      std::max(
-          {statusMetrics.horizontalAdvance(tr("Searching... %1%").arg(100)),
-           statusMetrics.horizontalAdvance(tr("%1 of %2 (from the top)").arg(9999).arg(9999)),
-           statusMetrics.horizontalAdvance(tr("%1 of %2 (from the end)").arg(9999).arg(9999))}) +
+      std::max({statusMetrics.horizontalAdvance(tr("Searching... %1%").arg(100)),
+                statusMetrics.horizontalAdvance(tr("%1 of %2 (from the top)").arg(999).arg(999)),
+                statusMetrics.horizontalAdvance(tr("%1 of %2 (from the end)").arg(999).arg(999))}) +
       statusMetrics.averageCharWidth());
   auto* next = new QPushButton(tr("&Next"), this);
   auto* previous = new QPushButton(tr("Pre&vious"), this);
@@ -200,7 +207,6 @@ QWidget* TextWindow::buildReportParts() {
   findRow->addWidget(previous);
   findRow->addWidget(next);
   findRow->addWidget(stopButton_);
-  findRow->addWidget(findStatus_);
 
   auto* textSide = new QWidget(this);
   auto* textLayout = new QVBoxLayout(textSide);
