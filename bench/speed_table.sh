@@ -47,7 +47,7 @@ if command -v ccache > /dev/null; then
 fi
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTABRIX_BUILD_BENCH=ON \
   -DTABRIX_BUILD_GUI=OFF "${launcher[@]}" > /dev/null
-cmake --build "$build" -j "$jobs" --target tabrix_gen_data compare_bench scorva \
+cmake --build "$build" -j "$jobs" --target tabrix_gen_data compare_bench scorva tabrix-batch \
   scorva_bench_gen scorva_agreement_bench > /dev/null
 bin=$build/bin
 
@@ -58,12 +58,35 @@ if [ -z "${WORK:-}" ]; then
   own_work=1
 fi
 work=$WORK
-mkdir -p "$work/wide" "$work/tall"
+mkdir -p "$work/wide" "$work/tall" "$work/batch"
 cleanup() { if [ "$own_work" = 1 ]; then rm -rf "$work"; fi; }
 trap cleanup EXIT
 "$bin/tabrix_gen_data" "$work"
 "$bin/scorva_bench_gen" "$work/wide" 2000 2000
 "$bin/scorva_bench_gen" "$work/tall" 20000 200 "22 2111122221111111"
+
+# The Tabrix road on the import benchmark's wide.csv (2,000 x 2,000, ratings 1 to 10, empty
+# fields missing): a parameter file with the wizard's items line by line (title, the ten
+# input values, the output scale's missing text and ten values, three conditions, the
+# removal rules, no exclusions) and every display on, the savable ones saved; then the
+# threshold, five components and the minimum eigenvalue, as scorva_bench_gen's control file.
+cp "$work/wide.csv" "$work/batch/"
+{
+  echo '"Benchmark 2000 observers by 2000 stimuli"'
+  echo 10
+  for k in 1 2 3 4 5 6 7 8 9 10; do echo "\"$k\""; done
+  echo '"-1"'
+  for k in 1 2 3 4 5 6 7 8 9 10; do echo "\"$k\""; done
+  echo 3
+  printf '"%s"\n' baseline 1 666 middle 667 1333 last 1334 2000 "" "" "" "" "" ""
+  printf '%s\n' 101 101 '"-.7"' 2
+  for k in $(seq 16); do echo '""'; done
+  for d in $(seq 19); do
+    echo 1
+    case $d in 1 | 2 | 4 | 9 | 10 | 11 | 12) echo 1 ;; *) echo 0 ;; esac
+  done
+  printf '"%s"\n' .9 5 1
+} > "$work/batch/bench.tbx"
 
 load() { cut -d' ' -f1 /proc/loadavg; }
 # Runs a command as a whole process: "WALL CPU LOAD" (seconds, seconds, the load average
@@ -76,6 +99,12 @@ whole() {
 }
 
 # --- Measurements ----------------------------------------------------------------------------
+say "2,000 x 2,000, every display: tabrix-batch --run, and scorva alone on its control file..."
+cd "$work/batch"
+batch=$(whole "$bin/tabrix-batch" --missing -1 --params bench.tbx --yes --run wide.csv)
+[ -s wide.json ] && [ -s wide.out ] || { say "tabrix-batch wrote no report or results file"; exit 1; }
+alone=$(whole sh -c "'$bin/scorva' < wide.run > alone.out")
+
 say "2,000 x 2,000, every display: scorva, scorva --json, base R..."
 cd "$work/wide"
 eng=$(whole sh -c "'$bin/scorva' < bench.run > bench.out")
@@ -104,6 +133,7 @@ def three(s):
     return float(w), float(c), l
 def table(text):
     return {p[0]: float(p[1]) for p in (l.split() for l in text.strip().splitlines()) if len(p) >= 2}
+batch, alone = three("$batch"), three("$alone")
 eng, json, base = three("$eng"), three("$json"), three("$base")
 tall, svd = three("$tall"), three("$svd")
 pw = "$pw".split()
@@ -113,6 +143,8 @@ def ratio(what, us, them, anchor, target, load):
     r = us[0] / them[0]
     rows.append((what, f"{us[0]:.2f} s (cpu {us[1]:.2f})", f"{them[0]:.2f} s", anchor, f"{r:.2f}",
                  f"<= {target:g}", "met" if r <= target else "MISSED", load))
+ratio("2000x2000 every display: tabrix-batch --run", batch, alone, "scorva alone, same control file",
+      1.3, batch[2])
 ratio("2000x2000 every display: scorva --json", json, eng, "scorva without it", 1.3, json[2])
 ratio("2000x2000 every display: scorva", eng, base, "base R z+cor+eigen+5", 0.15, eng[2])
 ratio("20000x200 display 3 off: scorva", tall, svd, "base R thin SVD", 0.4, tall[2])
