@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -49,8 +50,9 @@ int main(int argc, char** argv) {
   std::ifstream in(folder + "/bench.run", std::ios::binary);
   scorva::Control c = scorva::readControl(in);
   c.flags.fill(' ');  // the kept ratings only: no display needs computing here
-  const scorva::RawData raw =
-      scorva::readDataFile(folder + "/" + c.dataPath, c.dataPath, c.stimuli, c.observers);
+  const scorva::RawData raw = scorva::readDataFile(
+      std::filesystem::path(c.dataPath).is_absolute() ? c.dataPath : folder + "/" + c.dataPath,
+      c.dataPath, c.stimuli, c.observers);
   const scorva::Analysis a = scorva::analyse(raw, c);
   const Eigen::MatrixXd& k = a.kept;
   long missing = 0;
