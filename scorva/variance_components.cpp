@@ -17,7 +17,7 @@ constexpr double kLog2Pi = 1.8378770664093454836;
 
 }  // namespace
 
-CrossedReml::CrossedReml(const Eigen::MatrixXd& x) {
+CrossedReml::CrossedReml(const Eigen::MatrixXd& x, Method method) {
   // Only the stimuli and observers with a rating take part, numbered in order.
   std::vector<int> stimulusIndex(static_cast<std::size_t>(x.rows()), -1);
   std::vector<int> observerIndex(static_cast<std::size_t>(x.cols()), -1);
@@ -53,6 +53,32 @@ CrossedReml::CrossedReml(const Eigen::MatrixXd& x) {
   stimuliEliminated_ = stimuli_ >= observers_;
   const int rows = stimuliEliminated_ ? stimuli_ : observers_;
   columns_ = stimuliEliminated_ ? observers_ : stimuli_;
+
+  balanced_ = method == Method::Best && n_ > 0 && n_ == long(stimuli_) * long(observers_);
+  if (balanced_) {
+    // Every stimulus rated by every observer: the means give the three sums of squares.
+    std::vector<double> stimulusMean(static_cast<std::size_t>(stimuli_), 0.0),
+        observerMean(static_cast<std::size_t>(observers_), 0.0);
+    for (std::size_t r = 0; r < y_.size(); ++r) {
+      stimulusMean[static_cast<std::size_t>(stim_[r])] += y_[r];
+      observerMean[static_cast<std::size_t>(obs_[r])] += y_[r];
+    }
+    const double mean = sumY_ / double(n_);
+    for (double& m : stimulusMean) {
+      m /= observers_;
+      ssStimuli_ += observers_ * (m - mean) * (m - mean);
+    }
+    for (double& m : observerMean) {
+      m /= stimuli_;
+      ssObservers_ += stimuli_ * (m - mean) * (m - mean);
+    }
+    for (std::size_t r = 0; r < y_.size(); ++r) {
+      const double e = y_[r] - stimulusMean[static_cast<std::size_t>(stim_[r])] -
+                       observerMean[static_cast<std::size_t>(obs_[r])] + mean;
+      ssResidual_ += e * e;
+    }
+    return;
+  }
   const std::vector<int>& rowOf = stimuliEliminated_ ? stim_ : obs_;
   const std::vector<int>& columnOf = stimuliEliminated_ ? obs_ : stim_;
   columnCount_ = Eigen::VectorXd::Zero(columns_);
@@ -142,6 +168,7 @@ double CrossedReml::criterion(double stimulusRatio, double observerRatio, double
   const double va = stimuliEliminated_ ? stimulusRatio : observerRatio;
   const double vb = stimuliEliminated_ ? observerRatio : stimulusRatio;
   if (!(va >= 0) || !(vb >= 0) || !std::isfinite(va) || !std::isfinite(vb)) return INFINITY;
+  if (balanced_) return balancedCriterion(stimulusRatio, observerRatio, mean, residual);
   const double tb = std::sqrt(vb);
   const Eigen::Index k = columns_;
 
@@ -192,6 +219,21 @@ double CrossedReml::criterion(double stimulusRatio, double observerRatio, double
   if (mean) *mean = sol(k);
   if (residual) *residual = pwrss / df;
   return logDet + df * (1 + kLog2Pi + std::log(pwrss / df));
+}
+
+double CrossedReml::balancedCriterion(double stimulusRatio, double observerRatio, double* mean,
+                                      double* residual) const {
+  // The model's covariance over the residual variance has the eigenvalue
+  // 1 + observers x v_s on the stimuli's contrasts, 1 + stimuli x v_o on the observers'
+  // contrasts and 1 on the residual; the mean's direction leaves log(n).
+  const double ls = 1 + observers_ * stimulusRatio, lo = 1 + stimuli_ * observerRatio;
+  const double pwrss = ssStimuli_ / ls + ssObservers_ / lo + ssResidual_;
+  const double df = double(n_ - 1);
+  if (!(pwrss > 0) || !(df > 0)) return INFINITY;
+  if (mean) *mean = sumY_ / double(n_);
+  if (residual) *residual = pwrss / df;
+  return (stimuli_ - 1) * std::log(ls) + (observers_ - 1) * std::log(lo) + std::log(double(n_)) +
+         df * (1 + kLog2Pi + std::log(pwrss / df));
 }
 
 void CrossedReml::startingRatios(double& stimulusRatio, double& observerRatio) const {

@@ -39,8 +39,16 @@ struct VarianceComponents {
 // The restricted likelihood of one data set as a function of the two variance ratios.
 class CrossedReml {
  public:
+  // How the likelihood is evaluated: from the three sums of squares when every stimulus
+  // was rated by every observer (the design is balanced; each evaluation then costs a few
+  // operations), else by the elimination above. `General` asks for the elimination always.
+  enum class Method { Best, General };
   // x: stimuli as rows, observers as columns, NaN for a missing rating.
-  explicit CrossedReml(const Eigen::MatrixXd& x);
+  explicit CrossedReml(const Eigen::MatrixXd& x, Method method = Method::Best);
+  bool balanced() const { return balanced_; }
+  // The smaller of the stimuli and the observers: the order of the dense system each
+  // evaluation factors when the design is not balanced.
+  int keptLevels() const { return columns_; }
 
   long ratings() const { return n_; }
   int stimuli() const { return stimuli_; }
@@ -63,6 +71,8 @@ class CrossedReml {
   void startingRatios(double& stimulusRatio, double& observerRatio) const;
 
  private:
+  double balancedCriterion(double stimulusRatio, double observerRatio, double* mean,
+                           double* residual) const;
   // The eliminated factor ("rows") and the kept one ("columns", the smaller count).
   struct Group {
     double count = 0;   // ratings of each row in the group
@@ -80,6 +90,9 @@ class CrossedReml {
 
   long n_ = 0;
   int stimuli_ = 0, observers_ = 0;
+  bool balanced_ = false;
+  // The balanced design's sums of squares: between stimuli, between observers, residual.
+  double ssStimuli_ = 0, ssObservers_ = 0, ssResidual_ = 0;
   bool stimuliEliminated_ = false;  // whether the rows are the stimuli
   int columns_ = 0;
   double sumY_ = 0, sumY2_ = 0;

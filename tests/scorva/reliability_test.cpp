@@ -103,6 +103,31 @@ TEST(VarianceComponents, TransposeSwapsTheFactors) {
   EXPECT_NEAR(a.residual, b.residual, 1e-6 * a.residual);
 }
 
+// A balanced design (every stimulus rated by every observer) takes its likelihood from the
+// three sums of squares: the same criterion, mean and residual as the elimination at any
+// ratios, 0 included, and so the same fit; a missing rating goes back to the elimination.
+TEST(VarianceComponents, BalancedDesignFromSumsOfSquares) {
+  const Eigen::MatrixXd x = readMatrix("complete");
+  const CrossedReml fast(x), general(x, CrossedReml::Method::General);
+  ASSERT_TRUE(fast.balanced());
+  ASSERT_FALSE(general.balanced());
+  for (const auto& [vs, vo] :
+       {std::pair{0.0, 0.0}, {0.3, 0.0}, {0.0, 2.0}, {1.7, 0.4}, {40.0, 9.0}}) {
+    double m1 = NAN, m2 = NAN, r1 = NAN, r2 = NAN;
+    const double a = fast.criterion(vs, vo, &m1, &r1), b = general.criterion(vs, vo, &m2, &r2);
+    EXPECT_NEAR(a, b, 1e-9 * std::abs(b)) << vs << ' ' << vo;
+    EXPECT_NEAR(m1, m2, 1e-9 * std::abs(m2));
+    EXPECT_NEAR(r1, r2, 1e-9 * r2);
+  }
+  const VarianceComponents v = varianceComponents(fast, x), w = varianceComponents(general, x);
+  EXPECT_NEAR(v.stimulus, w.stimulus, 1e-7 * w.stimulus);
+  EXPECT_NEAR(v.observer, w.observer, 1e-7 * w.total());
+  EXPECT_NEAR(v.residual, w.residual, 1e-7 * w.residual);
+  Eigen::MatrixXd gap = x;
+  gap(1, 1) = NAN;
+  EXPECT_FALSE(CrossedReml(gap).balanced());
+}
+
 // On complete data whose mean-square estimates are all positive, REML gives them, so the
 // ICCs equal ICC(2,.) and ICC(3,.) of the two-way mean squares.
 TEST(Reliability, CompleteDataEqualMeanSquareIccs) {
