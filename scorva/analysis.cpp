@@ -452,18 +452,25 @@ void agreementAndComponents(Analysis& a, const Control& c, Progress& said) {
   for (const displays::Display& d : displays::kDisplays)
     wantPca = wantPca || (d.needsComponents && c.shown(d.number));
   if (!c.shown(3) && !wantPca) return;
+  for (Eigen::Index i = 0; i < k.rows(); ++i)
+    if (no > 0 && k.row(i).allFinite()) a.completeRows.push_back(static_cast<int>(i));
   if (c.shown(3)) {
     a.pairwise = pairwiseMeanCorrelation(k);
     a.krippendorff = krippendorffInterval(k);
+    said.stage("correlations", 0, "reliability");
+    a.reliability = reliability(k);
+    for (std::size_t l = 0; l < kMeasurementLevels.size(); ++l)
+      a.krippendorffLevels[l] = kMeasurementLevels[l] == MeasurementLevel::Interval
+                                    ? a.krippendorff
+                                    : krippendorffLevel(k, kMeasurementLevels[l]);
+    if (a.completeRows.size() < 2 || no < 2) a.omega = omegaTotal(k(a.completeRows, Eigen::all));
   }
-
-  for (Eigen::Index i = 0; i < k.rows(); ++i)
-    if (no > 0 && k.row(i).allFinite()) a.completeRows.push_back(static_cast<int>(i));
   if (a.completeRows.size() < 2 || no < 2) return;
   // The complete rows become their standardized columns once the agreement has its sums:
   // display 3's correlation rows and the components both start from them.
   said.stage("correlations");
   a.standardized = k(a.completeRows, Eigen::all);
+  if (c.shown(3)) a.omega = omegaTotal(a.standardized);
   a.agreement = agreement(a.standardized);
   a.iccTests = iccIntervals(a.agreement);
   a.alphaInterval = feldtInterval(a.agreement.alpha, a.agreement.stimuli, a.agreement.observers);

@@ -7,11 +7,15 @@
 #include "datafile.hpp"
 #include "intervals.hpp"
 #include "krippendorff.hpp"
+#include "krippendorff_levels.hpp"
+#include "omega.hpp"
 #include "pairwise.hpp"
 #include "pca.hpp"
 #include "progress.hpp"
+#include "reliability.hpp"
 
 #include <Eigen/Dense>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,6 +95,13 @@ struct Analysis {
   // Agreement over every pairable rating (display 3), complete stimuli or not.
   PairwiseMeanR pairwise;
   KrippendorffResult krippendorff;
+  // Display 3's reliability over every rating: the variance components, ICC(A,.) and
+  // ICC(C,.), the decision study; Krippendorff's alpha at each level, in the order of
+  // kMeasurementLevels (the interval level is `krippendorff`); omega over the complete
+  // stimuli.
+  Reliability reliability;
+  std::array<KrippendorffResult, kMeasurementLevels.size()> krippendorffLevels;
+  Omega omega;
   // The complete rows' standardized ratings (completeRows x kept observers; 0 throughout
   // the column of an observer without variance there).
   Eigen::MatrixXd standardized;

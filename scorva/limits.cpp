@@ -51,8 +51,16 @@ double resultsFileMemory(const Control& c, const RunShape& r) {
 double peakMemory(const Control& c, const RunShape& r, bool resultsFile) {
   const double mapping = r.cells * (4 + 8);
   double analysing = r.cells * 24 + 3 * 8 * r.rank * r.rank + 8 * r.kept * (2 * r.o + r.s);
-  // Display 3's pairwise correlations over incomplete ratings: three more copies.
-  if (c.shown(3)) analysing += r.cells * 24;
+  // Display 3's pairwise correlations over incomplete ratings: three more copies; then,
+  // once they are gone, the variance components: each rating with its two levels, the
+  // stored sums per count of ratings (at most 64 MB) and the dense system of the smaller
+  // factor.
+  if (c.shown(3)) {
+    const double k = std::min(r.o, r.s);
+    const double reml = r.cells * 16 + std::min(64.0 * 1024 * 1024, 8 * k * k * (k + 1)) +
+                        3 * 8 * (k + 1) * (k + 1);
+    analysing += std::max(r.cells * 24, reml);
+  }
   const double results = resultsFile ? resultsFileMemory(c, r) : 0;
   return std::max({mapping, analysing, results}) + 30e6;
 }

@@ -79,7 +79,7 @@ std::string omegaLine(const Omega& w) {
 }
 
 std::vector<std::string> reliabilityNotes(const Reliability& r,
-                                          const std::vector<KrippendorffResult>& levels,
+                                          std::span<const KrippendorffResult> levels,
                                           const Omega& w) {
   std::vector<std::string> notes;
   notes.push_back(
@@ -94,11 +94,19 @@ std::vector<std::string> reliabilityNotes(const Reliability& r,
   else if (!(r.agreement1.value > 0))
     notes.push_back("the stimulus variance is 0: no number of observers reaches the targets.");
   for (std::size_t i = 0; i < levels.size() && i < kMeasurementLevels.size(); ++i) {
-    if (std::isfinite(levels[i].alpha)) continue;
     const MeasurementLevel level = kMeasurementLevels[i];
+    const KrippendorffResult& k = levels[i];
+    if (level == MeasurementLevel::Interval) continue;
+    if (std::isfinite(k.alpha)) {
+      if (k.usableResamples < k.resamples)
+        notes.push_back(std::to_string(k.resamples - k.usableResamples) + " of the " +
+                        std::to_string(k.resamples) + " bootstrap resamples gave no " +
+                        levelName(level) + " alpha; its interval is over the others.");
+      continue;
+    }
     notes.push_back(
         std::string("Krippendorff's alpha (") + levelName(level) + ") has no value: " +
-        (level == MeasurementLevel::Ratio && levels[i].pairable > 0
+        (level == MeasurementLevel::Ratio && k.pairable > 0
              ? "ratios need ratings of 0 or more, and ratings that are not all alike."
              : "it needs at least two stimuli rated twice or more and ratings that are not all "
                "alike."));

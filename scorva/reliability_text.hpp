@@ -9,6 +9,7 @@
 #include "omega.hpp"
 #include "reliability.hpp"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,10 @@ std::string krippendorffLevelLine(MeasurementLevel level, const KrippendorffResu
 // stimuli: 23)
 std::string omegaLine(const Omega& w);
 
-// Notes for the figures of these lines that have no value, each naming them.
+// Notes for the figures of these lines that have no value, each naming them; `levels` in the
+// order of kMeasurementLevels (the interval level's own notes are the agreement's).
 std::vector<std::string> reliabilityNotes(const Reliability& r,
-                                          const std::vector<KrippendorffResult>& levels,
+                                          std::span<const KrippendorffResult> levels,
                                           const Omega& w);
 
 }  // namespace scorva

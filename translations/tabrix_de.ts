@@ -1417,6 +1417,10 @@ Mit „Speichern unter“ sichern Sie sie in einer anderen Datei.</translation>
         <translation>Das Statistikprogramm beschreibt die Beobachter und die Stimuli.</translation>
     </message>
     <message>
+        <source>The statistics engine is estimating the variance components over every rating.</source>
+        <translation>Das Statistikprogramm schätzt die Varianzkomponenten über alle Bewertungen.</translation>
+    </message>
+    <message>
         <source>The statistics engine is correlating the observers.</source>
         <translation>Das Statistikprogramm korreliert die Beobachter.</translation>
     </message>

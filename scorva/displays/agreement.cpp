@@ -7,6 +7,7 @@
 #include "displays/json.hpp"
 #include "displays/text.hpp"
 #include "displays/units.hpp"
+#include "reliability_text.hpp"
 
 namespace scorva::displays {
 
@@ -62,10 +63,18 @@ void agreementText(Sink& out, const Control&, const Analysis& a, int number) {
   out.line(labelled("Mean square between observers", g.msBetweenObservers, 4));
   out.line(labelled("Mean square residual", g.msResidual, 4));
   for (std::size_t i = 0; i < 6; ++i) out.line(iccLine(kIccNames[i], g.icc[i], a.iccTests.icc[i]));
-  out.line(krippendorffLine(a.krippendorff));
+  // Krippendorff's alpha at every level, the interval level's line as it always was.
+  for (std::size_t l = 0; l < kMeasurementLevels.size(); ++l)
+    out.line(kMeasurementLevels[l] == MeasurementLevel::Interval
+                 ? krippendorffLine(a.krippendorff)
+                 : krippendorffLevelLine(kMeasurementLevels[l], a.krippendorffLevels[l]));
   out.line(pairwiseLine(a.pairwise));
+  out.line(omegaLine(a.omega));
+  out.line();
+  for (const std::string& s : reliabilityLines(a.reliability)) out.line(s);
   for (const auto& n : agreementNotes(a.iccTests, v.complete, a.krippendorff, a.pairwise))
     notes.add(n);
+  for (const auto& n : reliabilityNotes(a.reliability, a.krippendorffLevels, a.omega)) notes.add(n);
   if (!v.complete) {
     out.line();
     notes.add(kDotNote);

@@ -68,8 +68,9 @@ const std::array<Display, kDisplayCount> kDisplays = {{
     {2, "Raw ratings if removals occur", true, true, false, rawReport, savedRatings, resultsCells,
      rawText, rawSaved, rawJson},
     {3, "Correspondence among Observers", false, true, false,
+     // The observer table and matrix, and the lines over every rating with their notes.
      [](const Control&, const RunShape& r) {
-       return kBlockBytes + (40 * r.o + tableBytes(matrixSide(r), matrixSide(r), 7));
+       return kBlockBytes + (40 * r.o + tableBytes(matrixSide(r), matrixSide(r), 7)) + 3000;
      },
      notSaved,
      // The observer table, and the observers' matrix made a block of rows at a time.

@@ -47,6 +47,10 @@ static QString stageDoing(const std::string& stage) {
       {"measures",
        QT_TRANSLATE_NOOP("tabrix::EngineProgressDialog",
                          "The statistics engine is describing the observers and the stimuli.")},
+      {"reliability",
+       QT_TRANSLATE_NOOP("tabrix::EngineProgressDialog",
+                         "The statistics engine is estimating the variance components over every "
+                         "rating.")},
       {"correlations", QT_TRANSLATE_NOOP("tabrix::EngineProgressDialog",
                                          "The statistics engine is correlating the observers.")},
       {"components",

@@ -15,7 +15,9 @@
 #include "engine.hpp"
 #include "file_text.hpp"
 #include "limits.hpp"
+#include "numtext.hpp"
 #include "progress.hpp"
+#include "reliability.hpp"
 #include "report.hpp"
 
 namespace scorva {
@@ -325,11 +327,14 @@ TEST_F(EngineRun, SavedLinesFollowTheirStimuliPastTheFirstFew) {
 // pairwise mean correlation use every pairable rating.
 TEST_F(EngineRun, SparseDesignStillGetsAgreement) {
   std::string data;
+  Eigen::MatrixXd x(12, 4);
   for (int s = 0; s < 12; ++s) {
     for (int o = 0; o < 4; ++o) {
       const bool rated = (s - 3 * o + 12) % 12 < 6;
+      const int v = 1 + (s + (o == 1 && s % 3 == 0)) % 5;
+      x(s, o) = rated ? v : NAN;
       char f[8];
-      std::snprintf(f, sizeof f, "%5d", rated ? 1 + (s + (o == 1 && s % 3 == 0)) % 5 : 9999);
+      std::snprintf(f, sizeof f, "%5d", rated ? v : 9999);
       data += f;
     }
     data += "\n";
@@ -355,6 +360,24 @@ TEST_F(EngineRun, SparseDesignStillGetsAgreement) {
   EXPECT_NE(pLine.find("(pairs: 4)"), std::string::npos) << pLine;
   EXPECT_NE(r.find("Note: the measures over stimuli rated by every remaining observer"),
             std::string::npos);
+  // The reliability over every rating has its figures where the ICCs above have none.
+  const Reliability rel = reliability(x);
+  ASSERT_TRUE(rel.components.fitted());
+  for (const std::string& line : std::vector<std::string>{
+           "Variance components (REML, every rating): 24 ratings, 4 observers, 12 stimuli",
+           "ICC(A,1): " + fixed(rel.agreement1.value, 4) + "  95% CI [" +
+               fixed(rel.agreement1.ci.lower, 4) + ", " + fixed(rel.agreement1.ci.upper, 4) + "]",
+           "ICC(C,k): " + fixed(rel.consistencyK.value, 4) + "  95% CI [" +
+               fixed(rel.consistencyK.ci.lower, 4) + ", " + fixed(rel.consistencyK.ci.upper, 4) +
+               "]",
+           "k (harmonic mean of ratings per stimulus): 2.000",
+           "Interval method of ICC(A,.) and ICC(C,.): profile likelihood (REML)",
+           "Note: ICC(A,.) and ICC(C,.), the variance components, E rho^2, Phi and the decision "
+           "study use every rating;",
+           "Note: McDonald's omega has no value: omega needs at least three stimuli rated by every "
+           "observer."})
+    EXPECT_NE(r.find("\n" + line), std::string::npos) << line << "\n" << r;
+  EXPECT_EQ(r.find("ICC(A,1): ."), std::string::npos);
   EXPECT_EQ(r.find("nan"), std::string::npos);
   EXPECT_EQ(r.find("inf"), std::string::npos);
 }
@@ -419,6 +442,7 @@ TEST_F(EngineRun, ProgressFollowsTheStageShares) {
     const double fraction = std::stod(line.substr(9, 4));
     std::string word = line.substr(14);
     if (word == "saving" || word == "results") word = "report";  // the files' part
+    if (word == "reliability") word = "correlations";            // said within that part
     if (word == "done") {
       EXPECT_EQ(fraction, 1.0);
       continue;
