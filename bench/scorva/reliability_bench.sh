@@ -3,7 +3,8 @@
 # The variance components of OBSERVERS x STIMULI generated ratings with a fraction missing
 # (default 20,000 x 200, 80% missing: 800,000 ratings), in processor time, beside lme4's
 # lmer(y ~ 1 + (1 | observer) + (1 | stimulus), REML = TRUE) on the same ratings when R and
-# lme4 are installed.
+# lme4 are installed; then the whole engine (scorva, reading the data file, display 3
+# alone, the report and the results file) on the same ratings, in processor time.
 #   bench/scorva/reliability_bench.sh BUILD_DIR [OBSERVERS] [STIMULI] [MISSING]
 set -eu
 build=${1:?usage: reliability_bench.sh BUILD_DIR [OBSERVERS] [STIMULI] [MISSING]}
@@ -12,7 +13,21 @@ stimuli=${3:-200}
 missing=${4:-0.8}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$build/bin/scorva_reliability_bench" "$observers" "$stimuli" "$missing" "$work/ratings.csv"
+"$build/bin/scorva_reliability_bench" "$observers" "$stimuli" "$missing" "$work/ratings.csv" \
+  "$work"
+(
+  cd "$work"
+  /usr/bin/time -f "%U %S %M" -o time.txt "$build/bin/scorva" < bench.run > bench.out
+  read -r user sys peak < time.txt
+  echo "scorva, display 3 alone: $(awk "BEGIN { print $user + $sys }") s processor time" \
+    "(user $user, system $sys; peak $peak KB); report $(wc -c < bench.out) bytes"
+  /usr/bin/time -f "%U %S %M" -o time.txt "$build/bin/scorva" --json bench.json < bench.run \
+    > bench.out
+  read -r user sys peak < time.txt
+  echo "scorva --json, display 3 alone: $(awk "BEGIN { print $user + $sys }") s processor time" \
+    "(user $user, system $sys; peak $peak KB); results file $(wc -c < bench.json) bytes"
+  grep -E "^(Variance components|Stimulus variance|Observer variance|Residual variance|ICC\(A,1\)|ICC\(C,1\))" bench.out
+)
 if command -v Rscript > /dev/null && Rscript -e 'library(lme4)' > /dev/null 2>&1; then
   cat > "$work/fit.R" <<'REOF'
 suppressMessages(library(lme4))
