@@ -459,10 +459,7 @@ void agreementAndComponents(Analysis& a, const Control& c, Progress& said) {
     a.krippendorff = krippendorffInterval(k);
     said.stage("correlations", 0, "reliability");
     a.reliability = reliability(k);
-    for (std::size_t l = 0; l < kMeasurementLevels.size(); ++l)
-      a.krippendorffLevels[l] = kMeasurementLevels[l] == MeasurementLevel::Interval
-                                    ? a.krippendorff
-                                    : krippendorffLevel(k, kMeasurementLevels[l]);
+    a.krippendorffLevels = krippendorffLevels(k);
     if (a.completeRows.size() < 2 || no < 2) a.omega = omegaTotal(k(a.completeRows, Eigen::all));
   }
   if (a.completeRows.size() < 2 || no < 2) return;

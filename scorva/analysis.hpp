@@ -97,8 +97,8 @@ struct Analysis {
   KrippendorffResult krippendorff;
   // Display 3's reliability over every rating: the variance components, ICC(A,.) and
   // ICC(C,.), the decision study; Krippendorff's alpha at each level, in the order of
-  // kMeasurementLevels (the interval level is `krippendorff`); omega over the complete
-  // stimuli.
+  // kMeasurementLevels (the interval level equals `krippendorff`, which the report and the
+  // results file show for it); omega over the complete stimuli.
   Reliability reliability;
   std::array<KrippendorffResult, kMeasurementLevels.size()> krippendorffLevels;
   Omega omega;

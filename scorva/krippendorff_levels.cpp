@@ -32,6 +32,15 @@ struct Unit {
   double ratings = 0;
 };
 
+// Adds `times` times the unit's coincidences: each ordered pair of its ratings by different
+// observers, weighted 1 / (ratings - 1).
+void addCoincidences(Eigen::MatrixXd& o, const Unit& u, double times) {
+  const double scale = times / (u.ratings - 1);
+  for (std::size_t p = 0; p < u.value.size(); ++p)
+    for (std::size_t q = 0; q < u.value.size(); ++q)
+      o(u.value[p], u.value[q]) += u.count[p] * (u.count[q] - (p == q ? 1 : 0)) * scale;
+}
+
 double alphaOf(const Eigen::MatrixXd& o, const Eigen::VectorXd& n, const Eigen::MatrixXd& d) {
   const double total = n.sum();
   const double expected = n.dot(d * n);
@@ -89,73 +98,102 @@ double krippendorffAlpha(const Coincidences& c, MeasurementLevel level) {
   return alphaOf(c.o, n, levelDifferences(c.values, n, level));
 }
 
-KrippendorffResult krippendorffLevel(const Eigen::MatrixXd& x, MeasurementLevel level,
-                                     int resamples, std::uint64_t seed) {
-  KrippendorffResult r;
-  r.resamples = resamples;
-  r.seed = seed;
-  const Coincidences all = coincidences(x);
-  const std::vector<double>& values = all.values;
+std::array<KrippendorffResult, kMeasurementLevels.size()> krippendorffLevels(
+    const Eigen::MatrixXd& x, int resamples, std::uint64_t seed) {
+  std::array<KrippendorffResult, kMeasurementLevels.size()> r;
+  for (KrippendorffResult& k : r) {
+    k.resamples = resamples;
+    k.seed = seed;
+  }
+  // The distinct values (a handful: the scale's), then each stimulus's count of each, down
+  // each observer's column in the order the ratings are stored.
+  std::vector<double> values;
+  for (Eigen::Index i = 0; i < x.size(); ++i) {
+    const double v = x.data()[i];
+    if (!std::isfinite(v)) continue;
+    const auto at = std::lower_bound(values.begin(), values.end(), v);
+    if (at == values.end() || *at != v) values.insert(at, v);
+  }
   const Eigen::Index nv = static_cast<Eigen::Index>(values.size());
-  // The pairable stimuli in row order, as the interval figure takes them.
+  Eigen::MatrixXd counts = Eigen::MatrixXd::Zero(nv, x.rows());
+  for (Eigen::Index o = 0; o < x.cols(); ++o)
+    for (Eigen::Index s = 0; s < x.rows(); ++s) {
+      const double v = x(s, o);
+      if (std::isfinite(v))
+        counts(std::lower_bound(values.begin(), values.end(), v) - values.begin(), s) += 1;
+    }
+  // The pairable stimuli in row order, as the interval figure takes them, and their
+  // coincidences summed.
   std::vector<Unit> units;
+  Eigen::MatrixXd all = Eigen::MatrixXd::Zero(nv, nv);
+  long pairable = 0;
   for (Eigen::Index s = 0; s < x.rows(); ++s) {
     Unit u;
-    for (Eigen::Index o = 0; o < x.cols(); ++o) {
-      const double v = x(s, o);
-      if (!std::isfinite(v)) continue;
-      const int at =
-          static_cast<int>(std::lower_bound(values.begin(), values.end(), v) - values.begin());
-      const auto known = std::find(u.value.begin(), u.value.end(), at);
-      if (known == u.value.end()) {
-        u.value.push_back(at);
-        u.count.push_back(1);
-      } else {
-        u.count[static_cast<std::size_t>(known - u.value.begin())] += 1;
+    for (Eigen::Index v = 0; v < nv; ++v)
+      if (counts(v, s) > 0) {
+        u.value.push_back(static_cast<int>(v));
+        u.count.push_back(counts(v, s));
+        u.ratings += counts(v, s);
       }
-      u.ratings += 1;
-    }
-    if (u.ratings >= 2) {
-      r.pairable += static_cast<long>(u.ratings);
-      units.push_back(std::move(u));
-    }
+    if (u.ratings < 2) continue;
+    pairable += static_cast<long>(u.ratings);
+    addCoincidences(all, u, 1);
+    units.push_back(std::move(u));
   }
-  r.pairableStimuli = static_cast<int>(units.size());
+  for (KrippendorffResult& k : r) {
+    k.pairable = pairable;
+    k.pairableStimuli = static_cast<int>(units.size());
+  }
   if (units.empty()) return r;
-  r.alpha = krippendorffAlpha(all, level);
-  if (!std::isfinite(r.alpha) || resamples < 1) return r;
-
-  // Each resample sums the drawn stimuli's coincidences; the ordinal differences follow the
-  // resample's own value counts, the other levels' are fixed.
-  const Eigen::VectorXd allN = all.o.rowwise().sum();
-  const Eigen::MatrixXd fixedD = levelDifferences(values, allN, level);
-  std::mt19937_64 g(seed);
-  std::vector<double> alphas;
-  alphas.reserve(static_cast<std::size_t>(resamples));
-  Eigen::MatrixXd o(nv, nv);
-  Eigen::VectorXd n(nv);
-  for (int b = 0; b < resamples; ++b) {
-    o.setZero();
-    n.setZero();
-    for (std::size_t k = 0; k < units.size(); ++k) {
-      const Unit& u = units[drawBelow(g, units.size())];
-      const double scale = 1 / (u.ratings - 1);
-      for (std::size_t p = 0; p < u.value.size(); ++p) {
-        n(u.value[p]) += u.count[p];
-        for (std::size_t q = 0; q < u.value.size(); ++q)
-          o(u.value[p], u.value[q]) += u.count[p] * (u.count[q] - (p == q ? 1 : 0)) * scale;
-      }
-    }
-    const double a = level == MeasurementLevel::Ordinal
-                         ? alphaOf(o, n, levelDifferences(values, n, level))
-                         : alphaOf(o, n, fixedD);
-    if (std::isfinite(a)) alphas.push_back(a);
+  const Eigen::VectorXd allN = all.rowwise().sum();
+  std::array<Eigen::MatrixXd, kMeasurementLevels.size()> fixedD;
+  bool any = false;
+  for (std::size_t l = 0; l < r.size(); ++l) {
+    r[l].alpha = krippendorffAlpha(Coincidences{values, all}, kMeasurementLevels[l]);
+    fixedD[l] = levelDifferences(values, allN, kMeasurementLevels[l]);
+    any = any || std::isfinite(r[l].alpha);
   }
-  r.usableResamples = static_cast<int>(alphas.size());
-  if (alphas.empty()) return r;
-  std::sort(alphas.begin(), alphas.end());
-  r.ci = {quantileOfSorted(alphas, 0.025), quantileOfSorted(alphas, 0.975)};
+  if (!any || resamples < 1) return r;
+
+  // Each resample draws as many stimuli as there are, with replacement, in the interval
+  // figure's order of draws; a stimulus drawn c times adds c times its coincidences. One
+  // resample's coincidences serve every level: the ordinal differences follow the
+  // resample's own value counts, the other levels' are fixed.
+  std::mt19937_64 g(seed);
+  std::array<std::vector<double>, kMeasurementLevels.size()> alphas;
+  std::vector<int> drawn(units.size());
+  Eigen::MatrixXd o(nv, nv);
+  for (int b = 0; b < resamples; ++b) {
+    std::fill(drawn.begin(), drawn.end(), 0);
+    for (std::size_t k = 0; k < units.size(); ++k) ++drawn[drawBelow(g, units.size())];
+    o.setZero();
+    for (std::size_t u = 0; u < units.size(); ++u)
+      if (drawn[u] > 0) addCoincidences(o, units[u], drawn[u]);
+    const Eigen::VectorXd n = o.rowwise().sum();
+    for (std::size_t l = 0; l < r.size(); ++l) {
+      if (!std::isfinite(r[l].alpha)) continue;
+      const double a = kMeasurementLevels[l] == MeasurementLevel::Ordinal
+                           ? alphaOf(o, n, levelDifferences(values, n, MeasurementLevel::Ordinal))
+                           : alphaOf(o, n, fixedD[l]);
+      if (std::isfinite(a)) alphas[l].push_back(a);
+    }
+  }
+  for (std::size_t l = 0; l < r.size(); ++l) {
+    std::vector<double>& a = alphas[l];
+    r[l].usableResamples = static_cast<int>(a.size());
+    if (a.empty()) continue;
+    std::sort(a.begin(), a.end());
+    r[l].ci = {quantileOfSorted(a, 0.025), quantileOfSorted(a, 0.975)};
+  }
   return r;
+}
+
+KrippendorffResult krippendorffLevel(const Eigen::MatrixXd& x, MeasurementLevel level,
+                                     int resamples, std::uint64_t seed) {
+  const auto all = krippendorffLevels(x, resamples, seed);
+  for (std::size_t l = 0; l < kMeasurementLevels.size(); ++l)
+    if (kMeasurementLevels[l] == level) return all[l];
+  return {};
 }
 
 }  // namespace scorva

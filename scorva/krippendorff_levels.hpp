@@ -31,6 +31,12 @@ Eigen::MatrixXd levelDifferences(const std::vector<double>& values, const Eigen:
 // pairable ratings, ratings all alike, or negative values at the ratio level).
 double krippendorffAlpha(const Coincidences& c, MeasurementLevel level);
 
+// Alpha at every level (in the order of kMeasurementLevels) over every pairable rating of x,
+// each with its bootstrap interval; one set of resamples serves them all.
+std::array<KrippendorffResult, kMeasurementLevels.size()> krippendorffLevels(
+    const Eigen::MatrixXd& x, int resamples = kBootstrapResamples,
+    std::uint64_t seed = kBootstrapSeed);
+
 // Alpha at the level over every pairable rating of x (stimuli as rows, observers as
 // columns, NaN missing), with its bootstrap interval.
 KrippendorffResult krippendorffLevel(const Eigen::MatrixXd& x, MeasurementLevel level,

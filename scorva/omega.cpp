@@ -19,10 +19,22 @@ constexpr double kLoadingSquareBound = 0.995;
 // the best l_i is sum_j r_ij l_j / sum_j l_j^2 (j != i). Each step lowers the residual sum.
 Eigen::VectorXd minresLoadings(const Eigen::MatrixXd& r, bool& bounded) {
   const Eigen::Index k = r.rows();
-  // Start from the first principal axis of the correlations.
-  const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eig(r);
-  Eigen::VectorXd l =
-      eig.eigenvectors().col(k - 1) * std::sqrt(std::max(eig.eigenvalues()(k - 1), 0.0));
+  // Start from the first principal axis of the correlations, by power steps (a whole
+  // eigen-decomposition would cost far more than the fit with thousands of observers); the
+  // steps below make the fit exact whatever the start.
+  Eigen::VectorXd l = Eigen::VectorXd::Constant(k, 1 / std::sqrt(double(k)));
+  double top = 0;
+  for (int step = 0; step < 300; ++step) {
+    Eigen::VectorXd next = r.selfadjointView<Eigen::Lower>() * l;
+    const double norm = next.norm();
+    if (!(norm > 0)) break;
+    next /= norm;
+    const double change = (next - l).cwiseAbs().maxCoeff();
+    l = next;
+    top = norm;
+    if (change < 1e-9) break;
+  }
+  l *= std::sqrt(top);
   l = l.cwiseMin(std::sqrt(kLoadingSquareBound)).cwiseMax(-std::sqrt(kLoadingSquareBound));
   double squares = l.squaredNorm();
   for (int sweep = 0; sweep < 10000; ++sweep) {
