@@ -129,6 +129,97 @@ void agreementText(Sink& out, const Control&, const Analysis& a, int number) {
   notes.write(out);
 }
 
+namespace {
+
+// The figures over every rating: Krippendorff's alpha at each level, omega, the variance
+// components, ICC(A,.) and ICC(C,.), and the decision study.
+void reliabilityJson(JsonOut& out, const Analysis& a) {
+  auto withInterval = [&](const char* key, double value, const Interval& ci) {
+    out.object(key, [&] {
+      out.member("value", value);
+      out.list("ci95", {ci.lower, ci.upper});
+    });
+  };
+  auto levelJson = [&](const char* key, const KrippendorffResult& k) {
+    out.object(key, [&] {
+      out.member("value", k.alpha);
+      out.list("ci95", {k.ci.lower, k.ci.upper});
+      out.member("pairableRatings", k.pairable);
+      out.member("resamples", k.resamples);
+      out.member("usableResamples", k.usableResamples);
+      out.member("seed", k.seed);
+    });
+  };
+  out.object("krippendorffAlphaLevels", [&] {
+    for (std::size_t l = 0; l < kMeasurementLevels.size(); ++l)
+      levelJson(levelName(kMeasurementLevels[l]),
+                kMeasurementLevels[l] == MeasurementLevel::Interval ? a.krippendorff
+                                                                    : a.krippendorffLevels[l]);
+  });
+  out.object("omega", [&] {
+    out.member("value", a.omega.omega);
+    out.member("observers", a.omega.observers);
+    out.member("stimuli", a.omega.stimuli);
+    out.member("bounded", a.omega.bounded);
+    out.member("observerLimit", kOmegaObserverLimit);
+  });
+  const Reliability& rel = a.reliability;
+  const VarianceComponents& vc = rel.components;
+  const double total = vc.total();
+  auto component = [&](const char* key, double variance) {
+    out.object(key, [&] {
+      out.member("variance", variance);
+      out.member("share", total > 0 ? variance / total : NAN);
+    });
+  };
+  out.object("varianceComponents", [&] {
+    out.member("method", "REML");
+    out.member("ratings", vc.ratings);
+    out.member("observers", vc.observers);
+    out.member("stimuli", vc.stimuli);
+    out.member("mean", vc.mean);
+    component("stimulus", vc.stimulus);
+    component("observer", vc.observer);
+    component("residual", vc.residual);
+  });
+  out.object("reliability", [&] {
+    out.member("k", rel.k);
+    out.member("intervalMethod", kReliabilityIntervalMethod);
+    out.object("icc", [&] {
+      withInterval("ICC(A,1)", rel.agreement1.value, rel.agreement1.ci);
+      withInterval("ICC(C,1)", rel.consistency1.value, rel.consistency1.ci);
+      withInterval("ICC(A,k)", rel.agreementK.value, rel.agreementK.ci);
+      withInterval("ICC(C,k)", rel.consistencyK.value, rel.consistencyK.ci);
+    });
+  });
+  auto needed = [&](const char* key, long n) {
+    if (n > 0)
+      out.member(key, n);
+    else
+      out.member(key, nullptr);
+  };
+  out.object("decisionStudy", [&] {
+    out.array("rows", [&] {
+      for (const DecisionRow& row : rel.decision)
+        out.object([&] {
+          out.member("observers", row.observers);
+          out.member("eRho2", row.relative);
+          out.member("phi", row.absolute);
+        });
+    });
+    out.array("observersNeeded", [&] {
+      for (std::size_t t = 0; t < kDecisionTargets.size(); ++t)
+        out.object([&] {
+          out.member("target", kDecisionTargets[t]);
+          needed("eRho2", rel.relativeNeeded[t]);
+          needed("phi", rel.absoluteNeeded[t]);
+        });
+    });
+  });
+}
+
+}  // namespace
+
 void agreementJson(JsonOut& out, const Control&, const Analysis& a, int) {
   const ObserverAgreement v(a);
   const Agreement& g = v.g;
@@ -173,6 +264,7 @@ void agreementJson(JsonOut& out, const Control&, const Analysis& a, int) {
     out.member("value", a.pairwise.meanR);
     out.member("pairs", a.pairwise.pairs);
   });
+  reliabilityJson(out, a);
   out.array("observerTable", [&] {
     for (std::size_t j = 0; v.complete && j < ko.size(); ++j)
       out.object([&] {

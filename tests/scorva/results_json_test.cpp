@@ -57,6 +57,72 @@ std::string after(const std::vector<std::string>& lines, const std::string& labe
   return {};
 }
 
+std::string withInterval(const Json& e) {
+  return text(e["value"], 4) + "  95% CI [" + text(e["ci95"][0], 4) + ", " + text(e["ci95"][1], 4) +
+         "]";
+}
+
+// The count of observers as the decision table prints it: '.' for none.
+std::string count(const Json& v) {
+  return v.is_null() ? "." : std::to_string(v.get<long>());
+}
+
+// Display 3's figures over every rating against its lines, each level and table row.
+void compareReliability(const std::vector<std::string>& s, const Json& g) {
+  ASSERT_EQ(g["krippendorffAlphaLevels"].size(), 4u);
+  for (const auto& [level, k] : g["krippendorffAlphaLevels"].items()) {
+    const std::string line = after(s, "Krippendorff's alpha (" + level + ")");
+    EXPECT_EQ(line.substr(0, line.find("  (")), withInterval(k)) << level;
+  }
+  EXPECT_EQ(g["krippendorffAlphaLevels"]["interval"], g["krippendorffAlphaInterval"]);
+  const Json& w = g["omega"];
+  EXPECT_EQ(after(s, "McDonald's omega (total)"),
+            text(w["value"], 4) + "  (one-factor minimum-residual fit; observers: " +
+                std::to_string(w["observers"].get<int>()) +
+                ", stimuli: " + std::to_string(w["stimuli"].get<int>()) + ")");
+  const Json& v = g["varianceComponents"];
+  EXPECT_EQ(after(s, "Variance components (REML, every rating)"),
+            std::to_string(v["ratings"].get<long>()) + " ratings, " +
+                std::to_string(v["observers"].get<int>()) + " observers, " +
+                std::to_string(v["stimuli"].get<int>()) + " stimuli");
+  for (const char* c : {"stimulus", "observer", "residual"}) {
+    std::string name = std::string(c) + " variance";
+    name[0] = static_cast<char>(std::toupper(name[0]));
+    EXPECT_EQ(after(s, name),
+              text(v[c]["variance"], 4) + "  (share " + text(v[c]["share"], 4) + ")");
+  }
+  const Json& r = g["reliability"];
+  EXPECT_EQ(after(s, "k (harmonic mean of ratings per stimulus)"), text(r["k"], 3));
+  EXPECT_EQ(after(s, "Interval method of ICC(A,.) and ICC(C,.)"), r["intervalMethod"]);
+  ASSERT_EQ(r["icc"].size(), 4u);
+  for (const auto& [name, e] : r["icc"].items()) EXPECT_EQ(after(s, name), withInterval(e));
+  EXPECT_EQ(after(s, "Generalizability E rho^2 (k observers)"), withInterval(r["icc"]["ICC(C,k)"]));
+  EXPECT_EQ(after(s, "Generalizability Phi (k observers)"), withInterval(r["icc"]["ICC(A,k)"]));
+  // The decision table's rows, then the observers needed, each under its heading.
+  auto rowsUnder = [&](const std::string& heading, std::size_t n) {
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t i = 0; i < s.size(); ++i)
+      if (s[i] == heading)
+        for (std::size_t k = i + 1; k <= i + n && k < s.size(); ++k) rows.push_back(words(s[k]));
+    EXPECT_EQ(rows.size(), n) << heading;
+    return rows;
+  };
+  const Json& study = g["decisionStudy"];
+  const auto table = rowsUnder("Observers  E rho^2      Phi", study["rows"].size());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const Json& row = study["rows"][i];
+    EXPECT_EQ(table[i], (std::vector<std::string>{std::to_string(row["observers"].get<int>()),
+                                                  text(row["eRho2"], 4), text(row["phi"], 4)}));
+  }
+  ASSERT_EQ(study["rows"].size(), 7u);
+  const auto needed = rowsUnder("Observers needed for  E rho^2      Phi", 3);
+  for (std::size_t i = 0; i < needed.size(); ++i) {
+    const Json& t = study["observersNeeded"][i];
+    EXPECT_EQ(needed[i], (std::vector<std::string>{fixed(t["target"].get<double>(), 2),
+                                                   count(t["eRho2"]), count(t["phi"])}));
+  }
+}
+
 void compare(const std::string& report, const Json& j) {
   ASSERT_EQ(j["schema"], "scorva-results/1");
   const Json& run = j["run"];
@@ -91,6 +157,7 @@ void compare(const std::string& report, const Json& j) {
     EXPECT_EQ(after(s, "Mean inter-observer correlation (pairwise)"),
               text(g["pairwiseMeanCorrelation"]["value"], 4) + "  (pairs: " +
                   std::to_string(g["pairwiseMeanCorrelation"]["pairs"].get<long>()) + ")");
+    compareReliability(s, g);
   }
   if (d.contains("4")) {
     const auto s = section(report, 4);
@@ -323,6 +390,33 @@ TEST_F(ResultsJson, ObserverMatrixLeftOutAboveTheLimit) {
   EXPECT_LT(estimate(1001) - estimate(1000), 100);
   EXPECT_GT(estimate(1000), estimate(999) + 7000);  // a row and a column of the matrix
   EXPECT_LT(estimate(20000), 12e6);
+}
+
+// Two stimuli, two observers, one rating missing: too few ratings for the variance
+// components and no complete stimuli for omega; what has no value is null and the report
+// prints '.' for it.
+TEST_F(ResultsJson, ReliabilityWithoutValuesIsNull) {
+  spit(dir_ / "tiny.dat", "    1    2\n    3 9999\n");
+  ASSERT_EQ(run("Tiny\n0000200002\n    1\ntiny.dat\n(2I5)\n00005\n"
+                "   -10000100002000030000400005\n099990000100002000030000400005\n00001\n"
+                "all       00000000010000100002\nNO NAMES\n\n\n\n\n"
+                "  1                   .9\nnone\n"),
+            0)
+      << err_.str();
+  const Json j = Json::parse(slurp(dir_ / "results.json"));
+  const Json& g = j["displays"]["3"];
+  EXPECT_TRUE(g["omega"]["value"].is_null());
+  EXPECT_TRUE(g["varianceComponents"]["stimulus"]["variance"].is_null());
+  EXPECT_TRUE(g["varianceComponents"]["residual"]["share"].is_null());
+  EXPECT_EQ(g["reliability"]["icc"]["ICC(A,1)"],
+            Json::parse(R"({"value": null, "ci95": [null, null]})"));
+  EXPECT_TRUE(g["decisionStudy"]["rows"][0]["eRho2"].is_null());
+  EXPECT_TRUE(g["decisionStudy"]["observersNeeded"][2]["phi"].is_null());
+  EXPECT_DOUBLE_EQ(g["reliability"]["k"].get<double>(), 4.0 / 3);  // ratings 2 and 1
+  compare(report_.str(), j);
+  EXPECT_NE(report_.str().find("Note: the variance components, ICC(A,.), ICC(C,.), E rho^2, Phi "
+                               "and the decision study have no value: "),
+            std::string::npos);
 }
 
 // A run that stops on a fault writes no JSON and leaves an earlier one as it was.
