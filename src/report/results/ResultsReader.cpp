@@ -120,7 +120,48 @@ AgreementFigures readAgreement(const Node& d) {
   }
   if (d.has("krippendorffAlphaInterval")) {
     const Node k = d["krippendorffAlphaInterval"];
-    a.krippendorff = AgreementFigures::Krippendorff{k["value"].number(), k["ci95"].interval()};
+    a.krippendorff = Estimate{k["value"].number(), k["ci95"].interval()};
+  }
+  auto estimate = [](const Node& e) { return Estimate{e["value"].number(), e["ci95"].interval()}; };
+  // Figures keyed by name, each read by `read`.
+  auto keyed = [](const Node& n, auto&& read) {
+    for (const QString& name : n.object().keys())
+      read(name, Node(n.object().value(name), n.path() + "." + name));
+  };
+  keyed(d["krippendorffAlphaLevels"],
+        [&](const QString& name, const Node& k) { a.krippendorffLevels[name] = estimate(k); });
+  if (d.has("omega")) {
+    const Node w = d["omega"];
+    a.omega = AgreementFigures::Omega{w["value"].number(), w["observers"].integer(),
+                                      w["stimuli"].integer()};
+  }
+  if (d.has("reliability")) {
+    AgreementFigures::Reliability r;
+    const Node v = d["varianceComponents"];
+    r.ratings = v["ratings"].integer();
+    r.observers = v["observers"].integer();
+    r.stimuli = v["stimuli"].integer();
+    r.mean = v["mean"].number();
+    auto component = [](const Node& c) {
+      return AgreementFigures::Component{c["variance"].number(), c["share"].number()};
+    };
+    r.stimulus = component(v["stimulus"]);
+    r.observer = component(v["observer"]);
+    r.residual = component(v["residual"]);
+    const Node rel = d["reliability"];
+    r.k = rel["k"].number();
+    r.intervalMethod = rel["intervalMethod"].text();
+    keyed(rel["icc"], [&](const QString& name, const Node& e) { r.icc[name] = estimate(e); });
+    const Node study = d["decisionStudy"];
+    for (const Node& row : study["rows"].items())
+      r.decision.push_back(
+          {row["observers"].integer(), row["eRho2"].number(), row["phi"].number()});
+    auto count = [](const Node& n) {
+      return n.absent() ? std::nullopt : std::optional<long long>(n.integer());
+    };
+    for (const Node& t : study["observersNeeded"].items())
+      r.needed.push_back({t["target"].number(), count(t["eRho2"]), count(t["phi"])});
+    a.reliability = std::move(r);
   }
   return a;
 }

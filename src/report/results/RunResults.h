@@ -18,6 +18,12 @@ struct Interval {
   double lower = kMissing, upper = kMissing;
 };
 
+// A figure with its 95% interval.
+struct Estimate {
+  double value = kMissing;
+  Interval ci95;
+};
+
 struct Counts {
   long long read = 0, analysed = 0;
 };
@@ -62,11 +68,38 @@ struct AgreementFigures {
   Interval cronbachAlphaCi95;
   double standardizedAlpha = kMissing;
   std::map<QString, IccFigures> icc;  // by name, "ICC(1,1)" .. "ICC(3,k)", in name order
-  struct Krippendorff {
-    double value = kMissing;
-    Interval ci95;
-  };
+  using Krippendorff = Estimate;
   std::optional<Krippendorff> krippendorff;  // files of earlier engines have none
+
+  // Over every rating; files of earlier engines have none of these.
+  std::map<QString, Krippendorff> krippendorffLevels;  // "nominal", "ordinal", "interval", "ratio"
+  struct Omega {
+    double value = kMissing;
+    long long observers = 0, stimuli = 0;
+  };
+  std::optional<Omega> omega;
+  struct Component {
+    double variance = kMissing, share = kMissing;
+  };
+  struct Reliability {
+    long long ratings = 0, observers = 0, stimuli = 0;
+    double mean = kMissing;
+    Component stimulus, observer, residual;
+    double k = kMissing;  // the harmonic mean of the ratings per stimulus
+    QString intervalMethod;
+    std::map<QString, Estimate> icc;  // "ICC(A,1)", "ICC(C,1)", "ICC(A,k)", "ICC(C,k)"
+    struct DecisionRow {
+      long long observers = 0;
+      double eRho2 = kMissing, phi = kMissing;
+    };
+    std::vector<DecisionRow> decision;  // by observers per stimulus, ascending
+    struct Needed {
+      double target = kMissing;
+      std::optional<long long> eRho2, phi;  // none: no number of observers reaches it
+    };
+    std::vector<Needed> needed;
+  };
+  std::optional<Reliability> reliability;
 };
 
 // Display 4.
