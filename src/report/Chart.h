@@ -27,7 +27,9 @@ struct ReferenceLine {
 };
 
 struct Chart {
-  enum class Kind { Line, Scatter, Bars, Intervals };
+  // Line: one line through every point in order; Curves: each group's points joined in its
+  // colour, in order.
+  enum class Kind { Line, Scatter, Bars, Intervals, Curves };
   QString id;  // a file-name-safe name: "scree", "loadings-1-2"
   QString title;
   QString xLabel;
@@ -37,6 +39,7 @@ struct Chart {
   QStringList categories;  // x labels of Bars and Intervals (one per x position)
   std::vector<ChartPoint> points;
   std::vector<ReferenceLine> lines;
+  bool logX = false;    // the x axis is logarithmic (every x above 0)
   QString emptyReason;  // set when there is nothing to draw: said in the frame instead
 };
 

@@ -312,6 +312,72 @@ std::vector<Chart> pairs(const RunResults& results) {
 
 }  // namespace
 
+// The reliability a design with n observers per stimulus would have (the decision study's
+// rows), both coefficients over n on a logarithmic axis, with the targets and this study's
+// k (the harmonic mean of its ratings per stimulus) marked on each curve.
+Chart reliabilityByObservers(const RunResults& results) {
+  Chart c;
+  c.id = "reliability";
+  c.title = "Reliability by number of observers";
+  c.xLabel = "Observers per stimulus";
+  c.yLabel = "Reliability";
+  c.kind = Chart::Kind::Curves;
+  c.logX = true;
+  c.groups = {QString::fromUtf8("E \u03c1\u00b2 (relative)"),
+              QString::fromUtf8("\u03a6 (absolute)")};
+  if (!results.agreement) {
+    c.emptyReason = offReason(3, "Correspondence among Observers");
+    return c;
+  }
+  if (!results.agreement->reliability) {
+    c.emptyReason =
+        "The results file holds no reliability over every rating (an earlier "
+        "engine wrote it).";
+    return c;
+  }
+  const AgreementFigures::Reliability& r = *results.agreement->reliability;
+  const double k = r.k;
+  const auto icc = [&r](const char* name) {
+    const auto at = r.icc.find(QString::fromLatin1(name));
+    return at == r.icc.end() ? kMissing : at->second.value;
+  };
+  const double atK[2] = {icc("ICC(C,k)"), icc("ICC(A,k)")};
+  for (int g = 0; g < 2; ++g) {
+    bool kPlaced = !(k > 0) || std::isnan(atK[g]);
+    auto place = [&](double n, double y, bool today) {
+      if (std::isnan(y)) return;
+      ChartPoint p;
+      p.x = n;
+      p.y = y;
+      p.group = g;
+      p.marked = today;
+      p.tip = QString("%1 with %2 observers%3: %4")
+                  .arg(c.groups[g])
+                  .arg(n, 0, 'g', 6)
+                  .arg(today ? " (this study's k)" : "")
+                  .arg(y, 0, 'f', 4);
+      c.points.push_back(p);
+    };
+    for (const AgreementFigures::Reliability::DecisionRow& row : r.decision) {
+      const double n = double(row.observers);
+      if (!kPlaced && k <= n) {
+        if (k < n) place(k, atK[g], true);
+        kPlaced = true;
+      }
+      const double y = g == 0 ? row.eRho2 : row.phi;
+      place(n, y, n == k);
+    }
+    if (!kPlaced) place(k, atK[g], true);
+  }
+  if (c.points.empty()) {
+    c.emptyReason = "The run's variance components have no value (display 3's notes say why).";
+    return c;
+  }
+  for (const double target : {0.7, 0.8, 0.9}) c.lines.push_back({true, target, "target"});
+  if (k > 0) c.lines.push_back({false, k, "this study's k"});
+  return c;
+}
+
 bool hasData(const Chart& chart) {
   return chart.emptyReason.isEmpty() && !chart.points.empty();
 }
@@ -340,6 +406,7 @@ std::vector<Chart> buildCharts(const RunResults& results) {
   out.push_back(distribution(results));
   out.push_back(screening(results));
   for (auto& c : pairs(results)) out.push_back(std::move(c));
+  out.push_back(reliabilityByObservers(results));
   return out;
 }
 

@@ -49,10 +49,13 @@ QString tickText(double v, double step) {
 }
 
 // The plot's rectangle and the data ranges it shows, with the mapping from data to drawing.
+// On a logarithmic x axis, xMin and xMax are the logarithms of its ends.
 struct PlotArea {
   QRectF rect;
+  bool logX = false;
   double xMin = 1e300, xMax = -1e300, yMin = 1e300, yMax = -1e300;
-  double X(double x) const { return rect.left() + (x - xMin) / (xMax - xMin) * rect.width(); }
+  double axis(double x) const { return logX ? std::log10(x) : x; }
+  double X(double x) const { return rect.left() + (axis(x) - xMin) / (xMax - xMin) * rect.width(); }
   double Y(double y) const { return rect.bottom() - (y - yMin) / (yMax - yMin) * rect.height(); }
 };
 
@@ -94,9 +97,10 @@ void drawEmptyFrame(QPainter& painter, const QRectF& area, const QRectF& titleRe
 // The ranges of the points, their intervals and the reference lines, padded; categories
 // take one unit each.
 void fitRanges(PlotArea& plot, const Chart& chart) {
+  plot.logX = chart.logX;
   for (const auto& p : chart.points) {
-    plot.xMin = std::min(plot.xMin, p.x);
-    plot.xMax = std::max(plot.xMax, p.x);
+    plot.xMin = std::min(plot.xMin, plot.axis(p.x));
+    plot.xMax = std::max(plot.xMax, plot.axis(p.x));
     plot.yMin = std::min(plot.yMin, std::isnan(p.low) ? p.y : std::min(p.y, p.low));
     plot.yMax = std::max(plot.yMax, std::isnan(p.high) ? p.y : std::max(p.y, p.high));
   }
@@ -105,8 +109,8 @@ void fitRanges(PlotArea& plot, const Chart& chart) {
       plot.yMin = std::min(plot.yMin, l.at);
       plot.yMax = std::max(plot.yMax, l.at);
     } else {
-      plot.xMin = std::min(plot.xMin, l.at);
-      plot.xMax = std::max(plot.xMax, l.at);
+      plot.xMin = std::min(plot.xMin, plot.axis(l.at));
+      plot.xMax = std::max(plot.xMax, plot.axis(l.at));
     }
   }
   if (chart.kind == Chart::Kind::Bars) plot.yMin = 0;
@@ -185,19 +189,34 @@ void drawCategoryLabels(QPainter& painter, const Chart& chart, const PlotArea& p
   }
 }
 
+void drawXTick(QPainter& painter, const PlotArea& plot, const QFontMetricsF& fm, double t,
+               const QString& text) {
+  painter.setPen(QColor(230, 230, 230));
+  painter.drawLine(QPointF(plot.X(t), plot.rect.top()), QPointF(plot.X(t), plot.rect.bottom()));
+  painter.setPen(QColor(60, 60, 60));
+  painter.drawText(QRectF(plot.X(t) - 40, plot.rect.bottom() + 3, 80, fm.height()), Qt::AlignCenter,
+                   text);
+}
+
 void drawXTicks(QPainter& painter, const Chart& chart, const PlotArea& plot,
                 const QFontMetricsF& fm) {
+  if (plot.logX) {
+    // 1, 2 and 5 times each power of ten within the axis.
+    for (double decade = std::pow(10.0, std::floor(plot.xMin)); decade <= std::pow(10.0, plot.xMax);
+         decade *= 10)
+      for (const double f : {1.0, 2.0, 5.0}) {
+        const double t = f * decade;
+        if (plot.axis(t) >= plot.xMin && plot.axis(t) <= plot.xMax)
+          drawXTick(painter, plot, fm, t, QString::number(t, 'g', 6));
+      }
+    return;
+  }
   double xStep = niceStep(plot.xMax - plot.xMin);
   // A line over whole numbers (the components) is ticked at each of them up to twenty.
   if (chart.kind == Chart::Kind::Line)
     xStep = chart.points.size() <= 20 ? 1.0 : std::max(1.0, xStep);
-  for (double t = std::ceil(plot.xMin / xStep) * xStep; t <= plot.xMax + xStep * 1e-9; t += xStep) {
-    painter.setPen(QColor(230, 230, 230));
-    painter.drawLine(QPointF(plot.X(t), plot.rect.top()), QPointF(plot.X(t), plot.rect.bottom()));
-    painter.setPen(QColor(60, 60, 60));
-    painter.drawText(QRectF(plot.X(t) - 40, plot.rect.bottom() + 3, 80, fm.height()),
-                     Qt::AlignCenter, tickText(t, xStep));
-  }
+  for (double t = std::ceil(plot.xMin / xStep) * xStep; t <= plot.xMax + xStep * 1e-9; t += xStep)
+    drawXTick(painter, plot, fm, t, tickText(t, xStep));
 }
 
 // The plot's frame and the two axis titles.
@@ -327,6 +346,26 @@ void drawLinePath(QPainter& painter, const Chart& chart, const PlotArea& plot) {
   painter.setPen(QPen(QColor(90, 90, 90), 1.5));
   painter.setBrush(Qt::NoBrush);
   painter.drawPath(path);
+}
+
+// A Curves chart's lines: each group's points joined in the group's colour, in order.
+void drawCurves(QPainter& painter, const Chart& chart, const PlotArea& plot) {
+  painter.setBrush(Qt::NoBrush);
+  for (int g = 0; g < std::max<int>(chart.groups.size(), 1); ++g) {
+    QPainterPath path;
+    bool first = true;
+    for (const ChartPoint& p : chart.points) {
+      if (p.group != g) continue;
+      const QPointF q(plot.X(p.x), plot.Y(p.y));
+      if (first)
+        path.moveTo(q);
+      else
+        path.lineTo(q);
+      first = false;
+    }
+    painter.setPen(QPen(colour(g), 1.8));
+    painter.drawPath(path);
+  }
 }
 
 // A bar in its group's place within the category's slot; returns the bar's centre.
@@ -464,6 +503,7 @@ void drawChart(QPainter& painter, const QRectF& area, const Chart& chart,
   painter.setClipRect(plot.rect.adjusted(-6, -6, 6, 6));
   drawReferenceLines(painter, chart, plot);
   if (chart.kind == Chart::Kind::Line) drawLinePath(painter, chart, plot);
+  if (chart.kind == Chart::Kind::Curves) drawCurves(painter, chart, plot);
   if (banded) {
     drawIntervalBands(painter, chart, plot, positions);
   } else {

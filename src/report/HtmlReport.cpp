@@ -118,6 +118,22 @@ Table agreementTable(const results::AgreementFigures& d3) {
   if (d3.krippendorff)
     t.rows.push_back({"Krippendorff's alpha (interval)", cell(d3.krippendorff->value),
                       ci(d3.krippendorff->ci95), "", "", ""});
+  // Over every rating (files of earlier engines have none of these).
+  for (const char* level : {"nominal", "ordinal", "ratio"}) {
+    const auto k = d3.krippendorffLevels.find(level);
+    if (k != d3.krippendorffLevels.end())
+      t.rows.push_back({QString("Krippendorff's alpha (%1)").arg(level), cell(k->second.value),
+                        ci(k->second.ci95), "", "", ""});
+  }
+  if (d3.omega)
+    t.rows.push_back({"McDonald's omega (total)", cell(d3.omega->value), "", "", "", ""});
+  if (d3.reliability)
+    for (const char* name : {"ICC(A,1)", "ICC(C,1)", "ICC(A,k)", "ICC(C,k)"}) {
+      const auto i = d3.reliability->icc.find(name);
+      if (i != d3.reliability->icc.end())
+        t.rows.push_back({QString(name) + " (every rating)", cell(i->second.value),
+                          ci(i->second.ci95), "", "", ""});
+    }
   return t;
 }
 

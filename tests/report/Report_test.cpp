@@ -417,8 +417,8 @@ TEST(Html, TablesFollowTheReportsRulesAndChartsWithoutDataAreNamed) {
   HtmlOutcome out = writeHtmlReport(target, run.report, results::readRunResults(run.results));
   ASSERT_TRUE(out.ok) << out.error.toStdString();
   const QString html = QString::fromUtf8(readAll(target));
-  EXPECT_EQ(out.charts, 5);
-  EXPECT_EQ(int(html.count("<svg")), 5);
+  EXPECT_EQ(out.charts, 6);  // reliability by number of observers among them
+  EXPECT_EQ(int(html.count("<svg")), 6);
   EXPECT_FALSE(html.contains("chart-scores"));
   EXPECT_TRUE(html.contains("<p class=\"notdrawn\">Not drawn: Component scores of the stimuli"));
   EXPECT_TRUE(
@@ -455,6 +455,109 @@ TEST(Html, TablesFollowTheReportsRulesAndChartsWithoutDataAreNamed) {
       EXPECT_EQ(counts.size(), 1u) << "table " << tables << " column " << column;
   }
   EXPECT_EQ(tables, 6);
+}
+
+// Display 3's figures over every rating are read into their typed values (a count of
+// observers that no number reaches is none), a value of the wrong kind names its key, and
+// the chart of reliability by number of observers draws both coefficients over the
+// decision study's rows with this study's k marked on each and the three targets.
+TEST(Results, TheReliabilityOverEveryRatingAndItsChart) {
+  RunFiles run;
+  QJsonObject displays = run.results["displays"].toObject();
+  QJsonObject d3 = displays["3"].toObject();
+  const QJsonObject added = QJsonDocument::fromJson(R"json({
+    "krippendorffAlphaLevels": {"nominal": {"value": 0.3, "ci95": [0.1, 0.5]},
+                                "ratio": {"value": null, "ci95": [null, null]}},
+    "omega": {"value": 0.91, "observers": 11, "stimuli": 30},
+    "varianceComponents": {"method": "REML", "ratings": 370, "observers": 11, "stimuli": 34,
+                           "mean": 5.5, "stimulus": {"variance": 1.0, "share": 0.4},
+                           "observer": {"variance": 0.5, "share": 0.2},
+                           "residual": {"variance": 1.0, "share": 0.4}},
+    "reliability": {"k": 4.0, "intervalMethod": "profile likelihood (REML)",
+                    "icc": {"ICC(A,1)": {"value": 0.4, "ci95": [0.3, 0.5]},
+                            "ICC(C,k)": {"value": 0.8, "ci95": [0.7, 0.85]},
+                            "ICC(A,k)": {"value": 0.72, "ci95": [0.6, 0.8]}}},
+    "decisionStudy": {"rows": [{"observers": 1, "eRho2": 0.5, "phi": 0.4},
+                               {"observers": 2, "eRho2": 0.667, "phi": 0.571},
+                               {"observers": 5, "eRho2": 0.833, "phi": 0.769},
+                               {"observers": 50, "eRho2": 0.98, "phi": 0.971}],
+                      "observersNeeded": [{"target": 0.7, "eRho2": 3, "phi": 4},
+                                          {"target": 0.9, "eRho2": 9, "phi": null}]}})json")
+                                .object();
+  ASSERT_EQ(added.size(), 5);
+  for (auto m = added.begin(); m != added.end(); ++m) d3[m.key()] = m.value();
+  displays["3"] = d3;
+  run.results["displays"] = displays;
+  const results::RunResults r = results::readRunResults(run.results);
+  ASSERT_TRUE(r.agreement && r.agreement->reliability && r.agreement->omega);
+  const auto& a = *r.agreement;
+  EXPECT_EQ(a.krippendorffLevels.at("nominal").ci95.upper, 0.5);
+  EXPECT_TRUE(std::isnan(a.krippendorffLevels.at("ratio").value));
+  EXPECT_EQ(a.omega->value, 0.91);
+  const auto& rel = *a.reliability;
+  EXPECT_EQ(rel.ratings, 370);
+  EXPECT_EQ(rel.observer.share, 0.2);
+  EXPECT_EQ(rel.intervalMethod, "profile likelihood (REML)");
+  EXPECT_EQ(rel.icc.at("ICC(A,1)").ci95.lower, 0.3);
+  ASSERT_EQ(rel.decision.size(), 4u);
+  EXPECT_EQ(rel.decision[2].observers, 5);
+  ASSERT_EQ(rel.needed.size(), 2u);
+  EXPECT_EQ(rel.needed[1].eRho2, 9);
+  EXPECT_FALSE(rel.needed[1].phi.has_value());
+
+  const std::vector<Chart> charts = buildCharts(r);
+  const auto chart = std::find_if(charts.begin(), charts.end(),
+                                  [](const Chart& c) { return c.id == "reliability"; });
+  ASSERT_NE(chart, charts.end());
+  EXPECT_EQ(chart->title, "Reliability by number of observers");
+  ASSERT_TRUE(hasData(*chart));
+  EXPECT_TRUE(chart->logX);
+  // Each curve: the four rows and k = 4 between 2 and 5, marked (negated here), at ICC(C,k)
+  // and ICC(A,k).
+  const std::vector<std::pair<double, double>> curves[2] = {
+      {{1, 0.5}, {2, 0.667}, {4, -0.8}, {5, 0.833}, {50, 0.98}},
+      {{1, 0.4}, {2, 0.571}, {4, -0.72}, {5, 0.769}, {50, 0.971}}};
+  for (int g = 0; g < 2; ++g) {
+    std::vector<std::pair<double, double>> curve;
+    for (const ChartPoint& p : chart->points)
+      if (p.group == g) curve.emplace_back(p.x, p.marked ? -p.y : p.y);
+    EXPECT_EQ(curve, curves[g]) << g;
+  }
+  std::vector<double> targets;
+  for (const ReferenceLine& l : chart->lines) {
+    if (l.horizontal)
+      targets.push_back(l.at);
+    else
+      EXPECT_EQ(l.at, 4.0);
+  }
+  EXPECT_EQ(targets, (std::vector<double>{0.7, 0.8, 0.9}));
+  const QString svg = QString::fromUtf8(chartSvg(*chart, QSize(640, 420)));
+  for (const char* tick : {">1<", ">2<", ">5<", ">10<", ">20<", ">50<"})
+    EXPECT_TRUE(svg.contains(tick)) << tick;  // the logarithmic axis's ticks
+
+  // Display 3 without these members (an earlier engine's file): the chart says why.
+  QJsonObject earlier = run.results, earlierDisplays = displays, earlier3 = d3;
+  for (auto m = added.begin(); m != added.end(); ++m) earlier3.remove(m.key());
+  earlierDisplays["3"] = earlier3;
+  earlier["displays"] = earlierDisplays;
+  for (const Chart& c : buildCharts(results::readRunResults(earlier)))
+    if (c.id == "reliability") EXPECT_TRUE(c.emptyReason.contains("earlier engine"));
+
+  QJsonObject study = d3["decisionStudy"].toObject();
+  QJsonArray rows = study["rows"].toArray();
+  QJsonObject row = rows[1].toObject();
+  row["phi"] = "high";
+  rows[1] = row;
+  study["rows"] = rows;
+  d3["decisionStudy"] = study;
+  displays["3"] = d3;
+  run.results["displays"] = displays;
+  run.save();
+  const ResultsLoad load = loadResults(run.json, run.report);
+  EXPECT_FALSE(load.results.has_value());
+  EXPECT_TRUE(
+      load.problem.contains("displays.3.decisionStudy.rows[1].phi: expected a number or null"))
+      << load.problem.toStdString();
 }
 
 TEST(Html, AFailedWriteNamesThePathAndKeepsTheEarlierFile) {

@@ -26,9 +26,10 @@ svgs=$({ grep -o '<svg' "$work/dom.html" || true; } | wc -l)
 tables=$({ grep -o '<table' "$work/dom.html" || true; } | wc -l)
 scripts=$({ grep -o '<script' "$work/dom.html" || true; } | wc -l)
 echo "browser DOM: $svgs svg, $tables table, $scripts script"
-# The example run: scree, loadings 1-2, means, distribution, screening drawn; scores and
-# pairs (their displays off) named on the "Not drawn" line.
-[ "$svgs" -eq 5 ] || { echo "FAIL: expected 5 charts"; exit 1; }
+# The example run: scree, loadings 1-2, means, distribution, screening and reliability by
+# number of observers drawn; scores and pairs (their displays off) named on the "Not drawn"
+# line.
+[ "$svgs" -eq 6 ] || { echo "FAIL: expected 6 charts"; exit 1; }
 grep -q 'Not drawn: Component scores of the stimuli' "$work/dom.html" ||
   { echo "FAIL: the charts not drawn are not named"; exit 1; }
 [ "$tables" -eq 6 ] || { echo "FAIL: expected 6 tables"; exit 1; }
