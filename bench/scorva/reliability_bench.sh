@@ -7,7 +7,7 @@
 # alone, the report and the results file) on the same ratings, in processor time.
 #   bench/scorva/reliability_bench.sh BUILD_DIR [OBSERVERS] [STIMULI] [MISSING]
 set -eu
-build=${1:?usage: reliability_bench.sh BUILD_DIR [OBSERVERS] [STIMULI] [MISSING]}
+build=$(cd "${1:?usage: reliability_bench.sh BUILD_DIR [OBSERVERS] [STIMULI] [MISSING]}" && pwd)
 observers=${2:-20000}
 stimuli=${3:-200}
 missing=${4:-0.8}
