@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <map>
 #include <numeric>
 
@@ -156,6 +157,14 @@ CrossedReml::CrossedReml(const Eigen::MatrixXd& x, Method method) {
     if (dense) flush();
     groups_.push_back(std::move(g));
   }
+}
+
+double CrossedReml::evaluationWork() const {
+  if (balanced_) return 0;
+  const double k = double(columns_);
+  double work = double(groups_.size()) * 0.5 * k * (k + 1) + (k + 1) * (k + 1) * (k + 1) / 3;
+  for (const LooseRow& row : loose_) work += 0.5 * row.count * (row.count + 1);
+  return work;
 }
 
 bool CrossedReml::estimable() const {
@@ -400,6 +409,15 @@ VarianceComponents varianceComponents(const CrossedReml& reml, const Eigen::Matr
     r.missingReason =
         "the variance components need two stimuli, two observers and more ratings than "
         "stimuli + observers - 1.";
+    return r;
+  }
+  if (reml.evaluationWork() > kRemlEvaluationWorkLimit) {
+    char work[64];
+    std::snprintf(work, sizeof work, "%.0f", reml.evaluationWork());
+    r.missingReason =
+        "with this many observers and stimuli and some ratings missing, one "
+        "evaluation of the likelihood would take about " +
+        std::string(work) + " operations; the variance components are computed up to 50000000.";
     return r;
   }
   double vs = 1, vo = 1;

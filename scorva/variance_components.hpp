@@ -20,6 +20,11 @@
 
 namespace scorva {
 
+// The most work one likelihood evaluation may take: a design beyond it (many observers and
+// many stimuli, not every rating given) would keep a run busy for minutes, so its variance
+// components are not computed and the report says why.
+inline constexpr double kRemlEvaluationWorkLimit = 5e7;
+
 struct VarianceComponents {
   long ratings = 0;  // the ratings used
   int stimuli = 0;   // stimuli with at least one rating
@@ -49,6 +54,10 @@ class CrossedReml {
   // The smaller of the stimuli and the observers: the order of the dense system each
   // evaluation factors when the design is not balanced.
   int keptLevels() const { return columns_; }
+
+  // About how many operations one evaluation takes: the outer products of the rows not
+  // summed ahead, the stored sums and the factorisation; none for a balanced design.
+  double evaluationWork() const;
 
   long ratings() const { return n_; }
   int stimuli() const { return stimuli_; }

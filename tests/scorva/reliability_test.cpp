@@ -226,6 +226,31 @@ TEST(Reliability, WithoutEstimates) {
   }
 }
 
+// Many observers and many stimuli with a few ratings missing would make each likelihood
+// evaluation a dense system of that size with every row's outer products: the run says why
+// it leaves the components out instead of taking minutes; a crowd design with as many
+// ratings stays well under the limit.
+TEST(VarianceComponents, EvaluationWorkLimit) {
+  std::mt19937 gen(7);
+  std::normal_distribution<double> noise;
+  Eigen::MatrixXd wide(800, 800);
+  for (Eigen::Index i = 0; i < wide.rows(); ++i)
+    for (Eigen::Index j = 0; j < wide.cols(); ++j) wide(i, j) = noise(gen);
+  for (Eigen::Index i = 0; i < wide.rows(); ++i) wide(i, (i * 7) % wide.cols()) = NAN;
+  const CrossedReml big(wide);
+  EXPECT_GT(big.evaluationWork(), kRemlEvaluationWorkLimit);
+  const VarianceComponents refused = varianceComponents(wide);
+  EXPECT_FALSE(refused.fitted());
+  EXPECT_NE(refused.missingReason.find("50000000"), std::string::npos) << refused.missingReason;
+  EXPECT_EQ(refused.ratings, 800L * 800 - 800);
+
+  Eigen::MatrixXd crowd = Eigen::MatrixXd::Constant(200, 4000, NAN);  // each rates a fifth
+  for (Eigen::Index j = 0; j < crowd.cols(); ++j)
+    for (Eigen::Index i = j % 5; i < crowd.rows(); i += 5) crowd(i, j) = noise(gen);
+  EXPECT_LT(CrossedReml(crowd).evaluationWork(), kRemlEvaluationWorkLimit);
+  EXPECT_EQ(CrossedReml(wide.topLeftCorner(40, 40)).evaluationWork() > 0, true);
+}
+
 // The coefficient's published worked example: four observers, twelve units, some missing.
 TEST(KrippendorffLevels, PublishedExample) {
   const double m = NAN;
