@@ -110,8 +110,12 @@ void measureScatterJson(JsonOut& out, const Control& c, const Analysis& a, int) 
   const MeasureScatter s = computeScatter(c, a);
   out.member("threshold", c.threshold);
   out.array("pairs", [&] {
-    for (auto [x, y] : s.pairs)
+    for (const auto& pair : s.pairs)
       out.object([&] {
+        // Named apart: a lambda may not capture a structured binding under every compiler
+        // this is built with (the fuzzing build's clang).
+        const auto x = pair.first;
+        const auto y = pair.second;
         out.member("horizontal", kMeasureNames[x]);
         out.member("vertical", kMeasureNames[y]);
         out.member("r", s.correlations(x, y));
