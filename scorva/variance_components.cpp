@@ -411,13 +411,15 @@ VarianceComponents varianceComponents(const CrossedReml& reml, const Eigen::Matr
         "stimuli + observers - 1.";
     return r;
   }
-  if (reml.evaluationWork() > kRemlEvaluationWorkLimit) {
-    char work[64];
-    std::snprintf(work, sizeof work, "%.0f", reml.evaluationWork());
+  if (const double work = reml.evaluationWork(); work > kRemlEvaluationWorkLimit) {
+    char text[96];
+    std::snprintf(text, sizeof text,
+                  "about %.0f operations; the variance components are computed up to %.0f.", work,
+                  kRemlEvaluationWorkLimit);
     r.missingReason =
-        "with this many observers and stimuli and some ratings missing, one "
-        "evaluation of the likelihood would take about " +
-        std::string(work) + " operations; the variance components are computed up to 50000000.";
+        "with this many observers and stimuli and some ratings missing, one evaluation of the "
+        "likelihood would take " +
+        std::string(text);
     return r;
   }
   double vs = 1, vo = 1;
