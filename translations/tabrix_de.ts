@@ -13,6 +13,281 @@
     </message>
 </context>
 <context>
+    <name>Charts</name>
+    <message>
+        <source>Display %1 (%2) is not switched on for this run.</source>
+        <translation>Ausgabe %1 (%2) ist für diesen Lauf nicht eingeschaltet.</translation>
+    </message>
+    <message>
+        <source>all stimuli</source>
+        <translation>alle Stimuli</translation>
+    </message>
+    <message>
+        <source>Scree plot</source>
+        <translation>Screeplot</translation>
+    </message>
+    <message>
+        <source>Component</source>
+        <translation>Komponente</translation>
+    </message>
+    <message>
+        <source>Eigenvalue</source>
+        <translation>Eigenwert</translation>
+    </message>
+    <message>
+        <source>kept</source>
+        <translation>beibehalten</translation>
+    </message>
+    <message>
+        <source>not kept</source>
+        <translation>nicht beibehalten</translation>
+    </message>
+    <message>
+        <source>PCA Eigenvalues</source>
+        <translation>PCA-Eigenwerte</translation>
+    </message>
+    <message>
+        <source>Component %1: eigenvalue %2 (kept)</source>
+        <translation>Komponente %1: Eigenwert %2 (beibehalten)</translation>
+    </message>
+    <message>
+        <source>Component %1: eigenvalue %2</source>
+        <translation>Komponente %1: Eigenwert %2</translation>
+    </message>
+    <message>
+        <source>The run has no eigenvalues (too few complete stimuli).</source>
+        <translation>Der Lauf hat keine Eigenwerte (zu wenige vollständige Stimuli).</translation>
+    </message>
+    <message>
+        <source>minimum eigenvalue</source>
+        <translation>minimaler Eigenwert</translation>
+    </message>
+    <message>
+        <source>Component loadings</source>
+        <translation>Komponentenladungen</translation>
+    </message>
+    <message>
+        <source>observer</source>
+        <translation>Beobachter</translation>
+    </message>
+    <message>
+        <source>PCA Component loadings</source>
+        <translation>PCA-Komponentenladungen</translation>
+    </message>
+    <message>
+        <source>Only one component is kept; the loadings chart needs two.</source>
+        <translation>Nur eine Komponente ist beibehalten; das Ladungsdiagramm braucht zwei.</translation>
+    </message>
+    <message>
+        <source>Loadings: component 1 against component %1</source>
+        <translation>Ladungen: Komponente 1 gegen Komponente %1</translation>
+    </message>
+    <message>
+        <source>Component 1</source>
+        <translation>Komponente 1</translation>
+    </message>
+    <message>
+        <source>Component %1</source>
+        <translation>Komponente %1</translation>
+    </message>
+    <message>
+        <source>Component scores of the stimuli</source>
+        <translation>Komponentenwerte der Stimuli</translation>
+    </message>
+    <message>
+        <source>Component 2</source>
+        <translation>Komponente 2</translation>
+    </message>
+    <message>
+        <source>PCA Component scores</source>
+        <translation>PCA-Komponentenwerte</translation>
+    </message>
+    <message>
+        <source>Only one component is kept; the scores chart needs two.</source>
+        <translation>Nur eine Komponente ist beibehalten; das Diagramm der Komponentenwerte braucht zwei.</translation>
+    </message>
+    <message>
+        <source>No stimulus has scores.</source>
+        <translation>Kein Stimulus hat Komponentenwerte.</translation>
+    </message>
+    <message>
+        <source>Distribution of ratings per condition</source>
+        <translation>Verteilung der Bewertungen je Bedingung</translation>
+    </message>
+    <message>
+        <source>Rating (output scale)</source>
+        <translation>Bewertung (Ausgabeskala)</translation>
+    </message>
+    <message>
+        <source>Share of the condition&apos;s ratings (%)</source>
+        <translation>Anteil an den Bewertungen der Bedingung (%)</translation>
+    </message>
+    <message>
+        <source>Distribution of Ratings</source>
+        <translation>Verteilung der Bewertungen</translation>
+    </message>
+    <message>
+        <source>%1, rating %2: %3 ratings (%4%)</source>
+        <translation>%1, Bewertung %2: %3 Bewertungen (%4 %)</translation>
+    </message>
+    <message>
+        <source>No ratings were analysed.</source>
+        <translation>Es wurden keine Bewertungen ausgewertet.</translation>
+    </message>
+    <message>
+        <source>Observer screening</source>
+        <translation>Prüfung der Beobachter</translation>
+    </message>
+    <message>
+        <source>Range of the observer&apos;s ratings</source>
+        <translation>Spannweite der Bewertungen des Beobachters</translation>
+    </message>
+    <message>
+        <source>Correlation with the group</source>
+        <translation>Korrelation mit der Gruppe</translation>
+    </message>
+    <message>
+        <source>removed</source>
+        <translation>ausgeschlossen</translation>
+    </message>
+    <message>
+        <source>Analysis by Observers</source>
+        <translation>Analyse nach Beobachtern</translation>
+    </message>
+    <message>
+        <source>%1: range %2, r %3; removed: %4</source>
+        <translation>%1: Spannweite %2, r %3; ausgeschlossen: %4</translation>
+    </message>
+    <message>
+        <source>%1: range %2, r %3</source>
+        <translation>%1: Spannweite %2, r %3</translation>
+    </message>
+    <message>
+        <source>No observer has both a range and a correlation with the group.</source>
+        <translation>Kein Beobachter hat sowohl eine Spannweite als auch eine Korrelation mit der Gruppe.</translation>
+    </message>
+    <message>
+        <source>removal: correlation below</source>
+        <translation>Ausschluss: Korrelation unter</translation>
+    </message>
+    <message>
+        <source>removal: range at most</source>
+        <translation>Ausschluss: Spannweite höchstens</translation>
+    </message>
+    <message>
+        <source>Stimulus means with 95% intervals</source>
+        <translation>Mittelwerte der Stimuli mit 95-%-Intervallen</translation>
+    </message>
+    <message>
+        <source>Stimulus (by condition, sorted by mean)</source>
+        <translation>Stimulus (nach Bedingung, nach Mittelwert sortiert)</translation>
+    </message>
+    <message>
+        <source>Mean rating</source>
+        <translation>Mittlere Bewertung</translation>
+    </message>
+    <message>
+        <source>Analysis by Stimuli</source>
+        <translation>Analyse nach Stimuli</translation>
+    </message>
+    <message>
+        <source>%1: mean %2 (n %3)</source>
+        <translation>%1: Mittelwert %2 (n %3)</translation>
+    </message>
+    <message>
+        <source>%1: mean %2, 95% interval [%3, %4] (n %5)</source>
+        <translation>%1: Mittelwert %2, 95-%-Intervall [%3, %4] (n %5)</translation>
+    </message>
+    <message>
+        <source>No stimulus has a mean.</source>
+        <translation>Kein Stimulus hat einen Mittelwert.</translation>
+    </message>
+    <message>
+        <source>Pairs of measures</source>
+        <translation>Paare von Maßen</translation>
+    </message>
+    <message>
+        <source>Scattergrams</source>
+        <translation>Streudiagramme</translation>
+    </message>
+    <message>
+        <source>No pair of measures correlates below the scattergram threshold %1.</source>
+        <translation>Kein Paar von Maßen korreliert unterhalb der Streudiagramm-Schwelle %1.</translation>
+    </message>
+    <message>
+        <source>The pairs&apos; values are the stimulus measures of display 4 (Analysis by Stimuli), which is not switched on for this run.</source>
+        <translation>Die Werte der Paare sind die Stimulusmaße von Ausgabe 4 (Analyse nach Stimuli), die für diesen Lauf nicht eingeschaltet ist.</translation>
+    </message>
+    <message>
+        <source>%1 against %2 (r = %3)</source>
+        <translation>%1 gegen %2 (r = %3)</translation>
+    </message>
+    <message>
+        <source>The pair names a measure this Tabrix does not know.</source>
+        <translation>Das Paar nennt ein Maß, das dieses Tabrix nicht kennt.</translation>
+    </message>
+    <message>
+        <source>No stimulus has both measures.</source>
+        <translation>Kein Stimulus hat beide Maße.</translation>
+    </message>
+    <message>
+        <source>Reliability by number of observers</source>
+        <translation>Reliabilität nach Anzahl der Beobachter</translation>
+    </message>
+    <message>
+        <source>Observers per stimulus</source>
+        <translation>Beobachter je Stimulus</translation>
+    </message>
+    <message>
+        <source>Reliability</source>
+        <translation>Reliabilität</translation>
+    </message>
+    <message>
+        <source>%1 (relative)</source>
+        <translation>%1 (relativ)</translation>
+    </message>
+    <message>
+        <source>%1 (absolute)</source>
+        <translation>%1 (absolut)</translation>
+    </message>
+    <message>
+        <source>Correspondence among Observers</source>
+        <translation>Übereinstimmung der Beobachter</translation>
+    </message>
+    <message>
+        <source>The results file holds no reliability over every rating (an earlier engine wrote it).</source>
+        <translation>Die Ergebnisdatei enthält keine Reliabilität über alle Bewertungen (ein früheres Statistikprogramm hat sie geschrieben).</translation>
+    </message>
+    <message>
+        <source>%1 with %2 observers (this study&apos;s k): %3</source>
+        <translation>%1 mit %2 Beobachtern (k dieser Studie): %3</translation>
+    </message>
+    <message>
+        <source>%1 with %2 observers: %3</source>
+        <translation>%1 mit %2 Beobachtern: %3</translation>
+    </message>
+    <message>
+        <source>The run&apos;s variance components have no value (display 3&apos;s notes say why).</source>
+        <translation>Die Varianzkomponenten des Laufs haben keinen Wert (die Hinweise von Ausgabe 3 nennen den Grund).</translation>
+    </message>
+    <message>
+        <source>target</source>
+        <translation>Ziel</translation>
+    </message>
+    <message>
+        <source>this study&apos;s k</source>
+        <translation>k dieser Studie</translation>
+    </message>
+    <message>
+        <source>Nothing to draw.</source>
+        <translation>Nichts zu zeichnen.</translation>
+    </message>
+    <message>
+        <source>Not drawn: %1.</source>
+        <translation>Nicht gezeichnet: %1.</translation>
+    </message>
+</context>
+<context>
     <name>Data</name>
     <message>
         <source>The data file %1 cannot be imported: %2</source>
@@ -490,6 +765,254 @@
     </message>
 </context>
 <context>
+    <name>Export</name>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>The run</source>
+        <translation>Der Lauf</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Angabe</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Data file</source>
+        <translation>Datendatei</translation>
+    </message>
+    <message>
+        <source>%1 read, %2 analysed</source>
+        <translation>%1 gelesen, %2 ausgewertet</translation>
+    </message>
+    <message>
+        <source>Observers</source>
+        <translation>Beobachter</translation>
+    </message>
+    <message>
+        <source>Stimuli</source>
+        <translation>Stimuli</translation>
+    </message>
+    <message>
+        <source>Condition %1</source>
+        <translation>Bedingung %1</translation>
+    </message>
+    <message>
+        <source>stimuli %1 to %2</source>
+        <translation>Stimuli %1 bis %2</translation>
+    </message>
+    <message>
+        <source>Observer %1 removed</source>
+        <translation>Beobachter %1 ausgeschlossen</translation>
+    </message>
+    <message>
+        <source>Stimulus %1 (%2) removed</source>
+        <translation>Stimulus %1 (%2) ausgeschlossen</translation>
+    </message>
+    <message>
+        <source>Display 3. Agreement among observers</source>
+        <translation>Ausgabe 3. Übereinstimmung der Beobachter</translation>
+    </message>
+    <message>
+        <source>Measure</source>
+        <translation>Maß</translation>
+    </message>
+    <message>
+        <source>95% interval</source>
+        <translation>95-%-Intervall</translation>
+    </message>
+    <message>
+        <source>Mean inter-observer correlation</source>
+        <translation>Mittlere Korrelation zwischen Beobachtern</translation>
+    </message>
+    <message>
+        <source>Cronbach&apos;s alpha</source>
+        <translation>Cronbachs Alpha</translation>
+    </message>
+    <message>
+        <source>Standardized alpha</source>
+        <translation>Standardisiertes Alpha</translation>
+    </message>
+    <message>
+        <source>Krippendorff&apos;s alpha (interval)</source>
+        <translation>Krippendorffs Alpha (Intervall)</translation>
+    </message>
+    <message>
+        <source>Krippendorff&apos;s alpha (nominal)</source>
+        <translation>Krippendorffs Alpha (nominal)</translation>
+    </message>
+    <message>
+        <source>Krippendorff&apos;s alpha (ordinal)</source>
+        <translation>Krippendorffs Alpha (ordinal)</translation>
+    </message>
+    <message>
+        <source>Krippendorff&apos;s alpha (ratio)</source>
+        <translation>Krippendorffs Alpha (Verhältnis)</translation>
+    </message>
+    <message>
+        <source>McDonald&apos;s omega (total)</source>
+        <translation>McDonalds Omega (gesamt)</translation>
+    </message>
+    <message>
+        <source>%1 (every rating)</source>
+        <translation>%1 (alle Bewertungen)</translation>
+    </message>
+    <message>
+        <source>Display %1. %2</source>
+        <translation>Ausgabe %1. %2</translation>
+    </message>
+    <message>
+        <source>Stim</source>
+        <translation>Stim</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Condition</source>
+        <translation>Bedingung</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Mittelwert</translation>
+    </message>
+    <message>
+        <source>Median</source>
+        <translation>Median</translation>
+    </message>
+    <message>
+        <source>SD</source>
+        <translation>SD</translation>
+    </message>
+    <message>
+        <source>Mean Z</source>
+        <translation>Mittleres Z</translation>
+    </message>
+    <message>
+        <source>Mean LSR</source>
+        <translation>Mittlere LSR</translation>
+    </message>
+    <message>
+        <source>Base Z</source>
+        <translation>Basis-Z</translation>
+    </message>
+    <message>
+        <source>Base LSR</source>
+        <translation>Basis-LSR</translation>
+    </message>
+    <message>
+        <source>Component</source>
+        <translation>Komponente</translation>
+    </message>
+    <message>
+        <source>Eigenvalue</source>
+        <translation>Eigenwert</translation>
+    </message>
+    <message>
+        <source>Proportion</source>
+        <translation>Anteil</translation>
+    </message>
+    <message>
+        <source>Cumulative</source>
+        <translation>Kumuliert</translation>
+    </message>
+    <message>
+        <source>Kept</source>
+        <translation>Beibehalten</translation>
+    </message>
+    <message>
+        <source>Observer</source>
+        <translation>Beobachter</translation>
+    </message>
+    <message>
+        <source>Missing</source>
+        <translation>Fehlend</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>Spannweite</translation>
+    </message>
+    <message>
+        <source>r group</source>
+        <translation>r Gruppe</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>removed: %1</source>
+        <translation>ausgeschlossen: %1</translation>
+    </message>
+    <message>
+        <source>kept</source>
+        <translation>beibehalten</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <comment>the language code of this translation, as HTML&apos;s lang attribute takes it</comment>
+        <translation>de</translation>
+    </message>
+    <message>
+        <source>Charts</source>
+        <translation>Diagramme</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>Ergebnisse</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Bericht</translation>
+    </message>
+    <message>
+        <source>The report %1 cannot be read: %2.</source>
+        <translation>Der Bericht %1 kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be written: %2.</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>Analysis by Stimuli</source>
+        <translation>Analyse nach Stimuli</translation>
+    </message>
+    <message>
+        <source>PCA Eigenvalues</source>
+        <translation>PCA-Eigenwerte</translation>
+    </message>
+    <message>
+        <source>PCA Component loadings</source>
+        <translation>PCA-Komponentenladungen</translation>
+    </message>
+    <message>
+        <source>Analysis by Observers</source>
+        <translation>Analyse nach Beobachtern</translation>
+    </message>
+</context>
+<context>
     <name>Files</name>
     <message>
         <source>%1 is a folder, not a regular file; it was left alone.</source>
@@ -634,6 +1157,42 @@ Die Seite blieb unverändert.</translation>
     <message>
         <source>Tabrix could not be closed.</source>
         <translation>Tabrix konnte nicht beendet werden.</translation>
+    </message>
+    <message>
+        <source>the file could not be written</source>
+        <translation>die Datei konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>no temporary file could be created</source>
+        <translation>es konnte keine temporäre Datei angelegt werden</translation>
+    </message>
+    <message>
+        <source>the file was not written</source>
+        <translation>die Datei wurde nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>no temporary name was free</source>
+        <translation>kein temporärer Name war frei</translation>
+    </message>
+    <message>
+        <source>no file name was given</source>
+        <translation>es wurde kein Dateiname angegeben</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>the file could not be written (the disk may be full)</source>
+        <translation>die Datei konnte nicht geschrieben werden (der Datenträger ist vielleicht voll)</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>es ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>the file could not be read</source>
+        <translation>die Datei konnte nicht gelesen werden</translation>
     </message>
 </context>
 <context>
@@ -1072,6 +1631,37 @@ Die Seite blieb unverändert.</translation>
     </message>
 </context>
 <context>
+    <name>ParamFile</name>
+    <message>
+        <source>the file there could not be read to keep a copy of it (%1)</source>
+        <translation>die dortige Datei konnte nicht gelesen werden, um eine Kopie von ihr zu behalten (%1)</translation>
+    </message>
+    <message>
+        <source>the file there could not be kept as %1 (%2)</source>
+        <translation>die dortige Datei konnte nicht als %1 behalten werden (%2)</translation>
+    </message>
+    <message>
+        <source>it is not a Tabrix parameter file (it is UTF-16 text).</source>
+        <translation>sie ist keine Tabrix-Parameterdatei (sie ist UTF-16-Text).</translation>
+    </message>
+    <message>
+        <source>it is not a Tabrix parameter file (it holds binary bytes).</source>
+        <translation>sie ist keine Tabrix-Parameterdatei (sie enthält binäre Bytes).</translation>
+    </message>
+    <message>
+        <source>it is not a Tabrix parameter file (it has %1 lines; a parameter file has %2).</source>
+        <translation>sie ist keine Tabrix-Parameterdatei (sie hat %1 Zeilen; eine Parameterdatei hat %2).</translation>
+    </message>
+    <message>
+        <source>it is not a Tabrix parameter file: line %1 (%2) holds &quot;%3&quot;, not a whole number.</source>
+        <translation>sie ist keine Tabrix-Parameterdatei: Zeile %1 (%2) enthält „%3“, keine ganze Zahl.</translation>
+    </message>
+    <message>
+        <source>it is not a Tabrix parameter file: line %1 (%2) holds &quot;%3&quot;, where 0, 1 or 2 belongs.</source>
+        <translation>sie ist keine Tabrix-Parameterdatei: Zeile %1 (%2) enthält „%3“, wo 0, 1 oder 2 hingehört.</translation>
+    </message>
+</context>
+<context>
     <name>Params</name>
     <message>
         <source>Theshold Correlation Coefficient must be specified</source>
@@ -1149,6 +1739,173 @@ Die Seite blieb unverändert.</translation>
         <source>Poor range of ratings must be specified</source>
         <translation>„Geringe Spannweite der Bewertungen“ muss angegeben werden</translation>
     </message>
+    <message>
+        <source>Data file</source>
+        <translation>Datendatei</translation>
+    </message>
+    <message>
+        <source># of Responces</source>
+        <translation>Antwortstufen</translation>
+    </message>
+    <message>
+        <source>Output scale</source>
+        <translation>Ausgabeskala</translation>
+    </message>
+    <message>
+        <source>Input scale</source>
+        <translation>Eingabeskala</translation>
+    </message>
+    <message>
+        <source>Condition %1</source>
+        <translation>Bedingung %1</translation>
+    </message>
+    <message>
+        <source>Data file (stimulus names)</source>
+        <translation>Datendatei (Namen der Stimuli)</translation>
+    </message>
+    <message>
+        <source>Output Options (saved-output file)</source>
+        <translation>Ausgabeoptionen (Datei der gespeicherten Ausgabe)</translation>
+    </message>
+    <message>
+        <source>the number of responses</source>
+        <translation>die Anzahl der Antwortstufen</translation>
+    </message>
+    <message>
+        <source>the number of conditions</source>
+        <translation>die Anzahl der Bedingungen</translation>
+    </message>
+    <message>
+        <source>the missing ratings that remove an observer</source>
+        <translation>die fehlenden Bewertungen, ab denen ein Beobachter ausgeschlossen wird</translation>
+    </message>
+    <message>
+        <source>the missing ratings that remove a stimulus</source>
+        <translation>die fehlenden Bewertungen, ab denen ein Stimulus ausgeschlossen wird</translation>
+    </message>
+    <message>
+        <source>the range of ratings that removes an observer</source>
+        <translation>die Spannweite der Bewertungen, bei der ein Beobachter ausgeschlossen wird</translation>
+    </message>
+    <message>
+        <source>the display flag of output section %1</source>
+        <translation>das Anzeige-Kennzeichen von Ausgabe %1</translation>
+    </message>
+    <message>
+        <source>the save flag of output section %1</source>
+        <translation>das Speicher-Kennzeichen von Ausgabe %1</translation>
+    </message>
+</context>
+<context>
+    <name>PreRunCheck</name>
+    <message>
+        <source>%1: &quot;%2&quot; is not a number</source>
+        <translation>%1: „%2“ ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>%1 is empty</source>
+        <translation>%1 ist leer</translation>
+    </message>
+    <message>
+        <source>%1: %2 does not fit in five digits</source>
+        <translation>%1: %2 passt nicht in fünf Stellen</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not one whole number</source>
+        <translation>%1: „%2“ ist nicht eine einzige ganze Zahl</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is longer than five characters</source>
+        <translation>%1: „%2“ ist länger als fünf Zeichen</translation>
+    </message>
+    <message>
+        <source>%1: %2 conditions, but the page holds at most 5</source>
+        <translation>%1: %2 Bedingungen, aber die Seite fasst höchstens 5</translation>
+    </message>
+    <message>
+        <source>%1: %2 conditions, but condition %3 has no name</source>
+        <translation>%1: %2 Bedingungen, aber Bedingung %3 hat keinen Namen</translation>
+    </message>
+    <message>
+        <source>Condition %1: the name %2 is longer than ten characters</source>
+        <translation>Bedingung %1: Der Name %2 ist länger als zehn Zeichen</translation>
+    </message>
+    <message>
+        <source>Condition %1 From</source>
+        <translation>Bedingung %1 „Von“</translation>
+    </message>
+    <message>
+        <source>Condition %1 To</source>
+        <translation>Bedingung %1 „Bis“</translation>
+    </message>
+    <message>
+        <source>Condition %1 From: %2 is not a stimulus</source>
+        <translation>Bedingung %1 „Von“: %2 ist kein Stimulus</translation>
+    </message>
+    <message>
+        <source>Condition %1 To: %2 is past the last stimulus; there is 1</source>
+        <translation>Bedingung %1 „Bis“: %2 liegt hinter dem letzten Stimulus; es gibt 1</translation>
+    </message>
+    <message>
+        <source>Condition %1 To: %2 is past the last stimulus; there are %3</source>
+        <translation>Bedingung %1 „Bis“: %2 liegt hinter dem letzten Stimulus; es gibt %3</translation>
+    </message>
+    <message>
+        <source>Condition %1: From %2 is after To %3</source>
+        <translation>Bedingung %1: „Von“ %2 liegt hinter „Bis“ %3</translation>
+    </message>
+    <message>
+        <source>Output scale: the missing value %1 is longer than five characters</source>
+        <translation>Ausgabeskala: Der fehlende Wert %1 ist länger als fünf Zeichen</translation>
+    </message>
+    <message>
+        <source>Output scale: value %1</source>
+        <translation>Ausgabeskala: Wert %1</translation>
+    </message>
+    <message>
+        <source>Input scale: value %1</source>
+        <translation>Eingabeskala: Wert %1</translation>
+    </message>
+    <message>
+        <source>Data file: the first stimulus is named NO NAMES, which the engine reads as a file without names</source>
+        <translation>Datendatei: Der erste Stimulus heißt NO NAMES, was das Statistikprogramm als Datei ohne Namen liest</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not an observer; there is 1</source>
+        <translation>%1: %2 ist kein Beobachter; es gibt 1</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not an observer; there are %3</source>
+        <translation>%1: %2 ist kein Beobachter; es gibt %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not a stimulus; there is 1</source>
+        <translation>%1: %2 ist kein Stimulus; es gibt 1</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not a stimulus; there are %3</source>
+        <translation>%1: %2 ist kein Stimulus; es gibt %3</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not a whole number from 1 to 99999</source>
+        <translation>%1: „%2“ ist keine ganze Zahl von 1 bis 99999</translation>
+    </message>
+    <message>
+        <source>The statistics engine cannot read what the page gives.</source>
+        <translation>Das Statistikprogramm kann nicht lesen, was die Seite angibt.</translation>
+    </message>
+    <message>
+        <source>%1: the statistics engine cannot read what the page gives.</source>
+        <translation>%1: Das Statistikprogramm kann nicht lesen, was die Seite angibt.</translation>
+    </message>
+    <message>
+        <source>The statistics engine could not check the control file: it stopped abnormally.</source>
+        <translation>Das Statistikprogramm konnte die Steuerdatei nicht prüfen: Es brach ab.</translation>
+    </message>
+    <message>
+        <source>The statistics engine could not check the control file: it ended with status %1.</source>
+        <translation>Das Statistikprogramm konnte die Steuerdatei nicht prüfen: Es endete mit Status %1.</translation>
+    </message>
 </context>
 <context>
     <name>QtHost</name>
@@ -1170,6 +1927,61 @@ Die Seite blieb unverändert.</translation>
     <message>
         <source>the report could not be read</source>
         <translation>der Bericht konnte nicht gelesen werden</translation>
+    </message>
+</context>
+<context>
+    <name>Results</name>
+    <message>
+        <source>its title is not the report&apos;s</source>
+        <translation>ihr Titel ist nicht der des Berichts</translation>
+    </message>
+    <message>
+        <source>its data file is not the report&apos;s</source>
+        <translation>ihre Datendatei ist nicht die des Berichts</translation>
+    </message>
+    <message>
+        <source>its observers are not the report&apos;s</source>
+        <translation>ihre Beobachter sind nicht die des Berichts</translation>
+    </message>
+    <message>
+        <source>its stimuli are not the report&apos;s</source>
+        <translation>ihre Stimuli sind nicht die des Berichts</translation>
+    </message>
+    <message>
+        <source>its removals are not the report&apos;s</source>
+        <translation>ihre Ausschlüsse sind nicht die des Berichts</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>its displays (%1) are not the report&apos;s (%2)</source>
+        <translation>ihre Ausgaben (%1) sind nicht die des Berichts (%2)</translation>
+    </message>
+    <message>
+        <source>The results file %1 cannot be read: %2.</source>
+        <translation>Die Ergebnisdatei %1 kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>The results file %1 is not a results file: %2.</source>
+        <translation>Die Ergebnisdatei %1 ist keine Ergebnisdatei: %2.</translation>
+    </message>
+    <message>
+        <source>it holds no object</source>
+        <translation>sie enthält kein Objekt</translation>
+    </message>
+    <message>
+        <source>The results file %1 has the layout &quot;%2&quot;, which this Tabrix does not read; the report is shown without charts.</source>
+        <translation>Die Ergebnisdatei %1 hat das Format „%2“, das dieses Tabrix nicht liest; der Bericht wird ohne Diagramme angezeigt.</translation>
+    </message>
+    <message>
+        <source>The results file %1 cannot be read: %2; the report is shown without charts.</source>
+        <translation>Die Ergebnisdatei %1 kann nicht gelesen werden: %2; der Bericht wird ohne Diagramme angezeigt.</translation>
+    </message>
+    <message>
+        <source>The results file %1 does not belong to the report %2 (%3; an older run?); the report is shown without charts.</source>
+        <translation>Die Ergebnisdatei %1 gehört nicht zum Bericht %2 (%3; ein älterer Lauf?); der Bericht wird ohne Diagramme angezeigt.</translation>
     </message>
 </context>
 <context>

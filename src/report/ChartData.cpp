@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/ChartData.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -8,16 +9,22 @@ namespace tabrix {
 
 using namespace results;
 
+// The charts speak the user's language (the window's, which the PDF and HTML exports share):
+// titles, axes, legends, reference lines, tooltips and the reasons a chart is not drawn.
+// The names the results file gives (stimuli, conditions, measures) stay as they are.
 namespace {
 
+// name: the display's name, marked for translation in the context "Charts".
 QString offReason(int n, const char* name) {
-  return QString("Display %1 (%2) is not switched on for this run.").arg(n).arg(name);
+  return QCoreApplication::translate("Charts", "Display %1 (%2) is not switched on for this run.")
+      .arg(n)
+      .arg(QCoreApplication::translate("Charts", name));
 }
 
 QStringList conditionNames(const RunResults& results) {
   QStringList names;
   for (const Condition& c : results.run.conditions) names << c.name;
-  if (names.isEmpty()) names << "all stimuli";
+  if (names.isEmpty()) names << QCoreApplication::translate("Charts", "all stimuli");
   return names;
 }
 
@@ -29,13 +36,14 @@ double entry(const std::vector<std::vector<double>>& m, std::size_t i, std::size
 Chart scree(const RunResults& results) {
   Chart c;
   c.id = "scree";
-  c.title = "Scree plot";
-  c.xLabel = "Component";
-  c.yLabel = "Eigenvalue";
+  c.title = QCoreApplication::translate("Charts", "Scree plot");
+  c.xLabel = QCoreApplication::translate("Charts", "Component");
+  c.yLabel = QCoreApplication::translate("Charts", "Eigenvalue");
   c.kind = Chart::Kind::Line;
-  c.groups = {"kept", "not kept"};
+  c.groups = {QCoreApplication::translate("Charts", "kept"),
+              QCoreApplication::translate("Charts", "not kept")};
   if (!results.eigenvalues) {
-    c.emptyReason = offReason(13, "PCA Eigenvalues");
+    c.emptyReason = offReason(13, QT_TRANSLATE_NOOP("Charts", "PCA Eigenvalues"));
     return c;
   }
   for (const EigenvalueFigures::Row& e : results.eigenvalues->eigenvalues) {
@@ -45,15 +53,19 @@ Chart scree(const RunResults& results) {
     if (std::isnan(p.y)) continue;
     p.group = e.kept ? 0 : 1;
     p.marked = e.kept;
-    p.tip = QString("Component %1: eigenvalue %2%3")
+    p.tip = (e.kept ? QCoreApplication::translate("Charts", "Component %1: eigenvalue %2 (kept)")
+                    : QCoreApplication::translate("Charts", "Component %1: eigenvalue %2"))
                 .arg(p.x)
-                .arg(p.y, 0, 'f', 4)
-                .arg(e.kept ? " (kept)" : "");
+                .arg(p.y, 0, 'f', 4);
     c.points.push_back(p);
   }
-  if (c.points.empty()) c.emptyReason = "The run has no eigenvalues (too few complete stimuli).";
+  if (c.points.empty())
+    c.emptyReason = QCoreApplication::translate(
+        "Charts", "The run has no eigenvalues (too few complete stimuli).");
   const double minEigen = results.run.minimumEigenvalue;
-  if (!std::isnan(minEigen)) c.lines.push_back({true, minEigen, "minimum eigenvalue"});
+  if (!std::isnan(minEigen))
+    c.lines.push_back(
+        {true, minEigen, QCoreApplication::translate("Charts", "minimum eigenvalue")});
   return c;
 }
 
@@ -63,25 +75,27 @@ std::vector<Chart> loadings(const RunResults& results) {
       results.eigenvalues ? results.eigenvalues->observers : std::vector<long long>();
   Chart base;
   base.id = "loadings";
-  base.title = "Component loadings";
+  base.title = QCoreApplication::translate("Charts", "Component loadings");
   base.kind = Chart::Kind::Scatter;
-  base.groups = {"observer"};
+  base.groups = {QCoreApplication::translate("Charts", "observer")};
   if (!results.loadings) {
-    base.emptyReason = offReason(14, "PCA Component loadings");
+    base.emptyReason = offReason(14, QT_TRANSLATE_NOOP("Charts", "PCA Component loadings"));
     return {base};
   }
   const int kept = results.loadings->kept;
   if (kept < 2) {
-    base.emptyReason = "Only one component is kept; the loadings chart needs two.";
+    base.emptyReason = QCoreApplication::translate(
+        "Charts", "Only one component is kept; the loadings chart needs two.");
     return {base};
   }
   const auto& rows = results.loadings->loadings;
   for (int k = 1; k < kept; ++k) {
     Chart c = base;
     c.id = QString("loadings-1-%1").arg(k + 1);
-    c.title = QString("Loadings: component 1 against component %1").arg(k + 1);
-    c.xLabel = "Component 1";
-    c.yLabel = QString("Component %1").arg(k + 1);
+    c.title = QCoreApplication::translate("Charts", "Loadings: component 1 against component %1")
+                  .arg(k + 1);
+    c.xLabel = QCoreApplication::translate("Charts", "Component 1");
+    c.yLabel = QCoreApplication::translate("Charts", "Component %1").arg(k + 1);
     for (std::size_t i = 0; i < rows.size(); ++i) {
       ChartPoint p;
       p.x = entry(rows, i, 0);
@@ -101,18 +115,19 @@ std::vector<Chart> loadings(const RunResults& results) {
 Chart scores(const RunResults& results) {
   Chart c;
   c.id = "scores";
-  c.title = "Component scores of the stimuli";
-  c.xLabel = "Component 1";
-  c.yLabel = "Component 2";
+  c.title = QCoreApplication::translate("Charts", "Component scores of the stimuli");
+  c.xLabel = QCoreApplication::translate("Charts", "Component 1");
+  c.yLabel = QCoreApplication::translate("Charts", "Component 2");
   c.kind = Chart::Kind::Scatter;
   c.groups = conditionNames(results);
   if (!results.scores) {
-    c.emptyReason = offReason(15, "PCA Component scores");
+    c.emptyReason = offReason(15, QT_TRANSLATE_NOOP("Charts", "PCA Component scores"));
     return c;
   }
   const ScoreFigures& d = *results.scores;
   if (d.kept < 2) {
-    c.emptyReason = "Only one component is kept; the scores chart needs two.";
+    c.emptyReason = QCoreApplication::translate(
+        "Charts", "Only one component is kept; the scores chart needs two.");
     return c;
   }
   for (std::size_t i = 0; i < d.scores.size() && i < d.stimuli.size(); ++i) {
@@ -129,20 +144,21 @@ Chart scores(const RunResults& results) {
                 .arg(p.y, 0, 'f', 3);
     c.points.push_back(p);
   }
-  if (c.points.empty()) c.emptyReason = "No stimulus has scores.";
+  if (c.points.empty())
+    c.emptyReason = QCoreApplication::translate("Charts", "No stimulus has scores.");
   return c;
 }
 
 Chart distribution(const RunResults& results) {
   Chart c;
   c.id = "distribution";
-  c.title = "Distribution of ratings per condition";
-  c.xLabel = "Rating (output scale)";
-  c.yLabel = "Share of the condition's ratings (%)";
+  c.title = QCoreApplication::translate("Charts", "Distribution of ratings per condition");
+  c.xLabel = QCoreApplication::translate("Charts", "Rating (output scale)");
+  c.yLabel = QCoreApplication::translate("Charts", "Share of the condition's ratings (%)");
   c.kind = Chart::Kind::Bars;
   c.groups = conditionNames(results);
   if (!results.distribution) {
-    c.emptyReason = offReason(5, "Distribution of Ratings");
+    c.emptyReason = offReason(5, QT_TRANSLATE_NOOP("Charts", "Distribution of Ratings"));
     return c;
   }
   const DistributionFigures& d = *results.distribution;
@@ -163,27 +179,29 @@ Chart distribution(const RunResults& results) {
       p.x = double(i);
       p.y = 100.0 * counts[std::size_t(g)][i] / total;
       p.group = g;
-      p.tip = QString("%1, rating %2: %3 ratings (%4%)")
+      p.tip = QCoreApplication::translate("Charts", "%1, rating %2: %3 ratings (%4%)")
                   .arg(c.groups[g], c.categories[qsizetype(i)])
                   .arg(counts[std::size_t(g)][i])
                   .arg(p.y, 0, 'f', 1);
       c.points.push_back(p);
     }
   }
-  if (c.points.empty()) c.emptyReason = "No ratings were analysed.";
+  if (c.points.empty())
+    c.emptyReason = QCoreApplication::translate("Charts", "No ratings were analysed.");
   return c;
 }
 
 Chart screening(const RunResults& results) {
   Chart c;
   c.id = "screening";
-  c.title = "Observer screening";
-  c.xLabel = "Range of the observer's ratings";
-  c.yLabel = "Correlation with the group";
+  c.title = QCoreApplication::translate("Charts", "Observer screening");
+  c.xLabel = QCoreApplication::translate("Charts", "Range of the observer's ratings");
+  c.yLabel = QCoreApplication::translate("Charts", "Correlation with the group");
   c.kind = Chart::Kind::Scatter;
-  c.groups = {"kept", "removed"};
+  c.groups = {QCoreApplication::translate("Charts", "kept"),
+              QCoreApplication::translate("Charts", "removed")};
   if (!results.observers) {
-    c.emptyReason = offReason(19, "Analysis by Observers");
+    c.emptyReason = offReason(19, QT_TRANSLATE_NOOP("Charts", "Analysis by Observers"));
     return c;
   }
   for (const ObserverFigures& o : *results.observers) {
@@ -195,19 +213,28 @@ Chart screening(const RunResults& results) {
     p.group = removed ? 1 : 0;
     p.marked = removed;
     p.label = QString("O%1").arg(o.observer);
-    p.tip = QString("%1: range %2, r %3%4")
-                .arg(p.label)
-                .arg(p.x)
-                .arg(p.y, 0, 'f', 4)
-                .arg(removed ? "; removed: " + *o.removed : QString());
+    p.tip = removed ? QCoreApplication::translate("Charts", "%1: range %2, r %3; removed: %4")
+                          .arg(p.label)
+                          .arg(p.x)
+                          .arg(p.y, 0, 'f', 4)
+                          .arg(*o.removed)
+                    : QCoreApplication::translate("Charts", "%1: range %2, r %3")
+                          .arg(p.label)
+                          .arg(p.x)
+                          .arg(p.y, 0, 'f', 4);
     c.points.push_back(p);
   }
   if (c.points.empty())
-    c.emptyReason = "No observer has both a range and a correlation with the group.";
+    c.emptyReason = QCoreApplication::translate(
+        "Charts", "No observer has both a range and a correlation with the group.");
   const double minR = results.run.minCorrelationWithGroup;
   const double maxRange = results.run.maxRange;
-  if (!std::isnan(minR)) c.lines.push_back({true, minR, "removal: correlation below"});
-  if (!std::isnan(maxRange)) c.lines.push_back({false, maxRange, "removal: range at most"});
+  if (!std::isnan(minR))
+    c.lines.push_back(
+        {true, minR, QCoreApplication::translate("Charts", "removal: correlation below")});
+  if (!std::isnan(maxRange))
+    c.lines.push_back(
+        {false, maxRange, QCoreApplication::translate("Charts", "removal: range at most")});
   return c;
 }
 
@@ -215,13 +242,13 @@ Chart screening(const RunResults& results) {
 Chart means(const RunResults& results) {
   Chart c;
   c.id = "means";
-  c.title = "Stimulus means with 95% intervals";
-  c.xLabel = "Stimulus (by condition, sorted by mean)";
-  c.yLabel = "Mean rating";
+  c.title = QCoreApplication::translate("Charts", "Stimulus means with 95% intervals");
+  c.xLabel = QCoreApplication::translate("Charts", "Stimulus (by condition, sorted by mean)");
+  c.yLabel = QCoreApplication::translate("Charts", "Mean rating");
   c.kind = Chart::Kind::Intervals;
   c.groups = conditionNames(results);
   if (!results.stimuli) {
-    c.emptyReason = offReason(4, "Analysis by Stimuli");
+    c.emptyReason = offReason(4, QT_TRANSLATE_NOOP("Charts", "Analysis by Stimuli"));
     return c;
   }
   std::vector<std::vector<ChartPoint>> byCondition(std::size_t(c.groups.size()));
@@ -236,8 +263,11 @@ Chart means(const RunResults& results) {
     p.group = results.conditionOf(s.stimulus);
     p.label = s.name;
     p.tip = std::isnan(p.low)
-                ? QString("%1: mean %2 (n %3)").arg(p.label).arg(p.y, 0, 'f', 3).arg(s.n)
-                : QString("%1: mean %2, 95% interval [%3, %4] (n %5)")
+                ? QCoreApplication::translate("Charts", "%1: mean %2 (n %3)")
+                      .arg(p.label)
+                      .arg(p.y, 0, 'f', 3)
+                      .arg(s.n)
+                : QCoreApplication::translate("Charts", "%1: mean %2, 95% interval [%3, %4] (n %5)")
                       .arg(p.label)
                       .arg(p.y, 0, 'f', 3)
                       .arg(p.low, 0, 'f', 3)
@@ -255,30 +285,34 @@ Chart means(const RunResults& results) {
       c.points.push_back(p);
     }
   }
-  if (c.points.empty()) c.emptyReason = "No stimulus has a mean.";
+  if (c.points.empty())
+    c.emptyReason = QCoreApplication::translate("Charts", "No stimulus has a mean.");
   return c;
 }
 
 std::vector<Chart> pairs(const RunResults& results) {
   Chart base;
   base.id = "pairs";
-  base.title = "Pairs of measures";
+  base.title = QCoreApplication::translate("Charts", "Pairs of measures");
   base.kind = Chart::Kind::Scatter;
   base.groups = conditionNames(results);
   if (!results.measurePairs) {
-    base.emptyReason = offReason(8, "Scattergrams");
+    base.emptyReason = offReason(8, QT_TRANSLATE_NOOP("Charts", "Scattergrams"));
     return {base};
   }
   const MeasurePairs& d8 = *results.measurePairs;
   if (d8.pairs.empty()) {
-    base.emptyReason = QString("No pair of measures correlates below the scattergram threshold %1.")
-                           .arg(d8.threshold);
+    base.emptyReason =
+        QCoreApplication::translate(
+            "Charts", "No pair of measures correlates below the scattergram threshold %1.")
+            .arg(d8.threshold);
     return {base};
   }
   if (!results.stimuli) {
-    base.emptyReason =
+    base.emptyReason = QCoreApplication::translate(
+        "Charts",
         "The pairs' values are the stimulus measures of display 4 (Analysis by "
-        "Stimuli), which is not switched on for this run.";
+        "Stimuli), which is not switched on for this run.");
     return {base};
   }
   std::vector<Chart> out;
@@ -289,9 +323,12 @@ std::vector<Chart> pairs(const RunResults& results) {
     c.xLabel = pr.horizontal;
     c.yLabel = pr.vertical;
     c.id = QString("pair-%1").arg(i + 1);
-    c.title = QString("%1 against %2 (r = %3)").arg(c.yLabel, c.xLabel).arg(pr.r, 0, 'f', 4);
+    c.title = QCoreApplication::translate("Charts", "%1 against %2 (r = %3)")
+                  .arg(c.yLabel, c.xLabel)
+                  .arg(pr.r, 0, 'f', 4);
     if (!h || !v) {
-      c.emptyReason = "The pair names a measure this Tabrix does not know.";
+      c.emptyReason = QCoreApplication::translate(
+          "Charts", "The pair names a measure this Tabrix does not know.");
       out.push_back(c);
       continue;
     }
@@ -304,7 +341,8 @@ std::vector<Chart> pairs(const RunResults& results) {
       p.tip = QString("%1: %2, %3").arg(s.name).arg(p.x).arg(p.y);
       c.points.push_back(p);
     }
-    if (c.points.empty()) c.emptyReason = "No stimulus has both measures.";
+    if (c.points.empty())
+      c.emptyReason = QCoreApplication::translate("Charts", "No stimulus has both measures.");
     out.push_back(c);
   }
   return out;
@@ -318,21 +356,23 @@ std::vector<Chart> pairs(const RunResults& results) {
 Chart reliabilityByObservers(const RunResults& results) {
   Chart c;
   c.id = "reliability";
-  c.title = "Reliability by number of observers";
-  c.xLabel = "Observers per stimulus";
-  c.yLabel = "Reliability";
+  c.title = QCoreApplication::translate("Charts", "Reliability by number of observers");
+  c.xLabel = QCoreApplication::translate("Charts", "Observers per stimulus");
+  c.yLabel = QCoreApplication::translate("Charts", "Reliability");
   c.kind = Chart::Kind::Curves;
   c.logX = true;
-  c.groups = {QString::fromUtf8("E \u03c1\u00b2 (relative)"),
-              QString::fromUtf8("\u03a6 (absolute)")};
+  c.groups = {
+      QCoreApplication::translate("Charts", "%1 (relative)")
+          .arg(QString::fromUtf8("E \u03c1\u00b2")),
+      QCoreApplication::translate("Charts", "%1 (absolute)").arg(QString::fromUtf8("\u03a6"))};
   if (!results.agreement) {
-    c.emptyReason = offReason(3, "Correspondence among Observers");
+    c.emptyReason = offReason(3, QT_TRANSLATE_NOOP("Charts", "Correspondence among Observers"));
     return c;
   }
   if (!results.agreement->reliability) {
-    c.emptyReason =
-        "The results file holds no reliability over every rating (an earlier "
-        "engine wrote it).";
+    c.emptyReason = QCoreApplication::translate(
+        "Charts",
+        "The results file holds no reliability over every rating (an earlier engine wrote it).");
     return c;
   }
   const AgreementFigures::Reliability& r = *results.agreement->reliability;
@@ -351,10 +391,11 @@ Chart reliabilityByObservers(const RunResults& results) {
       p.y = y;
       p.group = g;
       p.marked = today;
-      p.tip = QString("%1 with %2 observers%3: %4")
+      p.tip = (today ? QCoreApplication::translate("Charts",
+                                                   "%1 with %2 observers (this study's k): %3")
+                     : QCoreApplication::translate("Charts", "%1 with %2 observers: %3"))
                   .arg(c.groups[g])
                   .arg(n, 0, 'g', 6)
-                  .arg(today ? " (this study's k)" : "")
                   .arg(y, 0, 'f', 4);
       c.points.push_back(p);
     };
@@ -370,11 +411,13 @@ Chart reliabilityByObservers(const RunResults& results) {
     if (!kPlaced) place(k, atK[g], true);
   }
   if (c.points.empty()) {
-    c.emptyReason = "The run's variance components have no value (display 3's notes say why).";
+    c.emptyReason = QCoreApplication::translate(
+        "Charts", "The run's variance components have no value (display 3's notes say why).");
     return c;
   }
-  for (const double target : {0.7, 0.8, 0.9}) c.lines.push_back({true, target, "target"});
-  if (k > 0) c.lines.push_back({false, k, "this study's k"});
+  for (const double target : {0.7, 0.8, 0.9})
+    c.lines.push_back({true, target, QCoreApplication::translate("Charts", "target")});
+  if (k > 0) c.lines.push_back({false, k, QCoreApplication::translate("Charts", "this study's k")});
   return c;
 }
 
@@ -383,7 +426,8 @@ bool hasData(const Chart& chart) {
 }
 
 QString notDrawnReason(const Chart& chart) {
-  return chart.emptyReason.isEmpty() ? QStringLiteral("Nothing to draw.") : chart.emptyReason;
+  return chart.emptyReason.isEmpty() ? QCoreApplication::translate("Charts", "Nothing to draw.")
+                                     : chart.emptyReason;
 }
 
 QString notDrawnLine(const std::vector<Chart>& charts) {
@@ -394,7 +438,9 @@ QString notDrawnLine(const std::vector<Chart>& charts) {
     while (why.endsWith('.')) why.chop(1);
     parts << c.title + " (" + why + ")";
   }
-  return parts.isEmpty() ? QString() : "Not drawn: " + parts.join("; ") + ".";
+  return parts.isEmpty() ? QString()
+                         : QCoreApplication::translate("Charts", "Not drawn: %1.")
+                               .arg(parts.join(QStringLiteral("; ")));
 }
 
 std::vector<Chart> buildCharts(const RunResults& results) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/HtmlReport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -45,7 +46,7 @@ QString cell(long long v) {
 }
 
 QString cell(bool v) {
-  return v ? "yes" : "";
+  return v ? QCoreApplication::translate("Export", "yes") : QString();
 }
 
 struct Table {
@@ -81,67 +82,110 @@ void writeTable(std::ostream& out, const Table& t) {
   out << "</tbody>\n</table>\n";
 }
 
+// A table's caption: "Display N. " and the display's name as the results file gives it; the
+// names of the displays with a table are the window's language where they are the known
+// ones.
+QString displayCaption(int number, const QString& name) {
+  static const std::pair<int, const char*> known[] = {
+      {4, QT_TRANSLATE_NOOP("Export", "Analysis by Stimuli")},
+      {13, QT_TRANSLATE_NOOP("Export", "PCA Eigenvalues")},
+      {14, QT_TRANSLATE_NOOP("Export", "PCA Component loadings")},
+      {19, QT_TRANSLATE_NOOP("Export", "Analysis by Observers")}};
+  QString shown = name;
+  for (const auto& [n, english] : known)
+    if (n == number && name == QLatin1String(english))
+      shown = QCoreApplication::translate("Export", english);
+  return QCoreApplication::translate("Export", "Display %1. %2").arg(number).arg(shown);
+}
+
 // The run's title, data file, counts, conditions and removals.
 Table runTable(const results::RunInfo& run) {
-  Table t{"The run", {"Item", "Value"}, {}};
-  t.rows.push_back({"Title", run.title});
-  t.rows.push_back({"Data file", run.dataFile});
+  Table t{QCoreApplication::translate("Export", "The run"),
+          {QCoreApplication::translate("Export", "Item"),
+           QCoreApplication::translate("Export", "Value")},
+          {}};
+  t.rows.push_back({QCoreApplication::translate("Export", "Title"), run.title});
+  t.rows.push_back({QCoreApplication::translate("Export", "Data file"), run.dataFile});
   auto counts = [](const results::Counts& c) {
-    return cell(c.read) + " read, " + cell(c.analysed) + " analysed";
+    return QCoreApplication::translate("Export", "%1 read, %2 analysed")
+        .arg(cell(c.read), cell(c.analysed));
   };
-  t.rows.push_back({"Observers", counts(run.observers)});
-  t.rows.push_back({"Stimuli", counts(run.stimuli)});
-  for (const auto& c : run.conditions)
-    t.rows.push_back({"Condition " + c.name, "stimuli " + cell(c.from) + " to " + cell(c.to)});
+  t.rows.push_back({QCoreApplication::translate("Export", "Observers"), counts(run.observers)});
+  t.rows.push_back({QCoreApplication::translate("Export", "Stimuli"), counts(run.stimuli)});
+  for (const auto& c : run.conditions) {
+    t.rows.push_back(
+        {QCoreApplication::translate("Export", "Condition %1").arg(c.name),
+         QCoreApplication::translate("Export", "stimuli %1 to %2").arg(cell(c.from), cell(c.to))});
+  }
   for (const auto& r : run.removedObservers)
-    t.rows.push_back({"Observer " + cell(r.observer) + " removed", r.reason});
-  for (const auto& r : run.removedStimuli)
-    t.rows.push_back({"Stimulus " + cell(r.stimulus) + " (" + r.name + ") removed", r.reason});
+    t.rows.push_back(
+        {QCoreApplication::translate("Export", "Observer %1 removed").arg(cell(r.observer)),
+         r.reason});
+  for (const auto& r : run.removedStimuli) {
+    t.rows.push_back({QCoreApplication::translate("Export", "Stimulus %1 (%2) removed")
+                          .arg(cell(r.stimulus), r.name),
+                      r.reason});
+  }
   return t;
 }
 
 Table agreementTable(const results::AgreementFigures& d3) {
-  Table t{"Display 3. Agreement among observers",
-          {"Measure", "Value", "95% interval", "F", "df", "p"},
+  Table t{QCoreApplication::translate("Export", "Display 3. Agreement among observers"),
+          {QCoreApplication::translate("Export", "Measure"),
+           QCoreApplication::translate("Export", "Value"),
+           QCoreApplication::translate("Export", "95% interval"), "F", "df", "p"},
           {}};
   auto ci = [](const results::Interval& i) {
     return "[" + cell(i.lower) + ", " + cell(i.upper) + "]";
   };
-  t.rows.push_back(
-      {"Mean inter-observer correlation", cell(d3.meanInterObserverCorrelation), "", "", "", ""});
-  t.rows.push_back(
-      {"Cronbach's alpha", cell(d3.cronbachAlpha), ci(d3.cronbachAlphaCi95), "", "", ""});
-  t.rows.push_back({"Standardized alpha", cell(d3.standardizedAlpha), "", "", "", ""});
+  t.rows.push_back({QCoreApplication::translate("Export", "Mean inter-observer correlation"),
+                    cell(d3.meanInterObserverCorrelation), "", "", "", ""});
+  t.rows.push_back({QCoreApplication::translate("Export", "Cronbach's alpha"),
+                    cell(d3.cronbachAlpha), ci(d3.cronbachAlphaCi95), "", "", ""});
+  t.rows.push_back({QCoreApplication::translate("Export", "Standardized alpha"),
+                    cell(d3.standardizedAlpha), "", "", "", ""});
   for (const auto& [name, o] : d3.icc)
     t.rows.push_back({name, cell(o.value), ci(o.ci95), cell(o.f),
                       whole(o.df1) + ", " + whole(o.df2), pCell(o.p)});
   if (d3.krippendorff)
-    t.rows.push_back({"Krippendorff's alpha (interval)", cell(d3.krippendorff->value),
-                      ci(d3.krippendorff->ci95), "", "", ""});
+    t.rows.push_back({QCoreApplication::translate("Export", "Krippendorff's alpha (interval)"),
+                      cell(d3.krippendorff->value), ci(d3.krippendorff->ci95), "", "", ""});
   // Over every rating (files of earlier engines have none of these).
-  for (const char* level : {"nominal", "ordinal", "ratio"}) {
+  const std::pair<const char*, const char*> levels[] = {
+      {"nominal", QT_TRANSLATE_NOOP("Export", "Krippendorff's alpha (nominal)")},
+      {"ordinal", QT_TRANSLATE_NOOP("Export", "Krippendorff's alpha (ordinal)")},
+      {"ratio", QT_TRANSLATE_NOOP("Export", "Krippendorff's alpha (ratio)")}};
+  for (const auto& [level, name] : levels) {
     const auto k = d3.krippendorffLevels.find(level);
     if (k != d3.krippendorffLevels.end())
-      t.rows.push_back({QString("Krippendorff's alpha (%1)").arg(level), cell(k->second.value),
+      t.rows.push_back({QCoreApplication::translate("Export", name), cell(k->second.value),
                         ci(k->second.ci95), "", "", ""});
   }
   if (d3.omega)
-    t.rows.push_back({"McDonald's omega (total)", cell(d3.omega->value), "", "", "", ""});
+    t.rows.push_back({QCoreApplication::translate("Export", "McDonald's omega (total)"),
+                      cell(d3.omega->value), "", "", "", ""});
   if (d3.reliability)
     for (const char* name : {"ICC(A,1)", "ICC(C,1)", "ICC(A,k)", "ICC(C,k)"}) {
       const auto i = d3.reliability->icc.find(name);
       if (i != d3.reliability->icc.end())
-        t.rows.push_back({QString(name) + " (every rating)", cell(i->second.value),
-                          ci(i->second.ci95), "", "", ""});
+        t.rows.push_back({QCoreApplication::translate("Export", "%1 (every rating)").arg(name),
+                          cell(i->second.value), ci(i->second.ci95), "", "", ""});
     }
   return t;
 }
 
 Table stimuliTable(const QString& name, const std::vector<results::StimulusFigures>& d4) {
-  Table t{"Display 4. " + name,
-          {"Stim", "Name", "Condition", "N", "Mean", "Median", "SD", "Mean Z", "Mean LSR", "Base Z",
-           "Base LSR"},
-          {}};
+  Table t{
+      displayCaption(4, name),
+      {QCoreApplication::translate("Export", "Stim"), QCoreApplication::translate("Export", "Name"),
+       QCoreApplication::translate("Export", "Condition"), "N",
+       QCoreApplication::translate("Export", "Mean"),
+       QCoreApplication::translate("Export", "Median"), QCoreApplication::translate("Export", "SD"),
+       QCoreApplication::translate("Export", "Mean Z"),
+       QCoreApplication::translate("Export", "Mean LSR"),
+       QCoreApplication::translate("Export", "Base Z"),
+       QCoreApplication::translate("Export", "Base LSR")},
+      {}};
   for (const auto& s : d4)
     t.rows.push_back({cell(s.stimulus), s.name, s.condition, cell(s.n), cell(s.mean, 3),
                       cell(s.median, 3), cell(s.sd, 3), cell(s.meanZ, 3), cell(s.meanLsr, 3),
@@ -150,8 +194,13 @@ Table stimuliTable(const QString& name, const std::vector<results::StimulusFigur
 }
 
 Table eigenvaluesTable(const QString& name, const results::EigenvalueFigures& d13) {
-  Table t{
-      "Display 13. " + name, {"Component", "Eigenvalue", "Proportion", "Cumulative", "Kept"}, {}};
+  Table t{displayCaption(13, name),
+          {QCoreApplication::translate("Export", "Component"),
+           QCoreApplication::translate("Export", "Eigenvalue"),
+           QCoreApplication::translate("Export", "Proportion"),
+           QCoreApplication::translate("Export", "Cumulative"),
+           QCoreApplication::translate("Export", "Kept")},
+          {}};
   for (const auto& e : d13.eigenvalues)
     t.rows.push_back({cell(e.component), cell(e.eigenvalue), cell(e.proportion), cell(e.cumulative),
                       cell(e.kept)});
@@ -161,7 +210,7 @@ Table eigenvaluesTable(const QString& name, const results::EigenvalueFigures& d1
 // The loadings of display 14, a row an observer named from display 13 (else numbered).
 Table loadingsTable(const QString& name, const std::vector<long long>& observers,
                     const results::LoadingFigures& d14) {
-  Table t{"Display 14. " + name, {"Observer"}, {}};
+  Table t{displayCaption(14, name), {QCoreApplication::translate("Export", "Observer")}, {}};
   for (int k = 1; k <= d14.kept; ++k) t.header << QString("C%1").arg(k);
   for (std::size_t i = 0; i < d14.loadings.size(); ++i) {
     QStringList r{i < observers.size() ? "O" + cell(observers[i]) : QString::number(i + 1)};
@@ -172,13 +221,22 @@ Table loadingsTable(const QString& name, const std::vector<long long>& observers
 }
 
 Table observersTable(const QString& name, const std::vector<results::ObserverFigures>& d19) {
-  Table t{"Display 19. " + name,
-          {"Observer", "N", "Missing", "Mean", "SD", "Min", "Max", "Range", "r group", "Status"},
-          {}};
+  Table t{
+      displayCaption(19, name),
+      {QCoreApplication::translate("Export", "Observer"), "N",
+       QCoreApplication::translate("Export", "Missing"),
+       QCoreApplication::translate("Export", "Mean"), QCoreApplication::translate("Export", "SD"),
+       QCoreApplication::translate("Export", "Min"), QCoreApplication::translate("Export", "Max"),
+       QCoreApplication::translate("Export", "Range"),
+       QCoreApplication::translate("Export", "r group"),
+       QCoreApplication::translate("Export", "Status")},
+      {}};
   for (const auto& o : d19)
-    t.rows.push_back({"O" + cell(o.observer), cell(o.n), cell(o.missing), cell(o.mean, 3),
-                      cell(o.sd, 3), cell(o.min, 3), cell(o.max, 3), cell(o.range, 3),
-                      cell(o.rGroup), o.removed ? "removed: " + *o.removed : "kept"});
+    t.rows.push_back(
+        {"O" + cell(o.observer), cell(o.n), cell(o.missing), cell(o.mean, 3), cell(o.sd, 3),
+         cell(o.min, 3), cell(o.max, 3), cell(o.range, 3), cell(o.rGroup),
+         o.removed ? QCoreApplication::translate("Export", "removed: %1").arg(*o.removed)
+                   : QCoreApplication::translate("Export", "kept")});
   return t;
 }
 
@@ -228,14 +286,19 @@ HtmlOutcome writeHtmlReport(const QString& path, const QString& reportPath,
     tables = tablesOf(*results);
   }
   QString title = results ? results->run.title : QFileInfo(reportPath).fileName();
+  // The page speaks the window's language (its headings, tables and charts); the report is
+  // the engine's English, marked so where the page is not English.
+  const QString language = QCoreApplication::translate(
+      "Export", "en", "the language code of this translation, as HTML's lang attribute takes it");
+  const char* english = language == QLatin1String("en") ? "" : " lang=\"en\"";
   QString readError;
   WriteResult written = writeFileAtomically(path.toStdString(), [&](std::ostream& out) {
-    out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
-        << esc(title) << "</title>\n<style>" << kStyle << "</style>\n</head>\n<body>\n<h1>"
-        << esc(title) << "</h1>\n";
+    out << "<!DOCTYPE html>\n<html lang=\"" << esc(language)
+        << "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" << esc(title) << "</title>\n<style>"
+        << kStyle << "</style>\n</head>\n<body>\n<h1>" << esc(title) << "</h1>\n";
     if (!note.isEmpty()) out << "<p class=\"note\">" << esc(note) << "</p>\n";
     if (!charts.empty()) {
-      out << "<h2>Charts</h2>\n";
+      out << "<h2>" << esc(QCoreApplication::translate("Export", "Charts")) << "</h2>\n";
       for (const auto& c : charts) {
         if (!hasData(c)) continue;
         out << "<figure id=\"chart-" << esc(c.id) << "\">\n"
@@ -245,10 +308,11 @@ HtmlOutcome writeHtmlReport(const QString& path, const QString& reportPath,
       if (!notDrawn.isEmpty()) out << "<p class=\"notdrawn\">" << esc(notDrawn) << "</p>\n";
     }
     if (!tables.empty()) {
-      out << "<h2>Results</h2>\n";
+      out << "<h2>" << esc(QCoreApplication::translate("Export", "Results")) << "</h2>\n";
       for (const auto& t : tables) writeTable(out, t);
     }
-    out << "<h2>Report</h2>\n<pre>";
+    out << "<h2>" << esc(QCoreApplication::translate("Export", "Report")) << "</h2>\n<pre"
+        << english << ">";
     QFile in(reportPath);
     if (!in.open(QIODevice::ReadOnly)) {
       readError = in.errorString();
@@ -286,12 +350,13 @@ HtmlOutcome writeHtmlReport(const QString& path, const QString& reportPath,
     out << "</pre>\n</body>\n</html>\n";
   });
   if (!readError.isEmpty()) {
-    outcome.error = "The report " + reportPath + " cannot be read: " + readError + ".";
+    outcome.error = QCoreApplication::translate("Export", "The report %1 cannot be read: %2.")
+                        .arg(reportPath, readError);
     return outcome;
   }
   if (!written.ok) {
-    outcome.error =
-        "The file " + path + " cannot be written: " + QString::fromStdString(written.error) + ".";
+    outcome.error = QCoreApplication::translate("Export", "The file %1 cannot be written: %2.")
+                        .arg(path, QString::fromStdString(written.error));
     return outcome;
   }
   outcome.ok = true;

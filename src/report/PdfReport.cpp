@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/PdfReport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -21,11 +22,13 @@ namespace tabrix {
 namespace {
 
 QString cannotWrite(const QString& path, const QString& reason) {
-  return "The file " + path + " cannot be written: " + reason + ".";
+  return QCoreApplication::translate("Export", "The file %1 cannot be written: %2.")
+      .arg(path, reason);
 }
 
 QString cannotRead(const QString& reportPath, const QString& reason) {
-  return "The report " + reportPath + " cannot be read: " + reason + ".";
+  return QCoreApplication::translate("Export", "The report %1 cannot be read: %2.")
+      .arg(reportPath, reason);
 }
 
 // How far the pages have come: their number and total, and whether reading stopped or was
@@ -124,7 +127,7 @@ void drawPageFrame(QPainter& painter, const QRectF& page, const ReportShape& sha
                    QPointF(page.right(), head.bottom() + fm.descent()));
   painter.drawText(QRectF(page.left(), page.bottom() - fm.height(), page.width(), fm.height()),
                    Qt::AlignHCenter | Qt::AlignVCenter,
-                   QStringLiteral("page %1 of %2").arg(number).arg(total));
+                   QCoreApplication::translate("Export", "page %1 of %2").arg(number).arg(total));
   painter.restore();
 }
 

@@ -3,6 +3,7 @@
 
 #include "report/results/ResultsReader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,15 +57,17 @@ QString field(const QString& block, const QString& name) {
 
 QString mismatchWithReport(const results::RunResults& results, const QString& block) {
   const results::RunInfo& run = results.run;
-  if (field(block, "Title") != run.title.trimmed()) return "its title is not the report's";
+  if (field(block, "Title") != run.title.trimmed())
+    return QCoreApplication::translate("Results", "its title is not the report's");
   if (field(block, "Data file") != run.dataFile.trimmed())
-    return "its data file is not the report's";
+    return QCoreApplication::translate("Results", "its data file is not the report's");
   auto counts = [](const results::Counts& c) {
     return QString("%1 read, %2 analysed").arg(c.read).arg(c.analysed);
   };
   if (field(block, "Observers") != counts(run.observers))
-    return "its observers are not the report's";
-  if (field(block, "Stimuli") != counts(run.stimuli)) return "its stimuli are not the report's";
+    return QCoreApplication::translate("Results", "its observers are not the report's");
+  if (field(block, "Stimuli") != counts(run.stimuli))
+    return QCoreApplication::translate("Results", "its stimuli are not the report's");
   std::set<long long> obsText, stimText, obsJson, stimJson;
   QRegularExpression obsRe("^  Observer (\\d+) removed", QRegularExpression::MultilineOption);
   QRegularExpression stimRe("^  Stimulus (\\d+) ", QRegularExpression::MultilineOption);
@@ -74,7 +77,8 @@ QString mismatchWithReport(const results::RunResults& results, const QString& bl
     stimText.insert(it.next().captured(1).toLongLong());
   for (const auto& o : run.removedObservers) obsJson.insert(o.observer);
   for (const auto& s : run.removedStimuli) stimJson.insert(s.stimulus);
-  if (obsText != obsJson || stimText != stimJson) return "its removals are not the report's";
+  if (obsText != obsJson || stimText != stimJson)
+    return QCoreApplication::translate("Results", "its removals are not the report's");
   return {};
 }
 
@@ -91,9 +95,11 @@ QString mismatchWithDisplays(const results::RunResults& results, const std::vect
   auto list = [](const std::set<int>& numbers) {
     QStringList out;
     for (int n : numbers) out << QString::number(n);
-    return out.isEmpty() ? QStringLiteral("none") : out.join(QStringLiteral(", "));
+    return out.isEmpty() ? QCoreApplication::translate("Results", "none")
+                         : out.join(QStringLiteral(", "));
   };
-  return "its displays (" + list(inResults) + ") are not the report's (" + list(inText) + ")";
+  return QCoreApplication::translate("Results", "its displays (%1) are not the report's (%2)")
+      .arg(list(inResults), list(inText));
 }
 
 namespace {
@@ -271,8 +277,8 @@ ResultsLoad loadResults(const QString& path, const QString& reportPath,
   if (!QFile::exists(path)) return out;
   std::FILE* in = std::fopen(path.toLocal8Bit().constData(), "rb");
   if (!in) {
-    out.problem = "The results file " + path +
-                  " cannot be read: " + QString::fromLocal8Bit(std::strerror(errno)) + ".";
+    out.problem = QCoreApplication::translate("Results", "The results file %1 cannot be read: %2.")
+                      .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
     return out;
   }
   std::string kept;
@@ -282,39 +288,48 @@ ResultsLoad loadResults(const QString& path, const QString& reportPath,
   std::fclose(in);
   if (skim.stopped()) return out;
   if (!read) {
-    out.problem = "The results file " + path +
-                  " cannot be read: " + QString::fromLocal8Bit(std::strerror(readErrno)) + ".";
+    out.problem = QCoreApplication::translate("Results", "The results file %1 cannot be read: %2.")
+                      .arg(path, QString::fromLocal8Bit(std::strerror(readErrno)));
     return out;
   }
   QJsonParseError error{};
   const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(kept), &error);
   kept = std::string();
   if (doc.isNull() || !doc.isObject()) {
-    out.problem = "The results file " + path + " is not a results file: " +
-                  (error.error == QJsonParseError::NoError ? QStringLiteral("it holds no object")
-                                                           : error.errorString()) +
-                  ".";
+    out.problem =
+        QCoreApplication::translate("Results", "The results file %1 is not a results file: %2.")
+            .arg(path, error.error == QJsonParseError::NoError
+                           ? QCoreApplication::translate("Results", "it holds no object")
+                           : error.errorString());
     return out;
   }
   const QJsonObject obj = doc.object();
   const QString schema = results::schemaOf(obj);
   if (schema != kResultsSchema) {
-    out.problem = "The results file " + path + " has the layout \"" + schema +
-                  "\", which this Tabrix does not read; the report is shown without charts.";
+    out.problem =
+        QCoreApplication::translate("Results",
+                                    "The results file %1 has the layout \"%2\", which this Tabrix "
+                                    "does not read; the report is shown without charts.")
+            .arg(path, schema);
     return out;
   }
   results::RunResults typed;
   try {
     typed = results::readRunResults(obj);
   } catch (const results::ResultsError& e) {
-    out.problem = "The results file " + path + " cannot be read: " + QString::fromUtf8(e.what()) +
-                  "; the report is shown without charts.";
+    out.problem = QCoreApplication::translate(
+                      "Results",
+                      "The results file %1 cannot be read: %2; the report is shown without charts.")
+                      .arg(path, QString::fromUtf8(e.what()));
     return out;
   }
   QString why = mismatchWithReport(typed, readTitleBlock(reportPath));
   if (!why.isEmpty()) {
-    out.problem = "The results file " + path + " does not belong to the report " + reportPath +
-                  " (" + why + "; an older run?); the report is shown without charts.";
+    out.problem =
+        QCoreApplication::translate("Results",
+                                    "The results file %1 does not belong to the report %2 (%3; an "
+                                    "older run?); the report is shown without charts.")
+            .arg(path, reportPath, why);
     return out;
   }
   out.results = std::move(typed);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -18,11 +19,15 @@
 #include <memory>
 
 #include "app/Translate.h"
+#include "engine/PreRunCheck.h"
+#include "gui/ChartsPanel.h"
 #include "gui/Dialogs.h"
 #include "gui/GridModel.h"
 #include "gui/ReportView.h"
 #include "gui/TextWindow.h"
 #include "platform/QtTranslation.h"
+#include "report/HtmlReport.h"
+#include "report/Results.h"
 #include "support/TestWindow.h"
 
 using namespace tabrix;
@@ -53,7 +58,9 @@ class GermanTest : public QObject {
   void initTestCase();
   void theDataAndParameterPagesSpeakGerman();
   void aBoxOfTheCoreSpeaksGerman();
+  void thePreRunCheckSpeaksGerman();
   void theReportWindowSpeaksGerman();
+  void theExportFollowsTheWindow();
   void theLongerCaptionsFitTheirPlaces();
 };
 
@@ -108,6 +115,21 @@ void GermanTest::aBoxOfTheCoreSpeaksGerman() {
            absent + QStringLiteral(" wurde nicht gefunden."));
 }
 
+// Each message is one German sentence: the field's caption (the page's label, from the
+// parameter table) or a numbered field, and the value filled in.
+void GermanTest::thePreRunCheckSpeaksGerman() {
+  RunParameters p;
+  p.stimuli = 1;
+  p.conditions[0].from = "1";
+  p.conditions[0].to = "2";
+  QCOMPARE(QString::fromStdString(preRunFault(p).value_or("")),
+           QStringLiteral("Bedingung 1 „Bis“: 2 liegt hinter dem letzten Stimulus; es gibt 1"));
+  p.conditions[0].to = "1";
+  p.poorCorrelation = "abc";
+  QCOMPARE(QString::fromStdString(preRunFault(p).value_or("")),
+           QStringLiteral("Geringe Korrelation mit der Gruppe: „abc“ ist keine Zahl"));
+}
+
 void GermanTest::theReportWindowSpeaksGerman() {
   const QString report = work_.filePath("PHOTOS.out");
   QVERIFY(QFile::copy(QStringLiteral(TABRIX_REPORT_DATA "/PHOTOS.out"), report));
@@ -131,8 +153,39 @@ void GermanTest::theReportWindowSpeaksGerman() {
   QStringList labels;
   for (const QLabel* l : w->findChildren<QLabel*>()) labels << l->text();
   QVERIFY2(labels.contains(QStringLiteral("Su&chen:")), qPrintable(labels.join(", ")));
+  // The charts: their titles, and the reason one is not drawn.
+  QTRY_VERIFY(w->charts());
+  QStringList titles, reasons;
+  for (const QListWidgetItem* item :
+       w->charts()->findChild<QListWidget*>()->findItems(QStringLiteral("*"), Qt::MatchWildcard)) {
+    titles << item->text();
+    if (!(item->flags() & Qt::ItemIsEnabled)) reasons << item->toolTip();
+  }
+  QVERIFY2(titles.contains(QStringLiteral("Verteilung der Bewertungen je Bedingung")),
+           qPrintable(titles.join(", ")));
+  QVERIFY2(reasons.contains(QStringLiteral(
+               "Ausgabe 8 (Streudiagramme) ist für diesen Lauf nicht eingeschaltet.")),
+           qPrintable(reasons.join(" | ")));
   // The report itself is the engine's file and stays as written.
   QVERIFY(w->report()->file().size() == QFileInfo(report).size());
+}
+
+// The exported page is the user's document in the window's language; the engine's report
+// in it stays English, and says so.
+void GermanTest::theExportFollowsTheWindow() {
+  const QString report = QStringLiteral(TABRIX_REPORT_DATA "/PHOTOS.out");
+  const ResultsLoad load =
+      loadResults(QStringLiteral(TABRIX_REPORT_DATA "/PHOTOS.json"), report, nullptr, nullptr);
+  QVERIFY(load.results);
+  const QString html = work_.filePath("PHOTOS.html");
+  QVERIFY(writeHtmlReport(html, report, load.results).ok);
+  QFile f(html);
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  const QString page = QString::fromUtf8(f.readAll());
+  for (const char* part : {"<html lang=\"de\">", "<h2>Diagramme</h2>", "Verteilung der Bewertungen",
+                           "<caption>Der Lauf</caption>", "<h2>Bericht</h2>\n<pre lang=\"en\">"}) {
+    QVERIFY2(page.contains(QString::fromUtf8(part)), part);
+  }
 }
 
 // German captions are longer than the English ones the places were drawn for: the About

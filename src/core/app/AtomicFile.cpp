@@ -18,6 +18,7 @@
 #endif
 
 #include "app/FileJournal.h"
+#include "app/Translate.h"
 
 namespace tabrix {
 
@@ -29,7 +30,7 @@ constexpr const char* kTempMark = ".tabrix-";
 constexpr const char* kTempEnd = ".tmp";
 
 std::string errnoText(int e) {
-  return e ? std::string(std::strerror(e)) : std::string("the file could not be written");
+  return e ? std::string(std::strerror(e)) : translate("Files", "the file could not be written");
 }
 
 std::string folderOf(const std::string& path) {
@@ -197,7 +198,7 @@ bool PendingFile::open(std::string* error) {
     }
     ::close(fd);
   }
-  if (error) *error = "no temporary file could be created";
+  if (error) *error = translate("Files", "no temporary file could be created");
   return false;
 #else
   for (int attempt = 0; attempt < 16; ++attempt) {
@@ -209,14 +210,14 @@ bool PendingFile::open(std::string* error) {
     tempName_ = writePath_ = name;
     return true;
   }
-  if (error) *error = "no temporary file could be created";
+  if (error) *error = translate("Files", "no temporary file could be created");
   return false;
 #endif
 }
 
 bool PendingFile::commit(std::string* error) {
   if (writePath_.empty()) {
-    if (error) *error = "the file was not written";
+    if (error) *error = translate("Files", "the file was not written");
     return false;
   }
   std::error_code ec;
@@ -244,7 +245,7 @@ bool PendingFile::commit(std::string* error) {
       }
     }
     if (name.empty()) {
-      if (error) *error = "no temporary name was free";
+      if (error) *error = translate("Files", "no temporary name was free");
       return false;
     }
     // Locked since it was opened, so a concurrent clean-up leaves that name alone.
@@ -287,12 +288,12 @@ WriteResult writeFileAtomically(const std::string& path,
                                 FileJournal* journal) {
   WriteResult result;
   if (path.empty()) {
-    result.error = "no file name was given";
+    result.error = translate("Files", "no file name was given");
     return result;
   }
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
-    result.error = "it is a folder";
+    result.error = translate("Files", "it is a folder");
     return result;
   }
   PendingFile file(path);
@@ -314,7 +315,7 @@ WriteResult writeFileAtomically(const std::string& path,
     writer(out);
     out.close();
     if (!out) {
-      result.error = "the file could not be written (the disk may be full)";
+      result.error = translate("Files", "the file could not be written (the disk may be full)");
       return result;
     }
   }
@@ -329,7 +330,7 @@ WriteResult writeFileAtomically(const std::string& path,
 bool readWholeFile(const std::string& path, std::string& bytes, std::string* error) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
-    if (error) *error = "it is a folder, not a file";
+    if (error) *error = translate("Files", "it is a folder, not a file");
     return false;
   }
   std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -346,7 +347,7 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string* err
   bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) {
-    if (error) *error = "the file could not be read";
+    if (error) *error = translate("Files", "the file could not be read");
     return false;
   }
   return true;

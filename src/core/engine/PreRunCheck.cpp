@@ -13,6 +13,7 @@
 #include "app/AtomicFile.h"
 #include "app/MainForm.h"
 #include "app/NumericText.h"
+#include "app/Translate.h"
 #include "engine/EngineRun.h"
 #include "params/ParamTable.h"
 
@@ -23,7 +24,7 @@ namespace {
 using params::ControlLine;
 using params::controlLineCaption;
 using params::kControlLineKinds;
-using params::paramCaption;
+using params::shownCaption;
 using Fault = std::optional<std::string>;
 
 // The widest number a zero-padded field of the control file holds in its five digits.
@@ -60,23 +61,41 @@ std::string_view trimmed(std::string_view t) {
   return t;
 }
 
+// Every message names the page's field first, in the user's language; each is one whole
+// sentence with the field and the values filled in.
+std::string said(const char* pattern, std::initializer_list<std::string_view> values) {
+  return fillIn(translateMarked("PreRunCheck", pattern), values);
+}
+
+Fault notANumber(const std::string& field, const std::string& text) {
+  return said(TABRIX_TRANSLATE_NOOP("PreRunCheck", "%1: \"%2\" is not a number"),
+              {field, shown(text)});
+}
+
+Fault isEmpty(const std::string& field) {
+  return said(TABRIX_TRANSLATE_NOOP("PreRunCheck", "%1 is empty"), {field});
+}
+
 // A zero-padded field: empty adds nothing, a number is rounded to a whole number that must
 // fit five digits (and a sign), anything else is written as it stands and does not read.
 Fault zeroPaddedFault(const std::string& field, const std::string& text) {
   const auto v = numericValue(text);
-  if (!v) return field + ": \"" + shown(text) + "\" is not a number";
+  if (!v) return notANumber(field, text);
   if (std::fabs(roundHalfEven(*v)) > kFiveDigits)
-    return field + ": " + shown(text) + " does not fit in five digits";
+    return said(TABRIX_TRANSLATE_NOOP("PreRunCheck", "%1: %2 does not fit in five digits"),
+                {field, shown(text)});
   return std::nullopt;
 }
 
-Fault scaleFault(const char* side, const std::array<std::string, 10>& values, int responses) {
+// fieldPattern names value %1 of the scale.
+Fault scaleFault(const char* fieldPattern, const std::array<std::string, 10>& values,
+                 int responses) {
   for (int k = 1; k <= 10; ++k) {
     const std::string& v = values[std::size_t(k - 1)];
-    const std::string field = std::string(side) + " scale: value " + std::to_string(k);
+    const std::string field = said(fieldPattern, {std::to_string(k)});
     // Empty values add nothing to the line, so a later value would take this one's place.
     if (v.empty()) {
-      if (k <= responses) return field + " is empty";
+      if (k <= responses) return isEmpty(field);
       continue;
     }
     if (Fault f = zeroPaddedFault(field, v)) return f;
@@ -96,21 +115,27 @@ std::optional<long long> wholeNumber(std::string_view t) {
   return t[0] == '-' ? -v : v;
 }
 
+// notOnePattern and notManyPattern: "%1: %2 is not an observer; there is 1" and "...
+// there are %3".
 Fault exclusionFault(const std::array<std::string, 8>& boxes, const std::string& field,
-                     const char* who, int count) {
+                     const char* notOnePattern, const char* notManyPattern, int count) {
   // An empty first box gives an empty line: nothing is excluded and nothing else is read.
   if (oneLine(boxes[0]).empty()) return std::nullopt;
   for (const std::string& raw : boxes) {
     const std::string_view t = trimmed(raw);
     if (t.empty() && !hasLineBreak(raw)) continue;
     const auto n = hasLineBreak(raw) ? std::nullopt : wholeNumber(t);
-    if (!n) return field + ": \"" + shown(raw) + "\" is not one whole number";
-    if (*n < 1 || *n > count) {
-      return field + ": " + std::string(t) + " is not " + who + "; there " +
-             (count == 1 ? "is 1" : "are " + std::to_string(count));
+    if (!n) {
+      return said(TABRIX_TRANSLATE_NOOP("PreRunCheck", "%1: \"%2\" is not one whole number"),
+                  {field, shown(raw)});
     }
+    if (*n < 1 || *n > count)
+      return said(count == 1 ? notOnePattern : notManyPattern, {field, t, std::to_string(count)});
     // Each number has five columns; a longer text runs into the blanks after it.
-    if (raw.size() > 5) return field + ": \"" + raw + "\" is longer than five characters";
+    if (raw.size() > 5) {
+      return said(TABRIX_TRANSLATE_NOOP("PreRunCheck", "%1: \"%2\" is longer than five characters"),
+                  {field, raw});
+    }
   }
   return std::nullopt;
 }
@@ -128,32 +153,54 @@ Fault conditionFaults(const RunParameters& p) {
   const int written = conditionLinesWritten(p);
   const int used = std::max<int>(1, p.conditionCount);
   if (used > written) {
-    return "# of Conditions: " + std::to_string(p.conditionCount) + " conditions, but " +
-           (used > 5 ? std::string("the page holds at most 5")
-                     : "condition " + std::to_string(written + 1) + " has no name");
+    const std::string field = controlLineCaption(ControlLine::ConditionCount);
+    if (used > 5) {
+      return said(
+          TABRIX_TRANSLATE_NOOP("PreRunCheck", "%1: %2 conditions, but the page holds at most 5"),
+          {field, std::to_string(p.conditionCount)});
+    }
+    return said(
+        TABRIX_TRANSLATE_NOOP("PreRunCheck", "%1: %2 conditions, but condition %3 has no name"),
+        {field, std::to_string(p.conditionCount), std::to_string(written + 1)});
   }
   for (int k = 1; k <= written; ++k) {
     const std::string n = std::to_string(k);
     const RunParameters::Condition& c = p.conditions[std::size_t(k - 1)];
     const std::string name = oneLine(c.name);
-    if (name.size() > 10)
-      return "Condition " + n + ": the name " + name + " is longer than ten characters";
-    for (const auto& [part, text] : {std::pair<const char*, const std::string&>{"From", c.from},
-                                     std::pair<const char*, const std::string&>{"To", c.to}}) {
-      const std::string field = "Condition " + n + " " + part;
-      if (text.empty()) return field + " is empty";
-      if (Fault f = zeroPaddedFault(field, text)) return f;
+    if (name.size() > 10) {
+      return said(TABRIX_TRANSLATE_NOOP("PreRunCheck",
+                                        "Condition %1: the name %2 is longer than ten characters"),
+                  {n, name});
+    }
+    const std::pair<const char*, const std::string*> parts[] = {
+        {TABRIX_TRANSLATE_NOOP("PreRunCheck", "Condition %1 From"), &c.from},
+        {TABRIX_TRANSLATE_NOOP("PreRunCheck", "Condition %1 To"), &c.to}};
+    for (const auto& part : parts) {
+      const std::string field = said(part.first, {n});
+      if (part.second->empty()) return isEmpty(field);
+      if (Fault f = zeroPaddedFault(field, *part.second)) return f;
     }
     if (k > used) continue;  // written but not used: it only has to read
     const double from = roundHalfEven(*numericValue(c.from));
     const double to = roundHalfEven(*numericValue(c.to));
     auto whole = [](double v) { return decimalText(static_cast<long long>(v)); };
-    if (from < 1) return "Condition " + n + " From: " + whole(from) + " is not a stimulus";
-    if (to > stimuli) {
-      return "Condition " + n + " To: " + whole(to) + " is past the last stimulus; there " +
-             (stimuli == 1 ? "is 1" : "are " + std::to_string(stimuli));
+    if (from < 1) {
+      return said(TABRIX_TRANSLATE_NOOP("PreRunCheck", "Condition %1 From: %2 is not a stimulus"),
+                  {n, whole(from)});
     }
-    if (from > to) return "Condition " + n + ": From " + whole(from) + " is after To " + whole(to);
+    if (to > stimuli) {
+      return said(
+          stimuli == 1
+              ? TABRIX_TRANSLATE_NOOP("PreRunCheck",
+                                      "Condition %1 To: %2 is past the last stimulus; there is 1")
+              : TABRIX_TRANSLATE_NOOP(
+                    "PreRunCheck", "Condition %1 To: %2 is past the last stimulus; there are %3"),
+          {n, whole(to), std::to_string(stimuli)});
+    }
+    if (from > to) {
+      return said(TABRIX_TRANSLATE_NOOP("PreRunCheck", "Condition %1: From %2 is after To %3"),
+                  {n, whole(from), whole(to)});
+    }
   }
   return std::nullopt;
 }
@@ -161,49 +208,64 @@ Fault conditionFaults(const RunParameters& p) {
 // Empty means absent; otherwise a number (line breaks included are not).
 Fault numberFault(const std::string& field, const std::string& text) {
   if (text.empty()) return std::nullopt;
-  if (!numericValue(text)) return field + ": \"" + shown(text) + "\" is not a number";
+  if (!numericValue(text)) return notANumber(field, text);
   return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<std::string> preRunFault(const RunParameters& p) {
-  if (oneLine(p.outputMissing).size() > 5)
-    return "Output scale: the missing value " + p.outputMissing + " is longer than five characters";
-  if (Fault f = scaleFault("Output", p.outputScale, p.responses)) return f;
-  if (Fault f = scaleFault("Input", p.inputScale, p.responses)) return f;
+  if (oneLine(p.outputMissing).size() > 5) {
+    return said(
+        TABRIX_TRANSLATE_NOOP("PreRunCheck",
+                              "Output scale: the missing value %1 is longer than five characters"),
+        {p.outputMissing});
+  }
+  if (Fault f = scaleFault(TABRIX_TRANSLATE_NOOP("PreRunCheck", "Output scale: value %1"),
+                           p.outputScale, p.responses))
+    return f;
+  if (Fault f = scaleFault(TABRIX_TRANSLATE_NOOP("PreRunCheck", "Input scale: value %1"),
+                           p.inputScale, p.responses))
+    return f;
   if (Fault f = conditionFaults(p)) return f;
 
   if (p.namedStimuli && !p.headerNames.empty() &&
       trimmed(oneLine(p.headerNames[0]).substr(0, 10)) == "NO NAMES") {
-    return "Data file: the first stimulus is named NO NAMES, which the engine reads as a file "
-           "without names";
+    return translate("PreRunCheck",
+                     "Data file: the first stimulus is named NO NAMES, which the engine reads as "
+                     "a file without names");
   }
 
   if (trimmed(p.poorCorrelation).size() > 0 || hasLineBreak(p.poorCorrelation)) {
-    if (Fault f = numberFault(paramCaption(ControlLine::Removals, 3), p.poorCorrelation)) return f;
+    if (Fault f = numberFault(shownCaption(ControlLine::Removals, 3), p.poorCorrelation)) return f;
   }
-  if (Fault f =
-          exclusionFault(p.excludedObservers, controlLineCaption(ControlLine::ExcludedObservers),
-                         "an observer", p.observers))
+  if (Fault f = exclusionFault(
+          p.excludedObservers, controlLineCaption(ControlLine::ExcludedObservers),
+          TABRIX_TRANSLATE_NOOP("PreRunCheck", "%1: %2 is not an observer; there is 1"),
+          TABRIX_TRANSLATE_NOOP("PreRunCheck", "%1: %2 is not an observer; there are %3"),
+          p.observers))
     return f;
-  if (Fault f = exclusionFault(p.excludedStimuli, controlLineCaption(ControlLine::ExcludedStimuli),
-                               "a stimulus", p.stimuli))
+  if (Fault f = exclusionFault(
+          p.excludedStimuli, controlLineCaption(ControlLine::ExcludedStimuli),
+          TABRIX_TRANSLATE_NOOP("PreRunCheck", "%1: %2 is not a stimulus; there is 1"),
+          TABRIX_TRANSLATE_NOOP("PreRunCheck", "%1: %2 is not a stimulus; there are %3"),
+          p.stimuli))
     return f;
 
   if (p.pca) {
     if (!p.components.empty()) {
       const auto v = numericValue(p.components);
       if (!v || *v < 1 || *v > kFiveDigits || *v != std::floor(*v)) {
-        return paramCaption(ControlLine::Pca, 1) + ": \"" + shown(p.components) +
-               "\" is not a whole number from 1 to 99999";
+        return said(TABRIX_TRANSLATE_NOOP("PreRunCheck",
+                                          "%1: \"%2\" is not a whole number from 1 to 99999"),
+                    {shownCaption(ControlLine::Pca, 1), shown(p.components)});
       }
     }
-    if (Fault f = numberFault(paramCaption(ControlLine::Pca, 2), p.eigenvalue)) return f;
+    if (Fault f = numberFault(shownCaption(ControlLine::Pca, 2), p.eigenvalue)) return f;
   }
 
   // An empty threshold is the control file writer's own message.
-  if (Fault f = numberFault(paramCaption(ControlLine::Flags, 0), p.threshold)) return f;
+  if (Fault f = numberFault(shownCaption(ControlLine::Flags, 0), p.threshold)) return f;
   return std::nullopt;
 }
 
@@ -256,14 +318,19 @@ std::string engineFaultInPageTerms(const RunParameters& p, const EngineErrorOutp
   } else if (fault && fault->field == "data") {
     field = controlLineCaption(ControlLine::DataFile);
   } else if (fault && fault->field == "components") {
-    field = paramCaption(ControlLine::Pca, 1);
+    field = shownCaption(ControlLine::Pca, 1);
   } else if (fault && fault->field == "min-eigenvalue") {
-    field = paramCaption(ControlLine::Pca, 2);
+    field = shownCaption(ControlLine::Pca, 2);
   }
+  // The engine's own words follow in parentheses, as it wrote them.
   const std::string lead =
-      field.empty() ? std::string("The statistics engine") : field + ": the statistics engine";
-  return lead + " cannot read what the page gives." +
-         (message.empty() ? std::string() : "\r(" + message + ")");
+      field.empty()
+          ? translate("PreRunCheck", "The statistics engine cannot read what the page gives.")
+          : fillIn(translate("PreRunCheck",
+                             "%1: the statistics engine cannot read what the page "
+                             "gives."),
+                   {field});
+  return lead + (message.empty() ? std::string() : "\r(" + message + ")");
 }
 
 StartRequest engineCheckRequest(AppContext& app) {
@@ -292,13 +359,18 @@ EngineCheck engineCheckEnded(AppContext& app, ProcessStatus status,
     app.paramError(engineFaultInPageTerms(runParameters(app.st, app.frmMain), errors));
     return EngineCheck::Refused;
   }
-  const std::string said = lastLine(errors.text());
-  app.msgBox("The statistics engine could not check the control file: " +
-                 (status.state != ProcessState::Exited
-                      ? std::string("it stopped abnormally")
-                      : "it ended with status " + std::to_string(status.code)) +
-                 "." + (said.empty() ? std::string() : "\r" + said),
-             BoxStyle::Critical, "");
+  const std::string engineSaid = lastLine(errors.text());
+  const std::string why =
+      status.state != ProcessState::Exited
+          ? translate("PreRunCheck",
+                      "The statistics engine could not check the control file: it stopped "
+                      "abnormally.")
+          : fillIn(translate("PreRunCheck",
+                             "The statistics engine could not check the control file: it ended "
+                             "with status %1."),
+                   {std::to_string(status.code)});
+  app.msgBox(why + (engineSaid.empty() ? std::string() : "\r" + engineSaid), BoxStyle::Critical,
+             "");
   return EngineCheck::Failed;
 }
 

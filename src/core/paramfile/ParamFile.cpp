@@ -13,6 +13,7 @@
 #include "app/AnalysisState.h"
 #include "app/NumericText.h"
 #include "app/OutputTarget.h"
+#include "app/Translate.h"
 #include "params/ParamTable.h"
 
 namespace tabrix {
@@ -169,7 +170,9 @@ DefaultParamSave writeDefaultParamFile(const AnalysisState& st, const std::strin
   if (!std::filesystem::is_regular_file(path, ec)) return writeNew();
   std::string previous;
   if (!readWholeFile(path, previous, &result.error)) {
-    result.error = "the file there could not be read to keep a copy of it (" + result.error + ")";
+    result.error =
+        fillIn(translate("ParamFile", "the file there could not be read to keep a copy of it (%1)"),
+               {result.error});
     return result;
   }
   if (previous == bytes) {
@@ -186,7 +189,8 @@ DefaultParamSave writeDefaultParamFile(const AnalysisState& st, const std::strin
       [&](std::ostream& out) { out.write(previous.data(), std::streamsize(previous.size())); },
       journal);
   if (!kept.ok) {
-    result.error = "the file there could not be kept as " + keep + " (" + kept.error + ")";
+    result.error = fillIn(translate("ParamFile", "the file there could not be kept as %1 (%2)"),
+                          {keep, kept.error});
     return result;
   }
   result.keptPrevious = true;
@@ -212,15 +216,12 @@ void readParamFile(AnalysisState& st, std::istream& in) {
 }
 
 std::string paramFileFault(std::string_view bytes) {
-  const std::string notOurs = "it is not a Tabrix parameter file";
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-    return notOurs + " (it is UTF-16 text).";
-  }
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+    return translate("ParamFile", "it is not a Tabrix parameter file (it is UTF-16 text).");
   for (char c : bytes) {
     const auto u = static_cast<unsigned char>(c);
-    if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F) {
-      return notOurs + " (it holds binary bytes).";
-    }
+    if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F)
+      return translate("ParamFile", "it is not a Tabrix parameter file (it holds binary bytes).");
   }
   // The lines as the reader splits them: CR LF, a lone CR or a lone LF ends one.
   std::vector<std::string_view> lines;
@@ -236,9 +237,11 @@ std::string paramFileFault(std::string_view bytes) {
     at = end + (crlf ? 2 : 1);
   }
   if (lines.size() < paramLines()) {
-    return notOurs + " (it has " + decimalText(static_cast<long long>(lines.size())) +
-           " lines; a parameter file has " + decimalText(static_cast<long long>(paramLines())) +
-           ").";
+    return fillIn(translate("ParamFile",
+                            "it is not a Tabrix parameter file (it has %1 lines; a "
+                            "parameter file has %2)."),
+                  {decimalText(static_cast<long long>(lines.size())),
+                   decimalText(static_cast<long long>(paramLines()))});
   }
   for (const params::ParamItem& item : params::paramItems()) {
     if (item.kind == params::ItemKind::Text) continue;
@@ -254,13 +257,23 @@ std::string paramFileFault(std::string_view bytes) {
     const std::optional<double> value = numericValue(number);
     std::optional<std::int16_t> whole;
     if (value) whole = toInt16HalfEven(*value);
-    const std::string at = "line " + decimalText(item.line) + " (" + item.what + ") holds ";
+    // The line as it stands, cut after 40 characters.
     constexpr std::size_t kShown = 40;
     const std::string shown =
-        "\"" + std::string(line.substr(0, kShown)) + (line.size() > kShown ? "...\"" : "\"");
-    if (!whole) return notOurs + ": " + at + shown + ", not a whole number.";
-    if (item.kind == params::ItemKind::Check && (whole.value_or(0) < 0 || whole.value_or(0) > 2)) {
-      return notOurs + ": " + at + shown + ", where 0, 1 or 2 belongs.";
+        std::string(line.substr(0, kShown)) + (line.size() > kShown ? "..." : "");
+    const char* fault = nullptr;
+    if (!whole) {
+      fault = TABRIX_TRANSLATE_NOOP(
+          "ParamFile",
+          "it is not a Tabrix parameter file: line %1 (%2) holds \"%3\", not a whole number.");
+    } else if (item.kind == params::ItemKind::Check && (*whole < 0 || *whole > 2)) {
+      fault = TABRIX_TRANSLATE_NOOP("ParamFile",
+                                    "it is not a Tabrix parameter file: line %1 (%2) holds "
+                                    "\"%3\", where 0, 1 or 2 belongs.");
+    }
+    if (fault) {
+      return fillIn(translateMarked("ParamFile", fault),
+                    {decimalText(item.line), params::itemWhat(item), shown});
     }
   }
   return {};
@@ -270,7 +283,7 @@ ReadResult readInFile(AnalysisState& st, const std::string& path) {
   ReadResult result;
   std::string bytes;
   if (path.empty()) {
-    result.error = "no file name was given";
+    result.error = translate("Files", "no file name was given");
     return result;
   }
   if (!readWholeFile(path, bytes, &result.error)) return result;

@@ -4,40 +4,43 @@
 #include "app/AppContext.h"
 #include "app/Displays.h"
 #include "app/NumericText.h"
+#include "app/Translate.h"
 #include "params/ParamRules.h"
 
 namespace tabrix::params {
 
 std::string controlLineCaption(ControlLine line, int index) {
+  // The page's own captions are the MainForm's texts, so a message names a field as its
+  // label does in every language.
   switch (line) {
     case ControlLine::Title:
-      return "Title / Description";
+      return translate("MainForm", "Title / Description");
     case ControlLine::DataFile:
-      return "Data file";
+      return translate("Params", "Data file");
     case ControlLine::Responses:
-      return "# of Responces";
+      return translate("Params", "# of Responces");
     case ControlLine::OutputScale:
-      return "Output scale";
+      return translate("Params", "Output scale");
     case ControlLine::InputScale:
-      return "Input scale";
+      return translate("Params", "Input scale");
     case ControlLine::ConditionCount:
-      return "# of Conditions";
+      return translate("MainForm", "# of Conditions");
     case ControlLine::Condition:
-      return "Condition " + decimalText(index);
+      return fillIn(translate("Params", "Condition %1"), {decimalText(index)});
     case ControlLine::StimulusNames:
-      return "Data file (stimulus names)";
+      return translate("Params", "Data file (stimulus names)");
     case ControlLine::Removals:
-      return "Removal Controls";
+      return translate("MainForm", "Removal Controls");
     case ControlLine::ExcludedObservers:
-      return "Observers to exclude";
+      return translate("MainForm", "Observers to exclude");
     case ControlLine::ExcludedStimuli:
-      return "Stimuli to exclude";
+      return translate("MainForm", "Stimuli to exclude");
     case ControlLine::Pca:
-      return "PCA Options";
+      return translate("MainForm", "PCA Options");
     case ControlLine::Flags:
-      return "Output Options";
+      return translate("MainForm", "Output Options");
     case ControlLine::SavedOutput:
-      return "Output Options (saved-output file)";
+      return translate("Params", "Output Options (saved-output file)");
   }
   return {};
 }
@@ -85,7 +88,8 @@ std::vector<ParamItem> buildItems() {
       [](AnalysisState& s) -> std::string& { return s.vInTitle; });
   // One count for both scales; the output scale's box is the one read.
   b.number(
-      ItemKind::Number, C::Responses, 0, "# of Responces", "the number of responses",
+      ItemKind::Number, C::Responses, 0, "# of Responces",
+      TABRIX_TRANSLATE_NOOP("Params", "the number of responses"),
       [](AppContext& a) -> PageField& { return a.frmMain.out.res; },
       [](AnalysisState& s) -> std::int16_t& { return s.vNumValues; });
   for (int i = 1; i <= 10; ++i) {
@@ -105,7 +109,8 @@ std::vector<ParamItem> buildItems() {
         [i](AnalysisState& s) -> std::string& { return s.vOut[i - 1]; });
   }
   b.number(
-      ItemKind::Number, C::ConditionCount, 0, "# of Conditions", "the number of conditions",
+      ItemKind::Number, C::ConditionCount, 0, "# of Conditions",
+      TABRIX_TRANSLATE_NOOP("Params", "the number of conditions"),
       [](AppContext& a) -> PageField& { return a.frmMain.conditions; },
       [](AnalysisState& s) -> std::int16_t& { return s.vNumConditions; });
   for (int c = 1; c <= 5; ++c) {
@@ -124,21 +129,21 @@ std::vector<ParamItem> buildItems() {
   }
   b.number(
       ItemKind::Number, C::Removals, 1, "# missing to remove observer",
-      "the missing ratings that remove an observer",
+      TABRIX_TRANSLATE_NOOP("Params", "the missing ratings that remove an observer"),
       [](AppContext& a) -> PageField& { return a.frmMain.rem1; },
       [](AnalysisState& s) -> std::int16_t& { return s.vRem1; });
   b.number(
       ItemKind::Number, C::Removals, 2, "# missing to remove stimulus",
-      "the missing ratings that remove a stimulus",
+      TABRIX_TRANSLATE_NOOP("Params", "the missing ratings that remove a stimulus"),
       [](AppContext& a) -> PageField& { return a.frmMain.rem2; },
       [](AnalysisState& s) -> std::int16_t& { return s.vRem2; });
   b.text(
-      C::Removals, 3, "Poor correlation with group",
+      C::Removals, 3, TABRIX_TRANSLATE_NOOP("MainForm", "Poor correlation with group"),
       [](AppContext& a) -> PageField& { return a.frmMain.rem3; },
       [](AnalysisState& s) -> std::string& { return s.vRem3; });
   b.number(
       ItemKind::Number, C::Removals, 4, "Poor range of ratings",
-      "the range of ratings that removes an observer",
+      TABRIX_TRANSLATE_NOOP("Params", "the range of ratings that removes an observer"),
       [](AppContext& a) -> PageField& { return a.frmMain.rem4; },
       [](AnalysisState& s) -> std::int16_t& { return s.vRem4; });
   for (int i = 1; i <= 8; ++i) {
@@ -154,28 +159,29 @@ std::vector<ParamItem> buildItems() {
         [i](AnalysisState& s) -> std::string& { return s.vExStim[i - 1]; });
   }
   for (int k = 1; k <= kDisplayCount; ++k) {
-    const std::string n = decimalText(k);
     b.number(
-        ItemKind::Check, C::Flags, k, "Output Options", "the display flag of output section " + n,
+        ItemKind::Check, C::Flags, k, "Output Options",
+        TABRIX_TRANSLATE_NOOP("Params", "the display flag of output section %1"),
         [k](AppContext& a) -> PageField& { return a.frmMain.display[k - 1].dis; },
         [k](AnalysisState& s) -> std::int16_t& { return s.vOutDis[k - 1]; });
     b.number(
-        ItemKind::Check, C::Flags, k, "Output Options", "the save flag of output section " + n,
+        ItemKind::Check, C::Flags, k, "Output Options",
+        TABRIX_TRANSLATE_NOOP("Params", "the save flag of output section %1"),
         [k](AppContext& a) -> PageField& { return a.frmMain.display[k - 1].sav; },
         [k](AnalysisState& s) -> std::int16_t& { return s.vOutSav[k - 1]; });
   }
   b.text(
-      C::Flags, 0, "Threshold Correlation Coefficient",
+      C::Flags, 0, TABRIX_TRANSLATE_NOOP("MainForm", "Threshold Correlation Coefficient"),
       [](AppContext& a) -> PageField& { return a.frmMain.scatterthresh; },
       [](AnalysisState& s) -> std::string& { return s.vScatterThresh; });
   // The PCA dialog's texts: an open dialog's unconfirmed texts are taken over; a dialog
   // created here only for reading holds the members' own values.
   b.text(
-      C::Pca, 1, "# of Components to be Printed",
+      C::Pca, 1, TABRIX_TRANSLATE_NOOP("MainForm", "# of Components to be Printed"),
       [](AppContext& a) -> PageField& { return pcaDialog(a).Text1; },
       [](AnalysisState& s) -> std::string& { return s.vComponents; });
   b.text(
-      C::Pca, 2, "Minimum Eigenvalue",
+      C::Pca, 2, TABRIX_TRANSLATE_NOOP("MainForm", "Minimum Eigenvalue"),
       [](AppContext& a) -> PageField& { return pcaDialog(a).Text2; },
       [](AnalysisState& s) -> std::string& { return s.vEigenvalue; });
   return std::move(b.items);
@@ -194,6 +200,14 @@ const std::string& paramCaption(ControlLine control, int index) {
   }
   static const std::string none;
   return none;
+}
+
+std::string shownCaption(ControlLine control, int index) {
+  return translateMarked("MainForm", paramCaption(control, index).c_str());
+}
+
+std::string itemWhat(const ParamItem& item) {
+  return fillIn(translateMarked("Params", item.what.c_str()), {decimalText(item.index)});
 }
 
 }  // namespace tabrix::params

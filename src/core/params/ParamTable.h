@@ -45,8 +45,8 @@ enum class ControlLine {
 };
 inline constexpr int kControlLineKinds = static_cast<int>(ControlLine::SavedOutput) + 1;
 
-// The page's name for a control line, as a message about that line says it; a condition's
-// line is named "Condition " and its number.
+// The page's name for a control line, as a message about that line says it, in the user's
+// language; a condition's line is named "Condition " and its number.
 std::string controlLineCaption(ControlLine line, int index = 0);
 
 struct ParamItem {
@@ -55,7 +55,9 @@ struct ParamItem {
   ControlLine control = ControlLine::Title;
   int index = 0;        // the value, condition or display the item belongs to (from 1); 0: none
   std::string caption;  // the page's name for the field, as its label says it
-  std::string what;     // for an integer item: what it holds, for a message about its line
+  // For an integer item: what it holds, for a message about its line (itemWhat): an English
+  // text marked for translation, %1 standing for `index`.
+  std::string what;
   // The page field; the PCA dialog's fields create the dialog hidden when it does not exist.
   std::function<PageField&(AppContext&)> field;
   // The state member: `text` for a Text item, `number` for the others.
@@ -67,6 +69,10 @@ struct ParamItem {
 const std::vector<ParamItem>& paramItems();
 // The caption of the first item on a control line with that index (empty when none).
 const std::string& paramCaption(ControlLine control, int index);
+// The same caption in the user's language, for a message (the row's caption is marked).
+std::string shownCaption(ControlLine control, int index);
+// What an integer item holds, in the user's language ("the display flag of output section 4").
+std::string itemWhat(const ParamItem& item);
 
 // Calls visit(item, member) for every item in file order, with the member as a std::string
 // or a std::int16_t, const when the state is.
