@@ -81,6 +81,23 @@ TEST(FileCommands, RefusedSaveWritesNothingButCopiesThePage) {
   EXPECT_EQ(w.app.st.vInTitle, "Refused");
 }
 
+// A count the validation lets through but 16 bits cannot hold: Save and Save As say so, as
+// the validation's refusals are said, and write nothing.
+TEST(FileCommands, SaveRefusesACountBeyondSixteenBitsWithItsReason) {
+  AtSummary w;
+  ASSERT_EQ(w.app.st.vFormNum, 3) << "the walk did not reach the Summary page";
+  const std::string before = readFile(w.tbxPath());
+  w.f("rem1").setText("99999");
+  w.f("mnuFileSave").click();
+  w.f("mnuFileSaveAs").click();
+  const std::string said =
+      "# missing to remove observer must be a whole number between -32768 and 32767";
+  EXPECT_EQ(w.h.boxTexts(), (std::vector<std::string>{said, said}));
+  EXPECT_EQ(w.h.boxes[0].title, "Tabrix Error");
+  EXPECT_TRUE(w.h.saveRequests.empty());
+  EXPECT_EQ(readFile(w.tbxPath()), before);
+}
+
 TEST(FileCommands, SaveAsThenSaveWritesTheDefaultFile) {
   AtSummary w;
   ASSERT_EQ(w.app.st.vFormNum, 3) << "the walk did not reach the Summary page";

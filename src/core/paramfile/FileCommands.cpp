@@ -41,7 +41,13 @@ FileDialogRequest dialogRequest(AppContext& app, const std::string& title,
 Outcome validateAndCopy(AppContext& app) {
   Outcome valid = validateParameters(app);
   const bool copied = getParameters(app);
-  if (valid.isDone() && !copied) return Outcome::refused({});
+  // A count the validation lets through (99999 is not empty) can still fail the 16-bit
+  // copy: it is said as the validation's refusals are, and nothing is written.
+  if (valid.isDone() && !copied) {
+    const std::string text = integerFieldFailure(app);
+    app.paramError(text);
+    return Outcome::refused(text);
+  }
   return valid;
 }
 

@@ -115,7 +115,8 @@ std::string exclusionLine(const std::array<std::string, 8>& items, const std::st
   return line;
 }
 
-// The message for the first whole-number field of the page that does not fit 16 bits.
+}  // namespace
+
 std::string integerFieldFailure(AppContext& app) {
   struct Field {
     const PageField& field;
@@ -143,8 +144,6 @@ std::string integerFieldFailure(AppContext& app) {
   }
   return translate("Wizard", "The parameters could not be taken over from the page");
 }
-
-}  // namespace
 
 void showPage(AppContext& app) {
   int page = app.st.vFormNum;

@@ -24,6 +24,9 @@ Outcome toolbarClick(AppContext& app, ToolbarButton button);
 // (the page stays), Failed when they were but the default parameter file could not be
 // written.
 Outcome summaryArrivalCheck(AppContext& app);
+// The message for the first whole-number field of the parameter pages whose text does not
+// fit 16 bits (what makes copying the page into the state fail).
+std::string integerFieldFailure(AppContext& app);
 // The summary text, LF line ends.
 std::string buildSummary(AppContext& app);
 
