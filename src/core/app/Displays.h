@@ -25,6 +25,10 @@ struct DisplayRow {
 
 inline constexpr int kDisplayCount = 19;
 
+// The display whose box also turns the principal-component analysis on (the first of the
+// PCA column: eigenvalues).
+inline constexpr int kPcaDisplay = 13;
+
 inline constexpr std::array<DisplayRow, kDisplayCount> kDisplays = {{
     {1, TABRIX_TRANSLATE_NOOP("Displays", "  Raw ratings"), true, true,
      DisplayPlace::LeftAboveThreshold},

@@ -30,7 +30,7 @@ RunParameters runParameters(const AnalysisState& st, const MainForm& page) {
     p.excludedObservers[i] = page.exob[i]->text();
     p.excludedStimuli[i] = page.exstim[i]->text();
   }
-  p.pca = page.display[12].dis.checkState() != 0;
+  p.pca = page.display[kPcaDisplay - 1].dis.checkState() != 0;
   p.components = st.vComponents;
   p.eigenvalue = st.vEigenvalue;
   for (std::size_t k = 0; k < p.displays.size(); ++k) {
