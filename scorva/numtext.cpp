@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "numtext.hpp"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace scorva {
 
@@ -60,56 +64,185 @@ std::optional<long> parseInteger(std::string_view text) {
 
 namespace {
 
-// The fixed text of v when a product with a power of ten decides it: |v| x 10^decimals
-// below 2^40 is then within 2^-13 of the exact product, so a fraction more than 1/1000
-// away from one half rounds as the exact decimal value does. The text is written to end
-// at `end` (room for 32 characters before it); returns its first character, or nullptr
-// for the rest.
-char* fixedFast(char* end, double v, int decimals) {
-  static constexpr double kPower[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
-  if (decimals < 0 || decimals > 6) return nullptr;
-  const double scaled = std::abs(v) * kPower[decimals];
-  if (!(scaled < 1099511627776.0)) return nullptr;
-  const std::uint64_t whole = static_cast<std::uint64_t>(scaled);  // its floor; exact
-  const double fraction = scaled - static_cast<double>(whole);
-  if (std::abs(fraction - 0.5) <= 1e-3) return nullptr;
-  const std::uint64_t q = whole + (fraction > 0.5 ? 1 : 0);
-  char* p = end;
-  std::uint64_t rest = q;
-  for (int d = 0; d < decimals; ++d) {
-    *--p = static_cast<char>('0' + rest % 10);
-    rest /= 10;
+constexpr double kPower[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+constexpr std::uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+constexpr std::uint64_t kZeros = 0x3030303030303030;  // '0' in every byte
+
+// The eight decimal digits of n (below 10^8) as numbers 0 to 9, a byte each, the first in
+// the lowest byte: the halves, quarters and eighths split by multiplications in lanes.
+inline __attribute__((always_inline)) std::uint64_t eightDigits(std::uint32_t n) {
+  const std::uint64_t x = n / 10000 | static_cast<std::uint64_t>(n % 10000) << 32;
+  const std::uint64_t hundreds = (x * 10486) >> 20 & 0x0000007F0000007F;
+  const std::uint64_t y = (x - hundreds * 100) << 16 | hundreds;
+  const std::uint64_t tens = (y * 103) >> 10 & 0x000F000F000F000F;
+  return (y - tens * 10) << 8 | tens;
+}
+
+// "00" to "99", two characters each.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// "000" to "999", each in four bytes.
+constexpr auto kTriples = [] {
+  std::array<char, 4000> t{};
+  for (int k = 0; k < 1000; ++k) {
+    t[static_cast<std::size_t>(4 * k)] = static_cast<char>('0' + k / 100);
+    t[static_cast<std::size_t>(4 * k + 1)] = static_cast<char>('0' + k / 10 % 10);
+    t[static_cast<std::size_t>(4 * k + 2)] = static_cast<char>('0' + k % 10);
   }
-  if (decimals > 0) *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest);
-  if (v < 0 && q != 0) *--p = '-';
-  return p;
+  return t;
+}();
+
+// The fixed text of v with D decimals, when a product with a power of ten decides it:
+// |v| x 10^D below 2^40 is within 2^-13 of the exact product, so a fraction more than
+// 1/1000 away from one half rounds as the exact decimal value does. Made for integer
+// parts below 10^8; not for a value that is not finite.
+template <int D>
+struct Fast {
+  std::uint32_t integer = 0, fraction = 0;
+  std::uint64_t whole = 0;  // an integer part from 100 on: its digits, the first lowest
+  int skip = 0;             // and its leading zeros left out
+  bool minus = false;
+  int length = 0;
+
+  // False for the values this leaves to the exact conversion.
+  bool make(double v) {
+    constexpr double kLimit = std::min(99999999.0 * kPower[D], 1099511627776.0);
+    const double scaled = std::abs(v) * kPower[D];
+    if (!(scaled < kLimit)) return false;
+    const auto floor = static_cast<std::int64_t>(scaled);  // exact
+    const double rest = scaled - static_cast<double>(floor);
+    if (std::abs(rest - 0.5) <= 1e-3) return false;
+    const auto q = static_cast<std::uint64_t>(floor) + (rest > 0.5 ? 1 : 0);
+    integer = static_cast<std::uint32_t>(q / kTens[D]);
+    fraction = static_cast<std::uint32_t>(q - std::uint64_t{integer} * kTens[D]);
+    int digits = 1 + (integer >= 10 ? 1 : 0);
+    if (integer >= 100) {
+      const std::uint64_t d = eightDigits(integer);
+      skip = std::countr_zero(d) / 8;
+      whole = (d | kZeros) >> (8 * skip);
+      digits = 8 - skip;
+    }
+    minus = v < 0 && q != 0;
+    length = (minus ? 1 : 0) + digits + (D > 0 ? D + 1 : 0);
+    return true;
+  }
+  // Writes the text at `to`, and up to 18 bytes of anything after it.
+  void write(char* to) const {
+    *to = '-';
+    char* p = to + (minus ? 1 : 0);
+    if (integer < 100) {
+      std::memcpy(p, kPairs + 2 * integer + (integer < 10 ? 1 : 0), 2);
+      p += integer < 10 ? 1 : 2;
+    } else {
+      std::memcpy(p, &whole, 8);
+      p += 8 - skip;
+    }
+    if constexpr (D > 0) {
+      *p++ = '.';
+      if constexpr (D == 1) {
+        *p = static_cast<char>('0' + fraction);
+      } else if constexpr (D == 2) {
+        std::memcpy(p, kPairs + 2 * fraction, 2);
+      } else if constexpr (D == 3) {
+        std::memcpy(p, kTriples.data() + 4 * fraction, 4);
+      } else if constexpr (D == 4) {
+        std::memcpy(p, kPairs + 2 * (fraction / 100), 2);
+        std::memcpy(p + 2, kPairs + 2 * (fraction % 100), 2);
+      } else {
+        const std::uint64_t f = (eightDigits(fraction) | kZeros) >> (8 * (8 - D));
+        std::memcpy(p, &f, 8);
+      }
+    }
+  }
+};
+
+// Writes the fast text of v at `to` (room for 18 bytes past it); returns its end, or
+// nullptr for a value left to the exact conversion.
+template <int D>
+char* putFast(char* to, double v) {
+  Fast<D> f;
+  if (!f.make(v)) return nullptr;
+  f.write(to);
+  return to + f.length;
+}
+
+// The same as a cell: the blanks are laid first (16 bytes of them), then the number is
+// written over their end, or whole from the second byte when it is longer than the cell.
+template <int D>
+char* putFastCell(char* to, double v, int width) {
+  Fast<D> f;
+  if (!f.make(v)) return nullptr;
+  std::memcpy(to, "                ", 16);
+  char* const end = to + 1 + (f.length > width ? f.length : width);
+  f.write(end - f.length);
+  return end;
+}
+
+char* putFastAny(char* to, double v, int decimals) {
+  switch (decimals) {
+    case 0:
+      return putFast<0>(to, v);
+    case 1:
+      return putFast<1>(to, v);
+    case 2:
+      return putFast<2>(to, v);
+    case 3:
+      return putFast<3>(to, v);
+    case 4:
+      return putFast<4>(to, v);
+    case 5:
+      return putFast<5>(to, v);
+    case 6:
+      return putFast<6>(to, v);
+    default:
+      return nullptr;
+  }
+}
+
+char* putFastCellAny(char* to, double v, int decimals, int width) {
+  switch (decimals) {
+    case 0:
+      return putFastCell<0>(to, v, width);
+    case 1:
+      return putFastCell<1>(to, v, width);
+    case 2:
+      return putFastCell<2>(to, v, width);
+    case 3:
+      return putFastCell<3>(to, v, width);
+    case 4:
+      return putFastCell<4>(to, v, width);
+    case 5:
+      return putFastCell<5>(to, v, width);
+    case 6:
+      return putFastCell<6>(to, v, width);
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace
 
 void appendFixed(std::string& out, double v, int decimals) {
+  char buf[kFixedRoom];
+  out.append(buf, putFixed(buf, v, decimals));
+}
+
+char* putFixed(char* to, double v, int decimals) {
   if (!std::isfinite(v)) {
-    out += '.';
-    return;
+    *to = '.';
+    return to + 1;
   }
-  char fast[32];
-  if (const char* p = fixedFast(fast + sizeof fast, v, decimals)) {
-    out.append(p, static_cast<std::size_t>(fast + sizeof fast - p));
-    return;
-  }
-  char buf[64];
+  if (char* end = putFastAny(to, v, decimals)) return end;
+  char buf[kFixedRoom];
   auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  if (ec != std::errc()) {
-    out += '.';
-    return;
-  }
-  std::string_view t(buf, static_cast<std::size_t>(p - buf));
+  std::string_view t = ec == std::errc() ? std::string_view(buf, static_cast<std::size_t>(p - buf))
+                                         : std::string_view(".");
   if (t.front() == '-' && t.find_first_not_of("-0.") == std::string_view::npos) t.remove_prefix(1);
-  out += t;
+  std::memcpy(to, t.data(), t.size());
+  return to + t.size();
 }
 
 std::string fixed(double v, int decimals) {
@@ -125,20 +258,30 @@ void appendCell(std::string& out, std::string_view text, int width) {
   out += text;
 }
 
+char* putCell(char* to, std::string_view text, int width) {
+  *to++ = ' ';
+  for (int k = static_cast<int>(text.size()); k < width; ++k) *to++ = ' ';
+  std::memcpy(to, text.data(), text.size());
+  return to + text.size();
+}
+
+char* putFixedCell(char* to, double v, int decimals, int width) {
+  if (width <= kFastCellWidth && std::isfinite(v))
+    if (char* end = putFastCellAny(to, v, decimals, width)) return end;
+  char text[kFixedRoom];
+  const char* e = putFixed(text, v, decimals);
+  return putCell(to, std::string_view(text, static_cast<std::size_t>(e - text)), width);
+}
+
 void appendFixedCell(std::string& out, double v, int decimals, int width) {
-  // The blank, the padding and the number made in one piece when they fit.
-  char buf[64];
-  char* const end = buf + sizeof buf;
-  char* p = std::isfinite(v) && width < 24 ? fixedFast(end, v, decimals) : nullptr;
-  if (!p) {
+  char cell[kFixedRoom + 64];
+  if (width > 60) {
     std::string text;
     appendFixed(text, v, decimals);
     appendCell(out, text, width);
     return;
   }
-  while (end - p < width) *--p = ' ';
-  *--p = ' ';
-  out.append(p, static_cast<std::size_t>(end - p));
+  out.append(cell, putFixedCell(cell, v, decimals, width));
 }
 
 }  // namespace scorva

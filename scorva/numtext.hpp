@@ -22,8 +22,19 @@ std::optional<long> parseInteger(std::string_view text);
 void appendFixed(std::string& out, double v, int decimals);
 std::string fixed(double v, int decimals);
 
+// The most a fixed text takes (a longer one is written as ".").
+inline constexpr int kFixedRoom = 64;
+// Writes what appendFixed appends at `to` (room for kFixedRoom bytes); returns its end.
+char* putFixed(char* to, double v, int decimals);
+
 // Appends text right-aligned in width columns (whole when longer), preceded by one blank.
 void appendCell(std::string& out, std::string_view text, int width);
 void appendFixedCell(std::string& out, double v, int decimals, int width);
+// The same written at `to`; return the end. putCell needs room for the cell, putFixedCell
+// for 1 + max(width, kFixedRoom) bytes and at least 16. Cells up to kFastCellWidth wide
+// are made fastest.
+inline constexpr int kFastCellWidth = 15;
+char* putCell(char* to, std::string_view text, int width);
+char* putFixedCell(char* to, double v, int decimals, int width);
 
 }  // namespace scorva

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace scorva::displays {
 
@@ -59,8 +60,22 @@ void writeTable(Sink& out, const Table& t) {
     out.line("(nothing to show)");
     return;
   }
+  // The row labels are made once for every panel, the values of a panel gathered a column
+  // at a time (the matrices behind them run down the rows), and each row is made whole
+  // in a buffer of its own before it joins the text.
+  std::vector<std::string> labels(static_cast<std::size_t>(t.rows));
+  std::size_t longest = 0;
+  for (int i = 0; i < t.rows; ++i) {
+    t.label(labels[static_cast<std::size_t>(i)], i);
+    longest = std::max(longest, labels[static_cast<std::size_t>(i)].size());
+  }
+  const std::size_t cell =
+      static_cast<std::size_t>(std::max(t.width, kFixedRoom) + 1 + 16) + t.missing.size();
+  std::string row(longest + static_cast<std::size_t>(kPanelColumns) * cell, ' ');
+  std::vector<double> values(static_cast<std::size_t>(t.rows) * kPanelColumns);
   for (int first = 0; first < t.cols; first += kPanelColumns) {
     const int last = std::min(t.cols, first + kPanelColumns);
+    const int n = last - first;
     if (t.cols > kPanelColumns) {
       out.line();
       out.line(panelLine(t, first, last));
@@ -69,16 +84,20 @@ void writeTable(Sink& out, const Table& t) {
     b += t.labelHeader;
     for (int j = first; j < last; ++j) appendCell(b, t.column(j), t.width);
     out.endLine();
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < t.rows; ++i)
+        values[static_cast<std::size_t>(i) * kPanelColumns + static_cast<std::size_t>(j)] =
+            t.value(i, first + j);
     for (int i = 0; i < t.rows; ++i) {
-      std::string& r = out.buf();
-      t.label(r, i);
-      for (int j = first; j < last; ++j) {
-        double v = t.value(i, j);
-        if (std::isfinite(v))
-          appendFixedCell(r, v, t.decimals, t.width);
-        else
-          appendCell(r, t.missing, t.width);
-      }
+      const std::string& label = labels[static_cast<std::size_t>(i)];
+      char* const start = row.data();
+      std::memcpy(start, label.data(), label.size());
+      char* p = start + label.size();
+      const double* v = values.data() + static_cast<std::size_t>(i) * kPanelColumns;
+      for (int j = 0; j < n; ++j)
+        p = std::isfinite(v[j]) ? putFixedCell(p, v[j], t.decimals, t.width)
+                                : putCell(p, t.missing, t.width);
+      out.buf().append(start, static_cast<std::size_t>(p - start));
       out.endLine();
     }
   }
@@ -204,10 +223,15 @@ void savedMatrix(Sink& out, const Control& c, const std::vector<int>& stim,
   out.endLine();
   const int cols = static_cast<int>(obs.size()) + (withMean ? 1 : 0);
   // A line runs across the observers, the matrices behind the values down the stimuli: the
-  // values of a few lines are gathered a column at a time, then written line by line.
-  constexpr int kLines = 16;
+  // values of a few lines are gathered a column at a time (long enough runs of each column
+  // for the memory to stream), then each line is made whole in a buffer of its own.
+  constexpr int kLines = 64;
   const int rows = static_cast<int>(stim.size());
   std::vector<double> block(static_cast<std::size_t>(kLines) * static_cast<std::size_t>(cols));
+  std::string missingField;
+  csvField(missingField, missing);
+  const std::size_t field = static_cast<std::size_t>(kFixedRoom) + 1 + missingField.size();
+  std::string lead, line;
   for (int i0 = 0; i0 < rows; i0 += kLines) {
     const int i1 = std::min(rows, i0 + kLines);
     for (int j = 0; j < cols; ++j)
@@ -215,13 +239,26 @@ void savedMatrix(Sink& out, const Control& c, const std::vector<int>& stim,
         block[static_cast<std::size_t>(i - i0) * static_cast<std::size_t>(cols) +
               static_cast<std::size_t>(j)] = value(i, j);
     for (int i = i0; i < i1; ++i) {
-      std::string& b = out.buf();
-      b += std::to_string(stim[static_cast<std::size_t>(i)] + 1);
-      b += ',';
-      csvField(b, stimulusName(c, stim[static_cast<std::size_t>(i)]));
-      const double* line =
+      const int s = stim[static_cast<std::size_t>(i)];
+      lead = std::to_string(s + 1);
+      lead += ',';
+      csvField(lead, stimulusName(c, s));
+      if (line.size() < lead.size() + static_cast<std::size_t>(cols) * field)
+        line.resize(lead.size() + static_cast<std::size_t>(cols) * field);
+      std::memcpy(line.data(), lead.data(), lead.size());
+      char* p = line.data() + lead.size();
+      const double* values =
           block.data() + static_cast<std::size_t>(i - i0) * static_cast<std::size_t>(cols);
-      for (int j = 0; j < cols; ++j) csvNumber(b, line[j], decimals, missing);
+      for (int j = 0; j < cols; ++j) {
+        *p++ = ',';
+        if (std::isfinite(values[j])) {
+          p = putFixed(p, values[j], decimals);
+        } else {
+          std::memcpy(p, missingField.data(), missingField.size());
+          p += missingField.size();
+        }
+      }
+      out.buf().append(line.data(), static_cast<std::size_t>(p - line.data()));
       out.endLine();
     }
   }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <random>
+#include <string>
 
 #include "agreement.hpp"
 #include "analysis.hpp"
@@ -289,11 +291,25 @@ TEST(NumberText, FixedRoundsAsTheExactDecimalValue) {
                                 -0.00005,  0.00005,  2.675,  1e11,     1099511.6, 1e12,   3e15,
                                 0.9999999, -0.99995, 9.9995, 12.34505, 1e-300,    -1e-300};
   std::mt19937_64 rng(7);
-  std::uniform_real_distribution<double> wide(-20, 20), unit(-1, 1);
+  std::uniform_real_distribution<double> wide(-20, 20), unit(-1, 1), huge(-3e8, 3e8);
   for (int i = 0; i < 200000; ++i) values.push_back(i % 2 ? wide(rng) : unit(rng));
   for (int i = 0; i < 2000; ++i) values.push_back(std::round(wide(rng) * 2000) / 2000 + 0.00005);
+  // Integer parts of every length up to and past eight digits.
+  for (int i = 0; i < 20000; ++i) values.push_back(huge(rng) / std::pow(10.0, i % 9));
+  for (double v : {-0.0, 99.9995, 99999999.4, 99999999.6, 100000000.0, -9.5, 0.05})
+    values.push_back(v);
   for (double v : values)
-    for (int decimals : {0, 3, 4}) ASSERT_EQ(fixed(v, decimals), exactFixed(v, decimals)) << v;
+    for (int decimals : {0, 1, 2, 3, 4, 5, 6}) {
+      const std::string exact = exactFixed(v, decimals);
+      ASSERT_EQ(fixed(v, decimals), exact) << v;
+      // As a cell: right-aligned after a blank, whole when longer than the cell.
+      for (int width : {6, 8, 20}) {
+        std::string cell;
+        appendFixedCell(cell, v, decimals, width);
+        ASSERT_EQ(cell, " " + std::string(std::max<int>(0, width - int(exact.size())), ' ') + exact)
+            << v << " " << decimals << " " << width;
+      }
+    }
 }
 
 }  // namespace
