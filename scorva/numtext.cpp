@@ -125,7 +125,9 @@ struct Fast {
       whole = (d | kZeros) >> (8 * skip);
       digits = 8 - skip;
     }
-    minus = v < 0 && q != 0;
+    // The sign bit, kept for a value that does not round to zero (made without a branch:
+    // half the values of a column of z-scores are negative).
+    minus = static_cast<bool>((std::bit_cast<std::uint64_t>(v) >> 63) & (q != 0 ? 1u : 0u));
     length = (minus ? 1 : 0) + digits + (D > 0 ? D + 1 : 0);
     return true;
   }

@@ -29,6 +29,14 @@ struct AdjustedRatings {
     const StimulusStats& st = a.stimuli[i];
     return baseline ? (lsr ? st.baselineLsr : st.baselineZ) : (lsr ? st.meanLsr : st.meanZ);
   }
+  // Rows first .. first + count - 1 of column j (the stimulus means as column `cols()`).
+  void column(Eigen::Index j, int first, int count, double* to) const {
+    if (j == cols()) {
+      for (int r = 0; r < count; ++r) to[r] = mean(static_cast<std::size_t>(first + r));
+      return;
+    }
+    for (int r = 0; r < count; ++r) to[r] = value(first + r, j);
+  }
   // Column `cols()` is the stimulus's mean.
   double valueOrMean(int i, int j) const {
     return j == cols() ? mean(static_cast<std::size_t>(i)) : value(i, j);
@@ -45,6 +53,7 @@ void adjustedText(Sink& out, const Control& c, const Analysis& a, int number) {
   t.cols += 1;  // the stimulus means close the table
   t.closing = "Mean";
   t.value = [&v](int i, int j) { return v.valueOrMean(i, j); };
+  t.columnValues = [&v](int j, int first, int count, double* to) { v.column(j, first, count, to); };
   t.decimals = 3;
   t.width = 8;
   if (v.baseline) {
@@ -67,7 +76,8 @@ void adjustedSaved(Sink& out, const Control& c, const Analysis& a, int number) {
   const AdjustedRatings v(a, number);
   savedMatrix(
       out, c, a.removals.keptStimuli, a.removals.keptObservers, true,
-      [&v](int i, int j) { return v.valueOrMean(i, j); }, 3, std::string());
+      [&v](int j, int first, int count, double* to) { v.column(j, first, count, to); }, 3,
+      std::string());
 }
 
 void adjustedJson(JsonOut& out, const Control& c, const Analysis& a, int display) {

@@ -29,6 +29,16 @@ Distribution compute(const Control& c, const Analysis& a) {
   d.stimuli = a.removals.keptStimuli;
   const std::size_t width = d.width();
   d.counts.assign(d.stimuli.size() * width, 0);
+  // The place of each integer from the smallest value to the largest, looked up directly
+  // when that range is short.
+  const int low = d.values.empty() ? 0 : d.values.front();
+  const long span = d.values.empty() ? 0 : long{d.values.back()} - low + 1;
+  std::vector<std::size_t> place;
+  if (span <= 4096)
+    for (long k = 0; k < span; ++k)
+      place.push_back(static_cast<std::size_t>(
+          std::lower_bound(d.values.begin(), d.values.end(), static_cast<int>(low + k)) -
+          d.values.begin()));
   // Made walking the ratings a column at a time.
   for (int o : a.removals.keptObservers)
     for (std::size_t i = 0; i < d.stimuli.size(); ++i) {
@@ -38,7 +48,12 @@ Distribution compute(const Control& c, const Analysis& a) {
         ++counts[width - 1];
         continue;
       }
-      auto it = std::lower_bound(d.values.begin(), d.values.end(), static_cast<int>(x));
+      const int v = static_cast<int>(x);
+      if (!place.empty() && v >= low && long{v} - low < span) {
+        ++counts[place[static_cast<std::size_t>(v - low)]];
+        continue;
+      }
+      auto it = std::lower_bound(d.values.begin(), d.values.end(), v);
       ++counts[static_cast<std::size_t>(it - d.values.begin())];
     }
   d.total.assign(width, 0);

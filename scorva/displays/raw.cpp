@@ -16,6 +16,11 @@ struct RawRatings {
   double value(int i, int j) const {
     return (*ratings)(stimuli[static_cast<std::size_t>(i)], observers[static_cast<std::size_t>(j)]);
   }
+  // Rows first .. first + count - 1 of column j.
+  void column(int j, int first, int count, double* to) const {
+    const double* from = ratings->col(observers[static_cast<std::size_t>(j)]).data();
+    for (int k = 0; k < count; ++k) to[k] = from[stimuli[static_cast<std::size_t>(first + k)]];
+  }
 };
 
 RawRatings compute(const Control& c, const Analysis& a, int number) {
@@ -49,6 +54,7 @@ void rawText(Sink& out, const Control& c, const Analysis& a, int number) {
   t.decimals = 0;
   t.missing = c.outMissing;
   t.value = [&r](int i, int j) { return r.value(i, j); };
+  t.columnValues = [&r](int j, int first, int count, double* to) { r.column(j, first, count, to); };
   writeTable(out, t);
   out.line();
   out.line("Note: missing ratings are shown as " + c.outMissing + ".");
@@ -62,7 +68,8 @@ void rawSaved(Sink& out, const Control& c, const Analysis& a, int number) {
     r.observers = a.removals.keptObservers;
   }
   savedMatrix(
-      out, c, r.stimuli, r.observers, false, [&r](int i, int j) { return r.value(i, j); }, 0,
+      out, c, r.stimuli, r.observers, false,
+      [&r](int j, int first, int count, double* to) { r.column(j, first, count, to); }, 0,
       c.outMissing);
 }
 

@@ -84,19 +84,23 @@ void writeTable(Sink& out, const Table& t) {
     b += t.labelHeader;
     for (int j = first; j < last; ++j) appendCell(b, t.column(j), t.width);
     out.endLine();
-    for (int j = 0; j < n; ++j)
-      for (int i = 0; i < t.rows; ++i)
-        values[static_cast<std::size_t>(i) * kPanelColumns + static_cast<std::size_t>(j)] =
-            t.value(i, first + j);
+    for (int j = 0; j < n; ++j) {
+      double* column =
+          values.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(t.rows);
+      if (t.columnValues)
+        t.columnValues(first + j, 0, t.rows, column);
+      else
+        for (int i = 0; i < t.rows; ++i) column[i] = t.value(i, first + j);
+    }
     for (int i = 0; i < t.rows; ++i) {
       const std::string& label = labels[static_cast<std::size_t>(i)];
       char* const start = row.data();
       std::memcpy(start, label.data(), label.size());
       char* p = start + label.size();
-      const double* v = values.data() + static_cast<std::size_t>(i) * kPanelColumns;
-      for (int j = 0; j < n; ++j)
-        p = std::isfinite(v[j]) ? putFixedCell(p, v[j], t.decimals, t.width)
-                                : putCell(p, t.missing, t.width);
+      const double* v = values.data() + i;
+      for (int j = 0; j < n; ++j, v += t.rows)
+        p = std::isfinite(*v) ? putFixedCell(p, *v, t.decimals, t.width)
+                              : putCell(p, t.missing, t.width);
       out.buf().append(start, static_cast<std::size_t>(p - start));
       out.endLine();
     }
@@ -213,9 +217,8 @@ void csvNumber(std::string& out, double v, int decimals, const std::string& miss
 }
 
 void savedMatrix(Sink& out, const Control& c, const std::vector<int>& stim,
-                 const std::vector<int>& obs, bool withMean,
-                 const std::function<double(int, int)>& value, int decimals,
-                 const std::string& missing) {
+                 const std::vector<int>& obs, bool withMean, const ColumnValues& column,
+                 int decimals, const std::string& missing) {
   std::string& h = out.buf();
   h += "Stimulus,Name";
   for (int o : obs) h += "," + observerName(o);
@@ -223,8 +226,9 @@ void savedMatrix(Sink& out, const Control& c, const std::vector<int>& stim,
   out.endLine();
   const int cols = static_cast<int>(obs.size()) + (withMean ? 1 : 0);
   // A line runs across the observers, the matrices behind the values down the stimuli: the
-  // values of a few lines are gathered a column at a time (long enough runs of each column
-  // for the memory to stream), then each line is made whole in a buffer of its own.
+  // values of a few lines are gathered a column at a time (runs of each column long enough
+  // for the memory to stream, stored as they are read), then each line is made whole in a
+  // buffer of its own.
   constexpr int kLines = 64;
   const int rows = static_cast<int>(stim.size());
   std::vector<double> block(static_cast<std::size_t>(kLines) * static_cast<std::size_t>(cols));
@@ -235,9 +239,7 @@ void savedMatrix(Sink& out, const Control& c, const std::vector<int>& stim,
   for (int i0 = 0; i0 < rows; i0 += kLines) {
     const int i1 = std::min(rows, i0 + kLines);
     for (int j = 0; j < cols; ++j)
-      for (int i = i0; i < i1; ++i)
-        block[static_cast<std::size_t>(i - i0) * static_cast<std::size_t>(cols) +
-              static_cast<std::size_t>(j)] = value(i, j);
+      column(j, i0, i1 - i0, block.data() + static_cast<std::size_t>(j) * kLines);
     for (int i = i0; i < i1; ++i) {
       const int s = stim[static_cast<std::size_t>(i)];
       lead = std::to_string(s + 1);
@@ -247,12 +249,12 @@ void savedMatrix(Sink& out, const Control& c, const std::vector<int>& stim,
         line.resize(lead.size() + static_cast<std::size_t>(cols) * field);
       std::memcpy(line.data(), lead.data(), lead.size());
       char* p = line.data() + lead.size();
-      const double* values =
-          block.data() + static_cast<std::size_t>(i - i0) * static_cast<std::size_t>(cols);
+      const double* values = block.data() + (i - i0);
       for (int j = 0; j < cols; ++j) {
         *p++ = ',';
-        if (std::isfinite(values[j])) {
-          p = putFixed(p, values[j], decimals);
+        const double v = values[static_cast<std::size_t>(j) * kLines];
+        if (std::isfinite(v)) {
+          p = putFixed(p, v, decimals);
         } else {
           std::memcpy(p, missingField.data(), missingField.size());
           p += missingField.size();

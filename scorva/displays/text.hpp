@@ -81,6 +81,8 @@ struct Table {
   std::function<void(std::string&, int)> label;  // appends the row label
   std::function<std::string(int)> column;        // column heading
   std::function<double(int, int)> value;         // NaN prints as `missing`
+  // When given, fills rows first .. first + count - 1 of column j in place of `value`.
+  std::function<void(int j, int first, int count, double* to)> columnValues;
   std::string missing = ".";
   std::string what = "columns";  // named in the panel line
   std::string closing;           // a last column that is not one of `what` (the Mean), if any
@@ -113,9 +115,11 @@ std::vector<double> column(const Eigen::MatrixXd& m, Eigen::Index j);
 // text could be read as a value (-1 is a plausible z-score).
 void csvField(std::string& out, std::string_view s);
 void csvNumber(std::string& out, double v, int decimals, const std::string& missing);
+// Fills the values of column j (an observer, or the Mean after them) for the rows first ..
+// first + count - 1 (places in the list of stimuli) into `to`.
+using ColumnValues = std::function<void(int j, int first, int count, double* to)>;
 void savedMatrix(Sink& out, const Control& c, const std::vector<int>& stim,
-                 const std::vector<int>& obs, bool withMean,
-                 const std::function<double(int, int)>& value, int decimals,
-                 const std::string& missing);
+                 const std::vector<int>& obs, bool withMean, const ColumnValues& column,
+                 int decimals, const std::string& missing);
 
 }  // namespace scorva::displays
