@@ -8,6 +8,7 @@
 #pragma once
 
 #include <Eigen/Core>
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -122,8 +123,15 @@ class JsonOut {
   void matrix(std::string_view key, Eigen::Index rows, Eigen::Index cols, F value) {
     matrixRows(key, rows, cols, 0,
                [value, cols](Eigen::Index first, Eigen::Index count, double* to) {
-                 for (Eigen::Index i = first; i < first + count; ++i)
-                   for (Eigen::Index j = 0; j < cols; ++j) *to++ = value(i, j);
+                 // Sixteen columns at a time down the block's rows: the values come a row
+                 // at a time, the matrices behind them mostly store a column at a time.
+                 constexpr Eigen::Index kTile = 16;
+                 for (Eigen::Index j0 = 0; j0 < cols; j0 += kTile) {
+                   const Eigen::Index j1 = std::min(cols, j0 + kTile);
+                   for (Eigen::Index j = j0; j < j1; ++j)
+                     for (Eigen::Index i = first; i < first + count; ++i)
+                       to[(i - first) * cols + j] = value(i, j);
+                 }
                });
   }
   void matrix(std::string_view key, const Eigen::MatrixXd& m);
