@@ -28,6 +28,12 @@ QStringList conditionNames(const RunResults& results) {
   return names;
 }
 
+// A number as a tooltip shows it (what QString::arg would write in its place). Tooltips fill
+// every number in at once beside the names, so a name holding "%2" stays as it is.
+QString num(double v, char format = 'g', int precision = -1) {
+  return QStringLiteral("%1").arg(v, 0, format, precision);
+}
+
 // Row i's value k of a matrix, missing when the row is short.
 double entry(const std::vector<std::vector<double>>& m, std::size_t i, std::size_t k) {
   return k < m[i].size() ? m[i][k] : kMissing;
@@ -139,9 +145,7 @@ Chart scores(const RunResults& results) {
     p.group = results.conditionOf(s.number);
     p.label = s.name;
     p.tip = QString("%1 (%2): %3, %4")
-                .arg(s.name, c.groups.value(p.group))
-                .arg(p.x, 0, 'f', 3)
-                .arg(p.y, 0, 'f', 3);
+                .arg(s.name, c.groups.value(p.group), num(p.x, 'f', 3), num(p.y, 'f', 3));
     c.points.push_back(p);
   }
   if (c.points.empty())
@@ -180,9 +184,8 @@ Chart distribution(const RunResults& results) {
       p.y = 100.0 * counts[std::size_t(g)][i] / total;
       p.group = g;
       p.tip = QCoreApplication::translate("Charts", "%1, rating %2: %3 ratings (%4%)")
-                  .arg(c.groups[g], c.categories[qsizetype(i)])
-                  .arg(counts[std::size_t(g)][i])
-                  .arg(p.y, 0, 'f', 1);
+                  .arg(c.groups[g], c.categories[qsizetype(i)], num(counts[std::size_t(g)][i]),
+                       num(p.y, 'f', 1));
       c.points.push_back(p);
     }
   }
@@ -264,15 +267,10 @@ Chart means(const RunResults& results) {
     p.label = s.name;
     p.tip = std::isnan(p.low)
                 ? QCoreApplication::translate("Charts", "%1: mean %2 (n %3)")
-                      .arg(p.label)
-                      .arg(p.y, 0, 'f', 3)
-                      .arg(s.n)
+                      .arg(p.label, num(p.y, 'f', 3), QString::number(s.n))
                 : QCoreApplication::translate("Charts", "%1: mean %2, 95% interval [%3, %4] (n %5)")
-                      .arg(p.label)
-                      .arg(p.y, 0, 'f', 3)
-                      .arg(p.low, 0, 'f', 3)
-                      .arg(p.high, 0, 'f', 3)
-                      .arg(s.n);
+                      .arg(p.label, num(p.y, 'f', 3), num(p.low, 'f', 3), num(p.high, 'f', 3),
+                           QString::number(s.n));
     byCondition[std::size_t(p.group)].push_back(p);
   }
   for (auto& group : byCondition) {
@@ -338,7 +336,7 @@ std::vector<Chart> pairs(const RunResults& results) {
       p.y = measureOf(s, *v);
       if (std::isnan(p.x) || std::isnan(p.y)) continue;
       p.group = results.conditionOf(s.stimulus);
-      p.tip = QString("%1: %2, %3").arg(s.name).arg(p.x).arg(p.y);
+      p.tip = QString("%1: %2, %3").arg(s.name, num(p.x), num(p.y));
       c.points.push_back(p);
     }
     if (c.points.empty())

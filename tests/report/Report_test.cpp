@@ -273,6 +273,26 @@ TEST(Charts, TheExampleRunsChartsAndTheirReasons) {
   EXPECT_EQ(notDrawnLine({blank}), "Not drawn: Blank (Nothing to draw).");
 }
 
+// A name holding a place marker ("%2") stays whole in the tooltips: the numbers are filled
+// in with the names, not after them.
+TEST(Charts, TooltipsKeepANameThatHoldsAPlaceMarker) {
+  QByteArray bytes = readAll(kData + "/PHOTOS.json");
+  bytes.replace("\"coast01\"", "\"coast%2 01\"");
+  const std::vector<Chart> charts =
+      buildCharts(results::readRunResults(QJsonDocument::fromJson(bytes).object()));
+  int seen = 0;
+  for (const Chart& c : charts)
+    for (const ChartPoint& p : c.points)
+      if (p.tip.contains("coast%2")) {
+        ++seen;
+        EXPECT_TRUE(p.tip.startsWith("coast%2 01"))
+            << c.id.toStdString() << ": " << p.tip.toStdString();
+        if (c.id == "means")
+          EXPECT_TRUE(p.tip.startsWith("coast%2 01: mean 3.182")) << p.tip.toStdString();
+      }
+  EXPECT_GE(seen, 1);
+}
+
 namespace {
 
 // The texts of an SVG drawing with their places (QSvgGenerator writes each with its x and
