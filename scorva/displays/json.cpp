@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -36,6 +37,16 @@ char* putNumber(char* p, double v) {
     if (std::signbit(v)) *p++ = '-';
     std::memcpy(p, "0.0", 3);
     return p + 3;
+  }
+  // A whole number below 10^15 (ratings, counts) is its integer's digits and ".0": its
+  // shortest digits are the integer's own, laid out with the point after them.
+  if (std::abs(v) < 1e15) {
+    const auto whole = static_cast<std::int64_t>(v);
+    if (static_cast<double>(whole) == v) {
+      p = std::to_chars(p, p + 24, whole).ptr;
+      std::memcpy(p, ".0", 2);
+      return p + 2;
+    }
   }
   // std::to_chars's shortest round-trip digits in the scientific form d[.ddd]e(+|-)XX[X]:
   // v = 0.DIGITS x 10^n. The copies below are of fixed sizes (within the buffers' room),
