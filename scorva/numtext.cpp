@@ -183,6 +183,46 @@ char* putFastCell(char* to, double v, int width) {
   return end;
 }
 
+// Cells of n values `stride` apart, with D decimals.
+template <int D>
+char* cellsOf(char* to, const double* v, std::size_t stride, int n, int width,
+              std::string_view missing) {
+  for (int k = 0; k < n; ++k, v += stride) {
+    const double x = *v;
+    if (!std::isfinite(x)) {
+      to = putCell(to, missing, width);
+      continue;
+    }
+    if (width <= kFastCellWidth)
+      if (char* end = putFastCell<D>(to, x, width)) {
+        to = end;
+        continue;
+      }
+    to = putFixedCell(to, x, D, width);
+  }
+  return to;
+}
+
+// Fields ",text" of n values side by side, with D decimals.
+template <int D>
+char* fieldsOf(char* to, const double* v, int n, std::string_view missing) {
+  for (int k = 0; k < n; ++k) {
+    const double x = v[k];
+    *to++ = ',';
+    if (!std::isfinite(x)) {
+      std::memcpy(to, missing.data(), missing.size());
+      to += missing.size();
+      continue;
+    }
+    if (char* end = putFast<D>(to, x)) {
+      to = end;
+      continue;
+    }
+    to = putFixed(to, x, D);
+  }
+  return to;
+}
+
 char* putFastAny(char* to, double v, int decimals) {
   switch (decimals) {
     case 0:
@@ -273,6 +313,64 @@ char* putFixedCell(char* to, double v, int decimals, int width) {
   char text[kFixedRoom];
   const char* e = putFixed(text, v, decimals);
   return putCell(to, std::string_view(text, static_cast<std::size_t>(e - text)), width);
+}
+
+char* putFixedCells(char* to, const double* values, std::size_t stride, int n, int decimals,
+                    int width, std::string_view missing) {
+  switch (decimals) {
+    case 0:
+      return cellsOf<0>(to, values, stride, n, width, missing);
+    case 1:
+      return cellsOf<1>(to, values, stride, n, width, missing);
+    case 2:
+      return cellsOf<2>(to, values, stride, n, width, missing);
+    case 3:
+      return cellsOf<3>(to, values, stride, n, width, missing);
+    case 4:
+      return cellsOf<4>(to, values, stride, n, width, missing);
+    case 5:
+      return cellsOf<5>(to, values, stride, n, width, missing);
+    case 6:
+      return cellsOf<6>(to, values, stride, n, width, missing);
+    default:
+      break;
+  }
+  for (int k = 0; k < n; ++k, values += stride)
+    to = std::isfinite(*values) ? putFixedCell(to, *values, decimals, width)
+                                : putCell(to, missing, width);
+  return to;
+}
+
+char* putFixedFields(char* to, const double* values, int n, int decimals,
+                     std::string_view missing) {
+  switch (decimals) {
+    case 0:
+      return fieldsOf<0>(to, values, n, missing);
+    case 1:
+      return fieldsOf<1>(to, values, n, missing);
+    case 2:
+      return fieldsOf<2>(to, values, n, missing);
+    case 3:
+      return fieldsOf<3>(to, values, n, missing);
+    case 4:
+      return fieldsOf<4>(to, values, n, missing);
+    case 5:
+      return fieldsOf<5>(to, values, n, missing);
+    case 6:
+      return fieldsOf<6>(to, values, n, missing);
+    default:
+      break;
+  }
+  for (int k = 0; k < n; ++k) {
+    *to++ = ',';
+    if (std::isfinite(values[k])) {
+      to = putFixed(to, values[k], decimals);
+    } else {
+      std::memcpy(to, missing.data(), missing.size());
+      to += missing.size();
+    }
+  }
+  return to;
 }
 
 void appendFixedCell(std::string& out, double v, int decimals, int width) {

@@ -36,5 +36,12 @@ void appendFixedCell(std::string& out, double v, int decimals, int width);
 inline constexpr int kFastCellWidth = 15;
 char* putCell(char* to, std::string_view text, int width);
 char* putFixedCell(char* to, double v, int decimals, int width);
+// The cells of n values `stride` apart (a value that is not finite as `missing`), each with
+// the room putFixedCell and putCell need.
+char* putFixedCells(char* to, const double* values, std::size_t stride, int n, int decimals,
+                    int width, std::string_view missing);
+// For each of n values side by side a comma and its fixed text (`missing` for a value that
+// is not finite), each with room for kFixedRoom + 1 bytes and the missing text.
+char* putFixedFields(char* to, const double* values, int n, int decimals, std::string_view missing);
 
 }  // namespace scorva

@@ -97,10 +97,8 @@ void writeTable(Sink& out, const Table& t) {
       char* const start = row.data();
       std::memcpy(start, label.data(), label.size());
       char* p = start + label.size();
-      const double* v = values.data() + i;
-      for (int j = 0; j < n; ++j, v += t.rows)
-        p = std::isfinite(*v) ? putFixedCell(p, *v, t.decimals, t.width)
-                              : putCell(p, t.missing, t.width);
+      p = putFixedCells(p, values.data() + i, static_cast<std::size_t>(t.rows), n, t.decimals,
+                        t.width, t.missing);
       out.buf().append(start, static_cast<std::size_t>(p - start));
       out.endLine();
     }
@@ -227,19 +225,29 @@ void savedMatrix(Sink& out, const Control& c, const std::vector<int>& stim,
   const int cols = static_cast<int>(obs.size()) + (withMean ? 1 : 0);
   // A line runs across the observers, the matrices behind the values down the stimuli: the
   // values of a few lines are gathered a column at a time (runs of each column long enough
-  // for the memory to stream, stored as they are read), then each line is made whole in a
+  // for the memory to stream) and laid across into lines, then each line is made whole in a
   // buffer of its own.
-  constexpr int kLines = 64;
+  constexpr int kLines = 64, kTileColumns = 16;
   const int rows = static_cast<int>(stim.size());
   std::vector<double> block(static_cast<std::size_t>(kLines) * static_cast<std::size_t>(cols));
+  std::vector<double> tile(static_cast<std::size_t>(kLines) * kTileColumns);
   std::string missingField;
   csvField(missingField, missing);
   const std::size_t field = static_cast<std::size_t>(kFixedRoom) + 1 + missingField.size();
   std::string lead, line;
   for (int i0 = 0; i0 < rows; i0 += kLines) {
     const int i1 = std::min(rows, i0 + kLines);
-    for (int j = 0; j < cols; ++j)
-      column(j, i0, i1 - i0, block.data() + static_cast<std::size_t>(j) * kLines);
+    // Sixteen columns at a time into a tile, then across into the block's lines.
+    for (int j0 = 0; j0 < cols; j0 += kTileColumns) {
+      const int j1 = std::min(cols, j0 + kTileColumns);
+      for (int j = j0; j < j1; ++j)
+        column(j, i0, i1 - i0, tile.data() + static_cast<std::size_t>(j - j0) * kLines);
+      for (int i = 0; i < i1 - i0; ++i) {
+        double* to = block.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(cols);
+        for (int j = j0; j < j1; ++j)
+          to[j] = tile[static_cast<std::size_t>(j - j0) * kLines + static_cast<std::size_t>(i)];
+      }
+    }
     for (int i = i0; i < i1; ++i) {
       const int s = stim[static_cast<std::size_t>(i)];
       lead = std::to_string(s + 1);
@@ -249,17 +257,9 @@ void savedMatrix(Sink& out, const Control& c, const std::vector<int>& stim,
         line.resize(lead.size() + static_cast<std::size_t>(cols) * field);
       std::memcpy(line.data(), lead.data(), lead.size());
       char* p = line.data() + lead.size();
-      const double* values = block.data() + (i - i0);
-      for (int j = 0; j < cols; ++j) {
-        *p++ = ',';
-        const double v = values[static_cast<std::size_t>(j) * kLines];
-        if (std::isfinite(v)) {
-          p = putFixed(p, v, decimals);
-        } else {
-          std::memcpy(p, missingField.data(), missingField.size());
-          p += missingField.size();
-        }
-      }
+      p = putFixedFields(
+          p, block.data() + static_cast<std::size_t>(i - i0) * static_cast<std::size_t>(cols), cols,
+          decimals, missingField);
       out.buf().append(line.data(), static_cast<std::size_t>(p - line.data()));
       out.endLine();
     }

@@ -310,6 +310,29 @@ TEST(NumberText, FixedRoundsAsTheExactDecimalValue) {
             << v << " " << decimals << " " << width;
       }
     }
+  // A row of cells and a line of comma-separated fields made in one piece say the same,
+  // missing values among them.
+  values.insert(values.begin() + 3, NAN);
+  values.push_back(INFINITY);
+  for (int decimals : {0, 3, 4, 7})
+    for (int width : {6, 8}) {
+      std::string cells, fields;
+      for (double v : values) {
+        if (std::isfinite(v)) {
+          appendFixedCell(cells, v, decimals, width);
+          fields += "," + fixed(v, decimals);
+        } else {
+          appendCell(cells, "NA", width);
+          fields += ",NA";
+        }
+      }
+      std::string row(values.size() * (kFixedRoom + 20), '\0');
+      char* end =
+          putFixedCells(row.data(), values.data(), 1, int(values.size()), decimals, width, "NA");
+      ASSERT_EQ(std::string(row.data(), end), cells);
+      end = putFixedFields(row.data(), values.data(), int(values.size()), decimals, "NA");
+      ASSERT_EQ(std::string(row.data(), end), fields);
+    }
 }
 
 }  // namespace
