@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/RatingMatrix.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -63,6 +64,21 @@ void LargeBuffer::release() noexcept {
   mapped_ = 0;
 }
 
+void LargeBuffer::shrink(std::size_t bytes) noexcept {
+  if (!data_ || bytes >= size_) return;
+#ifdef __linux__
+  if (mapped_) {
+    // Whole huge pages only, and at least one, so the mapping stays as it was made.
+    const std::size_t length = std::max(kHugePage, (bytes + kHugePage - 1) & ~(kHugePage - 1));
+    if (length < mapped_) {
+      munmap(data_ + length, mapped_ - length);
+      mapped_ = length;
+    }
+  }
+#endif
+  size_ = bytes;
+}
+
 void LargeBuffer::swap(LargeBuffer& other) noexcept {
   std::swap(data_, other.data_);
   std::swap(size_, other.size_);
@@ -93,6 +109,13 @@ void RatingMatrix::reset(int rows, int cols) {
   fieldsRead_.swap(fieldsRead);
   rows_ = rows;
   cols_ = cols;
+}
+
+void RatingMatrix::keepRows(int rows) {
+  if (rows >= rows_) return;
+  rows_ = rows;
+  fieldsRead_.resize(std::size_t(rows));
+  cells_.shrink(std::size_t(rows) * std::size_t(cols_) * sizeof(std::int16_t));
 }
 
 void RatingMatrix::swap(RatingMatrix& other) noexcept {

@@ -32,6 +32,9 @@ class LargeBuffer {
   char* data() const { return data_; }
   std::size_t size() const { return size_; }
   void swap(LargeBuffer& other) noexcept;
+  // Keeps the first bytes (at most size()) and gives the memory past them back where it
+  // was mapped on its own.
+  void shrink(std::size_t bytes) noexcept;
 
  private:
   void release() noexcept;
@@ -39,6 +42,14 @@ class LargeBuffer {
   std::size_t size_ = 0;
   std::size_t mapped_ = 0;  // the length of the mapping, 0 when it came from the heap
 };
+
+// Whether a large LargeBuffer only reserves its memory, each page taken when first written:
+// then a buffer for the most a file could need costs no more than the part it fills.
+#ifdef __linux__
+inline constexpr bool kLargeBuffersReserve = true;
+#else
+inline constexpr bool kLargeBuffersReserve = false;
+#endif
 
 class RatingMatrix {
  public:
@@ -52,6 +63,11 @@ class RatingMatrix {
   // A fresh rows x cols matrix, every cell 0, every row "no field read yet".
   void reset(int rows, int cols);
   void clear() { reset(0, 0); }
+  // Room for up to maxRows rows of cols cells, filled row by row before keepRows says how
+  // many there are (until then rows() is maxRows). Throws std::bad_alloc.
+  void reserveRows(int maxRows, int cols) { reset(maxRows, cols); }
+  // The first rows rows (at most rows()) are the matrix; the memory past them goes back.
+  void keepRows(int rows);
 
   int rows() const { return rows_; }
   int cols() const { return cols_; }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <optional>
 #include <utility>
@@ -26,6 +27,7 @@
 #include "app/NumericText.h"
 #include "app/Translate.h"
 #include "data/formats/FormatRegistry.h"
+#include "data/formats/TextFormat.h"
 
 namespace tabrix {
 
@@ -438,14 +440,16 @@ void readShortFields(const char*& at, const char* const end, const char delim, s
 // read from its two ends, without a branch between one digit and two. False, with nothing
 // counted but `seen`, when a byte is neither a digit nor the delimiter or a field is longer;
 // the caller then reads the line again field by field (the cells written meanwhile are
-// overwritten, and `seen` only holds values that reading gives as well). end is the end of
-// the bytes: nothing past it is read.
+// overwritten, and `seen` only holds values that reading gives as well); false too when the
+// line has more fields than [cells, cellsEnd) holds. end is the end of the bytes: nothing
+// past it is read.
 bool readShortRest(const char* field, const char* const from, const char* const q,
                    const char* const end, const char delim, std::int16_t*& cells,
-                   bool (&seen)[100]) {
+                   std::int16_t* const cellsEnd, bool (&seen)[100]) {
   std::int16_t* cell = cells;
   // The field [field, e), e its delimiter or the line end.
   auto take = [&](const char* e) {
+    if (cell == cellsEnd) return false;  // more fields than the row has cells
     const std::size_t len = std::size_t(e - field);
     if (len == 0) {
       *cell++ = kMissingRating;
@@ -518,8 +522,56 @@ using ShortLineReader = bool (*)(const char* p, const char* q, const char* begin
                                  bool (&seen)[100]);
 
 bool readShortLine(const char* p, const char* q, const char*, const char* end, char delim,
-                   std::int16_t*& cells, std::int16_t*, bool (&seen)[100]) {
-  return readShortRest(p, p, q, end, delim, cells, seen);
+                   std::int16_t*& cells, std::int16_t* cellsEnd, bool (&seen)[100]) {
+  return readShortRest(p, p, q, end, delim, cells, cellsEnd, seen);
+}
+
+// Where the line starting at p ends: its CR or LF, or end when [p, end) holds neither.
+const char* findLineEnd(const char* p, const char* const end) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  for (; end - p >= 16; p += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned m = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, lf))));
+    if (m != 0) return p + std::countr_zero(m);
+  }
+#endif
+  for (; p < end; ++p) {
+    if (isLineEnd(*p)) return p;
+  }
+  return end;
+}
+
+// Whether the line end found at q (end: none) may not be the whole of it: the bytes up to
+// end are not the last of the file, and either no line end came or a CR came last, which an
+// LF may follow.
+bool unfinished(const char* q, const char* end, bool last) {
+  return !last && (q == end || (q + 1 == end && *q == '\r'));
+}
+
+// How a line read together with the search for its end went: read whole (Short: its fields
+// all held one or two digits or nothing, and fitted the cells); read by readField instead
+// (Other: some field is another, or there are more fields than cells); or the bytes held
+// stop before its end is known (Unfinished).
+enum class LineRead { Short, Other, Unfinished };
+
+// The line at p of the bytes [begin, end), end the end of the file when last: its line end
+// into q (a CR, an LF, or end) unless Unfinished, and for Short its fields into the cells. q
+// may be left unset for Other.
+using FusedLineReader = LineRead (*)(const char* p, const char* begin, const char* end, bool last,
+                                     char delim, std::int16_t*& cells, std::int16_t* cellsEnd,
+                                     bool (&seen)[100], const char*& q);
+
+LineRead readFusedLine(const char* p, const char*, const char* end, bool last, char delim,
+                       std::int16_t*& cells, std::int16_t* cellsEnd, bool (&seen)[100],
+                       const char*& q) {
+  const char* const lineEnd = findLineEnd(p, end);
+  if (unfinished(lineEnd, end, last)) return LineRead::Unfinished;
+  q = lineEnd;
+  if (q == p) return LineRead::Short;
+  return readShortRest(p, p, q, end, delim, cells, cellsEnd, seen) ? LineRead::Short
+                                                                   : LineRead::Other;
 }
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
@@ -570,61 +622,130 @@ __attribute__((target("ssse3"))) inline std::int16_t* packLanes(__m128i values, 
   return out + kLanePacking.count[mask];
 }
 
-// readShortLine sixteen bytes at a time with byte shuffles: for every byte, the field that
+// What the blocks of a line tell once they are read: a byte that does not fit (bad), and
+// the largest and smallest values at the delimiters (top, bottom; bottom 0xFF for none).
+struct ShortBlocks {
+  __m128i bad, top, bottom;
+};
+
+// One block of sixteen bytes at c for readShortLineSsse3: for every byte, the field that
 // would end there if it were a delimiter (from the two bytes before it: one digit, two, or
-// none for an empty field); the values at the delimiters are then packed into the cells, eight
-// lanes at a time. A byte that is neither a digit nor the delimiter, or three digits in a
-// row, send the line back to the caller as readShortRest does. The last bytes of the line go
-// to readShortRest.
-__attribute__((target("ssse3"))) bool readShortLineSsse3(const char* p, const char* q,
-                                                         const char* begin, const char* end,
-                                                         char delim, std::int16_t*& cells,
-                                                         std::int16_t* cellsEnd,
-                                                         bool (&seen)[100]) {
-  // The two bytes before the line are read (a line end, or a header's); not before the bytes.
-  if (p - begin < 2) return readShortRest(p, p, q, end, delim, cells, seen);
+// none for an empty field, 0xFF); the delimiters come back as bits.
+__attribute__((target("ssse3"))) inline __m128i shortBlock(const char* c, char delim,
+                                                           ShortBlocks& b, unsigned& mask) {
   const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), ones = _mm_set1_epi8(-1);
-  const __m128i delims = _mm_set1_epi8(delim);
-  __m128i bad = _mm_setzero_si128(), top = _mm_setzero_si128(), bottom = ones;
-  std::int16_t* out = cells;
-  const char* field = p;
-  const char* c = p;
-  auto digits = [&](const char* s, __m128i& d) {
-    d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), zero);
-    return _mm_cmpeq_epi8(_mm_min_epu8(d, nine), d);
-  };
-  for (; q - c >= 16; c += 16) {
-    __m128i d0, d1, d2;
-    const __m128i g0 = digits(c, d0), g1 = digits(c - 1, d1), g2 = digits(c - 2, d2);
-    const __m128i isDelim = _mm_cmpeq_epi8(_mm_add_epi8(d0, zero), delims);
-    bad = _mm_or_si128(bad, _mm_xor_si128(_mm_or_si128(g0, isDelim), ones));
-    bad = _mm_or_si128(bad, _mm_and_si128(g0, _mm_and_si128(g1, g2)));
-    // One digit before: its value; two: ten times the first more; none: 0xFF, empty.
-    const __m128i tens = _mm_and_si128(g2, d2);
-    const __m128i tenfold = _mm_add_epi8(_mm_slli_epi16(tens, 3), _mm_add_epi8(tens, tens));
-    const __m128i units = _mm_and_si128(g1, d1);
-    const __m128i values = _mm_or_si128(_mm_add_epi8(tenfold, units), _mm_xor_si128(g1, ones));
-    const __m128i numbers = _mm_and_si128(isDelim, g1);
-    top = _mm_max_epu8(top, _mm_and_si128(values, numbers));
-    bottom = _mm_min_epu8(bottom, _mm_or_si128(values, _mm_xor_si128(numbers, ones)));
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(isDelim));
-    out = packLanes(values, mask & 0xFF, out, cellsEnd);
-    out = packLanes(_mm_srli_si128(values, 8), mask >> 8, out, cellsEnd);
-    if (mask != 0) field = c + (32 - std::countl_zero(mask));
-  }
-  if (_mm_movemask_epi8(bad) != 0) return false;
-  if (!readShortRest(field, c, q, end, delim, out, seen)) return false;
+  const __m128i d0 = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), zero);
+  const __m128i d1 = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c - 1)), zero);
+  const __m128i d2 = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c - 2)), zero);
+  const __m128i g0 = _mm_cmpeq_epi8(_mm_min_epu8(d0, nine), d0);
+  const __m128i g1 = _mm_cmpeq_epi8(_mm_min_epu8(d1, nine), d1);
+  const __m128i g2 = _mm_cmpeq_epi8(_mm_min_epu8(d2, nine), d2);
+  const __m128i isDelim = _mm_cmpeq_epi8(_mm_add_epi8(d0, zero), _mm_set1_epi8(delim));
+  b.bad = _mm_or_si128(b.bad, _mm_xor_si128(_mm_or_si128(g0, isDelim), ones));
+  b.bad = _mm_or_si128(b.bad, _mm_and_si128(g0, _mm_and_si128(g1, g2)));
+  // One digit before: its value; two: ten times the first more; none: 0xFF, empty.
+  const __m128i tens = _mm_and_si128(g2, d2);
+  const __m128i tenfold = _mm_add_epi8(_mm_slli_epi16(tens, 3), _mm_add_epi8(tens, tens));
+  const __m128i units = _mm_and_si128(g1, d1);
+  const __m128i values = _mm_or_si128(_mm_add_epi8(tenfold, units), _mm_xor_si128(g1, ones));
+  const __m128i numbers = _mm_and_si128(isDelim, g1);
+  b.top = _mm_max_epu8(b.top, _mm_and_si128(values, numbers));
+  b.bottom = _mm_min_epu8(b.bottom, _mm_or_si128(values, _mm_xor_si128(numbers, ones)));
+  mask = static_cast<unsigned>(_mm_movemask_epi8(isDelim));
+  return values;
+}
+
+// The range of the values the blocks saw, into seen.
+__attribute__((target("ssse3"))) inline void noteRange(const ShortBlocks& b, bool (&seen)[100]) {
   alignas(16) std::uint8_t most[16], least[16];
-  _mm_store_si128(reinterpret_cast<__m128i*>(most), top);
-  _mm_store_si128(reinterpret_cast<__m128i*>(least), bottom);
+  _mm_store_si128(reinterpret_cast<__m128i*>(most), b.top);
+  _mm_store_si128(reinterpret_cast<__m128i*>(least), b.bottom);
   const std::uint8_t high = *std::max_element(most, most + 16);
   const std::uint8_t low = *std::min_element(least, least + 16);
   if (low != 0xFF) {
     seen[low] = 1;
     seen[high] = 1;
   }
+}
+
+// readShortLine sixteen bytes at a time with byte shuffles: for every byte, the field that
+// would end there if it were a delimiter (shortBlock); the values at the delimiters are then
+// packed into the cells, eight lanes at a time. A byte that is neither a digit nor the
+// delimiter, or three digits in a row, send the line back to the caller as readShortRest
+// does. The last bytes of the line go to readShortRest.
+__attribute__((target("ssse3"))) bool readShortLineSsse3(const char* p, const char* q,
+                                                         const char* begin, const char* end,
+                                                         char delim, std::int16_t*& cells,
+                                                         std::int16_t* cellsEnd,
+                                                         bool (&seen)[100]) {
+  // The two bytes before the line are read (a line end, or a header's); not before the bytes.
+  if (p - begin < 2) return readShortRest(p, p, q, end, delim, cells, cellsEnd, seen);
+  ShortBlocks b{_mm_setzero_si128(), _mm_setzero_si128(), _mm_set1_epi8(-1)};
+  std::int16_t* out = cells;
+  const char* field = p;
+  const char* c = p;
+  for (; q - c >= 16; c += 16) {
+    unsigned mask;
+    const __m128i values = shortBlock(c, delim, b, mask);
+    out = packLanes(values, mask & 0xFF, out, cellsEnd);
+    out = packLanes(_mm_srli_si128(values, 8), mask >> 8, out, cellsEnd);
+    if (mask != 0) field = c + (32 - std::countl_zero(mask));
+  }
+  if (_mm_movemask_epi8(b.bad) != 0) return false;
+  if (!readShortRest(field, c, q, end, delim, out, cellsEnd, seen)) return false;
+  noteRange(b, seen);
   cells = out;
   return true;
+}
+
+// readFusedLine with readShortLineSsse3's blocks, each block looked at for a line end first.
+// Sixteen cells or more left: the blocks are packed straight into them; fewer: through a
+// copy, a line with more fields than cells going back to the caller.
+__attribute__((target("ssse3"))) LineRead readFusedLineSsse3(const char* p, const char* begin,
+                                                             const char* end, bool last, char delim,
+                                                             std::int16_t*& cells,
+                                                             std::int16_t* cellsEnd,
+                                                             bool (&seen)[100], const char*& q) {
+  if (p - begin < 2) return readFusedLine(p, begin, end, last, delim, cells, cellsEnd, seen, q);
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  ShortBlocks b{_mm_setzero_si128(), _mm_setzero_si128(), _mm_set1_epi8(-1)};
+  std::int16_t* out = cells;
+  const char* field = p;
+  const char* c = p;
+  const char* lineEnd = nullptr;
+  for (; end - c >= 16; c += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+    const unsigned ends = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, lf))));
+    if (ends != 0) {
+      lineEnd = c + std::countr_zero(ends);
+      break;
+    }
+    unsigned mask;
+    const __m128i values = shortBlock(c, delim, b, mask);
+    if (cellsEnd - out >= 16) {
+      out = packLanes(values, mask & 0xFF, out, cellsEnd);
+      out = packLanes(_mm_srli_si128(values, 8), mask >> 8, out, cellsEnd);
+    } else {
+      std::int16_t packed[16];
+      std::int16_t* const half = packLanes(values, mask & 0xFF, packed, packed + 16);
+      const std::ptrdiff_t n =
+          packLanes(_mm_srli_si128(values, 8), mask >> 8, half, packed + 16) - packed;
+      if (n > cellsEnd - out) return LineRead::Other;
+      std::memcpy(out, packed, sizeof(std::int16_t) * std::size_t(n));
+      out += n;
+    }
+    if (mask != 0) field = c + (32 - std::countl_zero(mask));
+  }
+  if (!lineEnd) lineEnd = findLineEnd(c, end);
+  if (unfinished(lineEnd, end, last)) return LineRead::Unfinished;
+  q = lineEnd;
+  if (q == p) return LineRead::Short;
+  if (_mm_movemask_epi8(b.bad) != 0) return LineRead::Other;
+  if (!readShortRest(field, c, q, end, delim, out, cellsEnd, seen)) return LineRead::Other;
+  noteRange(b, seen);
+  cells = out;
+  return LineRead::Short;
 }
 
 ShortLineReader shortLineReader() {
@@ -632,9 +753,17 @@ ShortLineReader shortLineReader() {
       __builtin_cpu_supports("ssse3") ? readShortLineSsse3 : readShortLine;
   return best;
 }
+FusedLineReader fusedLineReader() {
+  static const FusedLineReader best =
+      __builtin_cpu_supports("ssse3") ? readFusedLineSsse3 : readFusedLine;
+  return best;
+}
 #else
 ShortLineReader shortLineReader() {
   return readShortLine;
+}
+FusedLineReader fusedLineReader() {
+  return readFusedLine;
 }
 #endif
 
@@ -706,6 +835,18 @@ bool readField(const char*& at, const char* const end, const char delim, const M
   return true;
 }
 
+// The range of the values read, the short fields' folded in, into out.
+void noteRange(ValueTally& tally, ParsedData& out) {
+  for (int v = 0; v < 100; ++v) {
+    if (tally.seen[v]) {
+      tally.maxval = std::max(tally.maxval, v);
+      tally.minval = std::min(tally.minval, v);
+    }
+  }
+  out.maxval = static_cast<std::int16_t>(tally.maxval);
+  out.minval = static_cast<std::int16_t>(tally.minval);
+}
+
 // The second pass: the values, line by line from dataStart. Most lines hold only short
 // integers and empty fields; such a line is read whole in one scan. In any other line the
 // short fields are still read in the same scan that finds the field's end, and everything
@@ -742,14 +883,7 @@ bool readValues(const char* const begin, const char* const dataStart, const char
     out.ratings.setFieldsRead(row, static_cast<int>(cell - cells));
     at = skipLineEnd(lineEnd, end);
   }
-  for (int v = 0; v < 100; ++v) {
-    if (tally.seen[v]) {
-      tally.maxval = std::max(tally.maxval, v);
-      tally.minval = std::min(tally.minval, v);
-    }
-  }
-  out.maxval = static_cast<std::int16_t>(tally.maxval);
-  out.minval = static_cast<std::int16_t>(tally.minval);
+  noteRange(tally, out);
   return true;
 }
 
@@ -794,6 +928,205 @@ ImportResult judgeValues(std::string_view bytes, std::string_view data, char del
     }
   }
   return result;
+}
+
+// The bytes of a file as the one pass over it holds them: a window refilled from the file
+// a piece at a time, so that no more than a line and a piece are held at once, and the
+// pieces are read into memory that is already in the cache.
+class ByteWindow {
+ public:
+  ByteWindow(std::FILE* file, std::size_t piece)
+      : file_(file), piece_(std::max<std::size_t>(piece, 1)) {}
+  const char* begin() const { return buf_.get(); }
+  const char* end() const { return buf_.get() + size_; }
+  // Whether end() is the end of the file.
+  bool last() const { return last_; }
+  bool failed() const { return failed_; }
+  // Keeps the bytes from p on, and up to two before it (a line's readers look at them), and
+  // reads another piece after them; p (null before the first piece) moves with its byte.
+  void more(const char*& p) {
+    const std::size_t from = p ? std::size_t(p - buf_.get()) : 0;
+    const std::size_t start = from - std::min<std::size_t>(from, 2);
+    const std::size_t held = size_ - start;
+    if (capacity_ - held < piece_) {
+      const std::size_t capacity = std::max(capacity_ * 2, held + piece_);
+      std::unique_ptr<char[]> bigger(new char[capacity]);
+      if (held > 0) std::memcpy(bigger.get(), buf_.get() + start, held);
+      buf_ = std::move(bigger);
+      capacity_ = capacity;
+    } else if (start > 0) {
+      std::memmove(buf_.get(), buf_.get() + start, held);
+    }
+    size_ = held;
+    p = buf_.get() + (from - start);
+    const std::size_t wanted = capacity_ - size_;
+    const std::size_t got = std::fread(buf_.get() + size_, 1, wanted, file_);
+    size_ += got;
+    if (got < wanted) {
+      last_ = true;
+      failed_ = std::ferror(file_) != 0;
+    }
+  }
+
+ private:
+  std::FILE* file_;
+  std::size_t piece_;
+  std::unique_ptr<char[]> buf_;
+  std::size_t capacity_ = 0;
+  std::size_t size_ = 0;
+  bool last_ = false;
+  bool failed_ = false;
+};
+
+// The whole line at p in the window (more pieces read as needed): its line end, or null
+// when the file could not be read.
+const char* wholeLine(ByteWindow& w, const char*& p) {
+  while (true) {
+    const char* const q = findLineEnd(p, w.end());
+    if (!unfinished(q, w.end(), w.last())) return q;
+    w.more(p);
+    if (w.failed()) return nullptr;
+  }
+}
+
+// The fields of the line [p, q): 0 for an empty line.
+long long fieldsOf(const char* p, const char* q, char delim) {
+  return q == p ? 0 : 1 + static_cast<long long>(countByte(p, q, delim));
+}
+
+// The import in one pass over a file read a piece at a time: the header line as the first
+// pass reads it; the cells of every line straight into a matrix as wide as the header or the
+// first data line, room reserved for the most lines a file may have and kept for those it
+// has; each line's end found by the line's own reader. Nothing when the file is one this
+// pass leaves to the two passes over the whole file (it cannot be read, a line is wider
+// than the first data line or the header, a field stops the import, a count reaches a limit,
+// none of the data fields or most of those holding something are not numbers, it has no
+// data line or only empty ones), so that every message is theirs.
+std::optional<ImportResult> readInOnePass(ByteWindow& w, std::uintmax_t fileSize, char delim,
+                                          const MissingText& missing,
+                                          const std::string& displayName, ParsedData& out) {
+  out = ParsedData{};
+  const char* p = nullptr;
+  w.more(p);
+  while (!w.failed() && !w.last() && w.end() - p < std::ptrdiff_t(kByteOrderMark.size())) {
+    w.more(p);
+  }
+  if (w.failed()) return std::nullopt;
+  if (std::string_view(p, std::size_t(w.end() - p)).starts_with(kByteOrderMark)) {
+    p += kByteOrderMark.size();
+  }
+  if (p == w.end()) return std::nullopt;
+
+  // The first line: the header, or the first data line.
+  const char* q = wholeLine(w, p);
+  if (!q) return std::nullopt;
+  long long width = 0;
+  {
+    std::vector<std::string_view> first;
+    const char* s = p;
+    for (const char* c = p; c < q; ++c) {
+      if (*c == delim) {
+        first.emplace_back(s, std::size_t(c - s));
+        s = c + 1;
+      }
+    }
+    if (q > p) first.emplace_back(s, std::size_t(q - s));
+    width = static_cast<long long>(first.size());
+    if (width > kMaxFields) return std::nullopt;
+    out.labels = std::none_of(first.begin(), first.end(), [](std::string_view f) {
+      return numericValueOrLimit(f).has_value();
+    });
+    if (out.labels) {
+      out.headerNames.reserve(first.size());
+      for (std::string_view name : first) out.headerNames.push_back(plainName(utf8OrLatin1(name)));
+    }
+  }
+  if (out.labels) {
+    p = skipLineEnd(q, w.end());
+    if (p == w.end() && !w.last()) w.more(p);
+    if (w.failed() || p == w.end()) return std::nullopt;
+    if (!(q = wholeLine(w, p))) return std::nullopt;
+    width = std::max(width, fieldsOf(p, q, delim));
+  }
+  if (width == 0 || width > kMaxFields) return std::nullopt;
+
+  // Every line has a byte at least, but the last: no more lines than bytes and one.
+  const int most = static_cast<int>(
+      std::min<std::uintmax_t>(kMaxDataLines, fileSize == 0 ? kMaxDataLines : fileSize + 1));
+  try {
+    out.ratings.reserveRows(most, static_cast<int>(width));
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+  ValueTally tally;
+  std::string why;
+  const FusedLineReader readShort = fusedLineReader();
+  const long long firstLine = out.labels ? 2 : 1;
+  int row = 0;
+  while (true) {
+    if (p == w.end()) {
+      if (w.last()) break;
+      w.more(p);
+      if (w.failed()) return std::nullopt;
+      continue;
+    }
+    if (row == most) return std::nullopt;
+    std::int16_t* const cells = out.ratings.row(row + 1);
+    std::int16_t* const cellsEnd = cells + width;
+    std::int16_t* cell = cells;
+    LineRead read = LineRead::Other;
+    if (missing.shortFields) {
+      read = readShort(p, w.begin(), w.end(), w.last(), delim, cell, cellsEnd, tally.seen, q);
+      if (read == LineRead::Unfinished) {
+        w.more(p);
+        if (w.failed()) return std::nullopt;
+        continue;
+      }
+    }
+    if (read == LineRead::Other) {
+      cell = cells;
+      if (!(q = wholeLine(w, p))) return std::nullopt;
+      if (fieldsOf(p, q, delim) > width) return std::nullopt;
+      const char* at = p;
+      const long long lineNo = firstLine + row;
+      while (q > p) {
+        if (missing.shortFields) readShortFields(at, w.end(), delim, cell, tally.seen);
+        const int fieldNo = static_cast<int>(cell - cells) + 1;
+        if (!readField(at, w.end(), delim, missing, lineNo, fieldNo, *cell++, tally, why)) {
+          return std::nullopt;
+        }
+        if (at < w.end() && *at == delim) {
+          ++at;
+          continue;
+        }
+        break;
+      }
+    }
+    std::fill(cell, cellsEnd, kMissingRating);
+    ++row;
+    out.ratings.setFieldsRead(row, static_cast<int>(cell - cells));
+    p = skipLineEnd(q, w.end());
+  }
+  if (row == 0) return std::nullopt;
+  out.ratings.keepRows(row);
+  out.rowCount = static_cast<std::int16_t>(row);
+  out.colCount = static_cast<std::int16_t>(width);
+  noteRange(tally, out);
+  const bool anyNumber =
+      tally.slowNumbers > 0 ||
+      std::any_of(std::begin(tally.seen), std::end(tally.seen), [](bool b) { return b; });
+  if (!anyNumber) return std::nullopt;
+  if (tally.notNumbers > 0) {
+    // The warning names what the fields seem to be from the file's first bytes.
+    long long numbers = tally.literalMissing;
+    for (int r = 1; r <= out.rowCount; ++r) {
+      const std::int16_t* cells = out.ratings.row(r);
+      numbers += std::count_if(cells, cells + out.colCount,
+                               [](std::int16_t v) { return v != kMissingRating; });
+    }
+    if (tally.notNumbers > numbers) return std::nullopt;
+  }
+  return judgeValues({}, {}, delim, displayName, tally, out);
 }
 
 }  // namespace
@@ -842,15 +1175,46 @@ ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
   return judgeValues(bytes, data, delim, displayName, tally, out);
 }
 
+std::optional<ImportResult> parseTextFileInOnePass(const std::string& path, bool commaDelimited,
+                                                   const std::string& missingValueText,
+                                                   const std::string& displayName, ParsedData& out,
+                                                   std::size_t pieceBytes) {
+  if constexpr (!kLargeBuffersReserve) return std::nullopt;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return std::nullopt;
+  std::optional<ImportResult> result;
+  try {
+    ByteWindow window(file, pieceBytes);
+    result = readInOnePass(window, ec ? 0 : size, commaDelimited ? ',' : '\t',
+                           MissingText(missingValueText), displayName, out);
+  } catch (...) {
+    std::fclose(file);
+    throw;
+  }
+  std::fclose(file);
+  return result;
+}
+
 ImportResult loadDataFile(AppContext& app, const std::string& path) {
   try {
     // A workbook's sheet is read as the text of its tab-delimited export.
     const DataFormat& format = dataFormatOf(path);
-    FormatText text = format.read(path, app.st.vDataSheetName);
-    if (!text.ok) return failure(path, text.error);
+    FormatText text;
     ParsedData parsed;
-    ImportResult result =
-        parseDataFile(text.view(), text.commaDelimited, app.MissingValueText, path, parsed);
+    // A text file in one pass as it is read; the file whole, where that pass leaves it.
+    const auto* delimited = dynamic_cast<const TextFormat*>(&format);
+    std::optional<ImportResult> quick =
+        delimited ? parseTextFileInOnePass(path, delimited->commaDelimited(), app.MissingValueText,
+                                           path, parsed)
+                  : std::nullopt;
+    if (!quick) {
+      text = format.read(path, app.st.vDataSheetName);
+      if (!text.ok) return failure(path, text.error);
+      quick = parseDataFile(text.view(), text.commaDelimited, app.MissingValueText, path, parsed);
+    }
+    ImportResult result = std::move(*quick);
     if (!result.ok) return result;
     result.warning = format.warning(text, parsed, path, std::move(result.warning));
     text = FormatText();  // the file's bytes are no longer needed once parsed

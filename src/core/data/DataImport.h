@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a tab- or comma-delimited data file into the rating matrix.
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,6 +59,18 @@ inline constexpr int kHighestRating = 32767;
 ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
                            const std::string& missingValueText, const std::string& displayName,
                            ParsedData& out);
+
+// The pieces a delimited text file is read in by parseTextFileInOnePass.
+inline constexpr std::size_t kImportPieceBytes = std::size_t(1) << 18;
+
+// The delimited text file at path, parsed as parseDataFile parses its bytes but in one pass,
+// read a piece of pieceBytes at a time. Nothing (out unspecified) when the file is one to be
+// read whole and given to parseDataFile: it cannot be opened or read, a line is wider than
+// the header and the first data line, the import fails, or most fields are not numbers.
+std::optional<ImportResult> parseTextFileInOnePass(const std::string& path, bool commaDelimited,
+                                                   const std::string& missingValueText,
+                                                   const std::string& displayName, ParsedData& out,
+                                                   std::size_t pieceBytes = kImportPieceBytes);
 
 // Imports the file at path into the analysis: matrix, counts, header names, range, the
 // extension removed from vFileName, the derived file names (vLastPath + vFileName + ...),
