@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tabrix-batch: the wizard's road without a window, for scripts and end-to-end tests.
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QString>
@@ -7,6 +8,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -355,14 +357,21 @@ int main(int argc, char** argv) {
     return kDone;
   }
   qInstallMessageHandler(quietQt);
-  // Charts are drawn with Qt's painter, which needs fonts but no screen.
+  // Charts are drawn with Qt's painter, which needs fonts but no screen; without --html
+  // nothing is drawn, and the event loop and the engine's process need Qt's core alone
+  // (which starts and ends without reading the fonts).
   std::vector<char*> qtArgs(argv, argv + argc);
   char platformFlag[] = "-platform";
   char offscreen[] = "offscreen";
-  qtArgs.insert(qtArgs.begin() + 1, {platformFlag, offscreen});
+  if (options->html) qtArgs.insert(qtArgs.begin() + 1, {platformFlag, offscreen});
   int qtArgc = int(qtArgs.size());
   qtArgs.push_back(nullptr);
-  QGuiApplication qapp(qtArgc, qtArgs.data());
+  std::unique_ptr<QCoreApplication> qapp;
+  if (options->html) {
+    qapp = std::make_unique<QGuiApplication>(qtArgc, qtArgs.data());
+  } else {
+    qapp = std::make_unique<QCoreApplication>(qtArgc, qtArgs.data());
+  }
   try {
     ConsoleHost console(options->yes);
     console.showStages = isatty(fileno(stderr)) != 0;
