@@ -13,6 +13,10 @@
 #include "data/DataImport.h"
 #include "support/TestFiles.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace tabrix {
 namespace {
 
@@ -160,8 +164,16 @@ TEST(ParseTextFileInOnePass, TakesRegularFilesAndLeavesTheRestToTheWholeBytes) {
       EXPECT_EQ(expectSame(dir, c.bytes, false, "-1", piece, c.what), c.taken) << c.what;
     }
   }
+  // Not files to read here: none, a folder, a pipe (read once, it could not be read again
+  // whole; opening it would wait for a writer).
   ParsedData d;
   EXPECT_FALSE(parseTextFileInOnePass(dir.path() + "none.txt", false, "-1", "f", d));
+  EXPECT_FALSE(parseTextFileInOnePass(dir.path(), false, "-1", "f", d));
+#ifndef _WIN32
+  const std::string pipe = dir.path() + "pipe.txt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(parseTextFileInOnePass(pipe, false, "-1", "f", d));
+#endif
 }
 
 }  // namespace

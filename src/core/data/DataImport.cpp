@@ -1180,7 +1180,9 @@ std::optional<ImportResult> parseTextFileInOnePass(const std::string& path, bool
                                                    const std::string& displayName, ParsedData& out,
                                                    std::size_t pieceBytes) {
   if constexpr (!kLargeBuffersReserve) return std::nullopt;
+  // A regular file only: a pipe or a device read here could not be read again whole.
   std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return std::nullopt;

@@ -65,8 +65,9 @@ inline constexpr std::size_t kImportPieceBytes = std::size_t(1) << 18;
 
 // The delimited text file at path, parsed as parseDataFile parses its bytes but in one pass,
 // read a piece of pieceBytes at a time. Nothing (out unspecified) when the file is one to be
-// read whole and given to parseDataFile: it cannot be opened or read, a line is wider than
-// the header and the first data line, the import fails, or most fields are not numbers.
+// read whole and given to parseDataFile: it is not a regular file or cannot be read, a line
+// is wider than the header and the first data line, the import fails, or most fields are
+// not numbers.
 std::optional<ImportResult> parseTextFileInOnePass(const std::string& path, bool commaDelimited,
                                                    const std::string& missingValueText,
                                                    const std::string& displayName, ParsedData& out,
