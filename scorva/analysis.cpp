@@ -464,20 +464,33 @@ void agreementAndComponents(Analysis& a, const Control& c, Progress& said) {
   }
   if (a.completeRows.size() < 2 || no < 2) return;
   // The complete rows become their standardized columns once the agreement has its sums:
-  // display 3's correlation rows and the components both start from them.
+  // display 3's correlation rows, omega and the components all start from them, and omega
+  // and the components from one correlation matrix of the observers with spread.
   said.stage("correlations");
   a.standardized = k(a.completeRows, Eigen::all);
-  if (c.shown(3)) a.omega = omegaTotal(a.standardized);
   a.agreement = agreement(a.standardized);
   a.iccTests = iccIntervals(a.agreement);
   a.alphaInterval = feldtInterval(a.agreement.alpha, a.agreement.stimuli, a.agreement.observers);
   standardizeColumns(a.standardized, a.agreement);
-  if (!wantPca) return;
+  std::vector<int> spread;
   for (Eigen::Index j = 0; j < no; ++j)
-    if (a.agreement.hasSpread(j)) a.pcaObservers.push_back(static_cast<int>(j));
-  if (a.pcaObservers.size() < 2) return;
+    if (a.agreement.hasSpread(j)) spread.push_back(static_cast<int>(j));
+  const Eigen::Index rows = a.standardized.rows();
+  const bool omegaFit = c.shown(3) && omegaFitted(no, rows, spread.size());
+  const bool components = wantPca && spread.size() >= 2;
+  // With more observers than stimuli the components come from the smaller stimuli x
+  // stimuli matrix instead.
+  const bool componentsFromMatrix = components && static_cast<Eigen::Index>(spread.size()) <= rows;
+  Eigen::MatrixXd r;
+  if (omegaFit || componentsFromMatrix) r = correlationMatrixOf(a.standardized, spread);
+  if (c.shown(3)) a.omega = omegaFromCorrelations(r, spread, no, rows);
+  if (!wantPca) return;
+  a.pcaObservers = std::move(spread);
+  if (!components) return;
   said.stage("components");
-  a.pca = principalComponentsOf(a.standardized, a.pcaObservers, c.minEigenvalue, c.components);
+  a.pca = componentsFromMatrix ? principalComponents(std::move(r), c.minEigenvalue, c.components)
+                               : principalComponentsOf(a.standardized, a.pcaObservers,
+                                                       c.minEigenvalue, c.components);
   a.scores = standardizedScores(a.standardized, a.pcaObservers, a.pca);
 }
 

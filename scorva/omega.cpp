@@ -58,30 +58,29 @@ Eigen::VectorXd minresLoadings(const Eigen::MatrixXd& r, bool& bounded) {
 
 }  // namespace
 
-Omega omegaTotal(const Eigen::MatrixXd& complete) {
+bool omegaFitted(Eigen::Index observers, Eigen::Index stimuli, std::size_t spread) {
+  return observers <= kOmegaObserverLimit && stimuli >= 3 && spread >= 3;
+}
+
+Omega omegaFromCorrelations(const Eigen::MatrixXd& r, const std::vector<int>& spread,
+                            Eigen::Index observers, Eigen::Index stimuli) {
   Omega w;
-  const Eigen::Index k = complete.cols();
-  w.stimuli = static_cast<int>(complete.rows());
-  w.loadings = Eigen::VectorXd::Constant(k, NAN);
-  if (k > kOmegaObserverLimit) {
+  w.stimuli = static_cast<int>(stimuli);
+  w.loadings = Eigen::VectorXd::Constant(observers, NAN);
+  if (observers > kOmegaObserverLimit) {
     w.missingReason = "omega is computed for at most " + std::to_string(kOmegaObserverLimit) +
                       " observers (its fit holds their whole correlation matrix).";
     return w;
   }
-  if (complete.rows() < 3) {
+  if (stimuli < 3) {
     w.missingReason = "omega needs at least three stimuli rated by every observer.";
     return w;
   }
-  const Agreement a = agreement(complete);
-  std::vector<int> spread;
-  for (Eigen::Index j = 0; j < k; ++j)
-    if (a.hasSpread(j)) spread.push_back(static_cast<int>(j));
   w.observers = static_cast<int>(spread.size());
   if (spread.size() < 3) {
     w.missingReason = "omega needs at least three observers whose ratings vary.";
     return w;
   }
-  const Eigen::MatrixXd r = observerCorrelations(complete(Eigen::all, spread));
   const Eigen::VectorXd l = minresLoadings(r, w.bounded);
   for (std::size_t j = 0; j < spread.size(); ++j)
     w.loadings(spread[j]) = l(static_cast<Eigen::Index>(j));
@@ -89,6 +88,20 @@ Omega omegaTotal(const Eigen::MatrixXd& complete) {
   const double unique = (1 - l.array().square()).sum();
   if (sum * sum + unique > 0) w.omega = sum * sum / (sum * sum + unique);
   return w;
+}
+
+Omega omegaTotal(const Eigen::MatrixXd& complete) {
+  const Eigen::Index k = complete.cols(), n = complete.rows();
+  std::vector<int> spread;
+  Eigen::MatrixXd r;
+  // The agreement and the correlations only when the counts allow a fit.
+  if (omegaFitted(k, n, 3)) {
+    const Agreement a = agreement(complete);
+    for (Eigen::Index j = 0; j < k; ++j)
+      if (a.hasSpread(j)) spread.push_back(static_cast<int>(j));
+    if (omegaFitted(k, n, spread.size())) r = observerCorrelations(complete(Eigen::all, spread));
+  }
+  return omegaFromCorrelations(r, spread, k, n);
 }
 
 }  // namespace scorva

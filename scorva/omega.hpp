@@ -8,6 +8,7 @@
 #include <Eigen/Dense>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace scorva {
 
@@ -26,5 +27,15 @@ struct Omega {
 
 // complete: the stimuli every observer rated, as rows; observers as columns.
 Omega omegaTotal(const Eigen::MatrixXd& complete);
+
+// Whether the fit is made for this many observers and complete stimuli, `spread` of the
+// observers with ratings that vary there; otherwise omega has a reason instead of a value.
+bool omegaFitted(Eigen::Index observers, Eigen::Index stimuli, std::size_t spread);
+
+// The same from the correlation matrix r among the observers with spread (their columns,
+// counted from 0, in `spread`), of `observers` observers over `stimuli` complete stimuli;
+// r is only read when omegaFitted holds, so it may be left empty otherwise.
+Omega omegaFromCorrelations(const Eigen::MatrixXd& r, const std::vector<int>& spread,
+                            Eigen::Index observers, Eigen::Index stimuli);
 
 }  // namespace scorva

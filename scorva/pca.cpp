@@ -236,9 +236,26 @@ Pca componentsOf(Eigen::MatrixXd corr, std::optional<double> minEigenvalue,
 
 }  // namespace
 
-Pca principalComponents(const Eigen::MatrixXd& corr, std::optional<double> minEigenvalue,
+Pca principalComponents(Eigen::MatrixXd corr, std::optional<double> minEigenvalue,
                         std::optional<int> maxComponents, EigenPath path) {
-  return componentsOf(corr, minEigenvalue, maxComponents, path);
+  return componentsOf(std::move(corr), minEigenvalue, maxComponents, path);
+}
+
+Eigen::MatrixXd correlationMatrixOf(const Eigen::MatrixXd& z, const std::vector<int>& columns) {
+  const Eigen::Index m = z.rows(), n = static_cast<Eigen::Index>(columns.size());
+  Eigen::MatrixXd r = Eigen::MatrixXd::Zero(n, n);
+  if (n == 0 || m < 2) return r;
+  if (allColumns(z, columns)) {
+    r.selfadjointView<Eigen::Lower>().rankUpdate(z.transpose(), 1.0 / double(m - 1));
+  } else {
+    const Eigen::MatrixXd zc = z(Eigen::all, columns);
+    r.selfadjointView<Eigen::Lower>().rankUpdate(zc.transpose(), 1.0 / double(m - 1));
+  }
+  for (Eigen::Index j = 0; j < n; ++j) {
+    r(j, j) = 1.0;
+    for (Eigen::Index i = j + 1; i < n; ++i) r(j, i) = r(i, j) = std::clamp(r(i, j), -1.0, 1.0);
+  }
+  return r;
 }
 
 Pca principalComponentsOf(const Eigen::MatrixXd& z, const std::vector<int>& columns,
@@ -246,22 +263,10 @@ Pca principalComponentsOf(const Eigen::MatrixXd& z, const std::vector<int>& colu
                           EigenPath path) {
   const Eigen::Index m = z.rows(), n = static_cast<Eigen::Index>(columns.size());
   if (n == 0 || m < 2) return {};
+  // The correlation matrix itself is no larger than the ratings.
+  if (n <= m)
+    return componentsOf(correlationMatrixOf(z, columns), minEigenvalue, maxComponents, path);
   const bool whole = allColumns(z, columns);
-  if (n <= m) {
-    // The correlation matrix itself is no larger than the ratings.
-    Eigen::MatrixXd r = Eigen::MatrixXd::Zero(n, n);
-    if (whole) {
-      r.selfadjointView<Eigen::Lower>().rankUpdate(z.transpose(), 1.0 / double(m - 1));
-    } else {
-      const Eigen::MatrixXd zc = z(Eigen::all, columns);
-      r.selfadjointView<Eigen::Lower>().rankUpdate(zc.transpose(), 1.0 / double(m - 1));
-    }
-    for (Eigen::Index j = 0; j < n; ++j) {
-      r(j, j) = 1.0;
-      for (Eigen::Index i = j + 1; i < n; ++i) r(j, i) = r(i, j) = std::clamp(r(i, j), -1.0, 1.0);
-    }
-    return componentsOf(std::move(r), minEigenvalue, maxComponents, path);
-  }
 
   // Fewer stimuli than observers: the m x m matrix z z' / (m - 1) has the same nonzero
   // eigenvalues as the correlation matrix z' z / (m - 1), and each eigenvector u of it gives

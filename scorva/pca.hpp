@@ -21,7 +21,7 @@ enum class EigenPath { Automatic, Selected, Full };
 // their eigenvalue is at least minEigenvalue (1 when absent), at most maxComponents.
 // The path only chooses how the eigenvectors are found (selected ones by inverse
 // iteration, or all of them); both give the same components.
-Pca principalComponents(const Eigen::MatrixXd& corr, std::optional<double> minEigenvalue,
+Pca principalComponents(Eigen::MatrixXd corr, std::optional<double> minEigenvalue,
                         std::optional<int> maxComponents, EigenPath path = EigenPath::Automatic);
 
 // The components of the correlation matrix of the given columns of z, standardized ratings
@@ -30,6 +30,12 @@ Pca principalComponents(const Eigen::MatrixXd& corr, std::optional<double> minEi
 Pca principalComponentsOf(const Eigen::MatrixXd& z, const std::vector<int>& columns,
                           std::optional<double> minEigenvalue, std::optional<int> maxComponents,
                           EigenPath path = EigenPath::Automatic);
+
+// The correlation matrix of the given columns of standardized z (columns x columns, within
+// [-1, 1], ones on the diagonal): what principalComponentsOf takes its components from
+// when there are no more columns than rows, so a caller that needs the matrix too can make
+// it once and hand it to principalComponents.
+Eigen::MatrixXd correlationMatrixOf(const Eigen::MatrixXd& z, const std::vector<int>& columns);
 
 // Regression-method scores of standardized z whose listed columns are the components'
 // variables (the others are left out).
