@@ -12,6 +12,13 @@ namespace scorva {
 
 namespace {
 
+// The vectors of nearby eigenvalues are kept orthogonal to each other: those closer than
+// this share of the matrix's size.
+constexpr double kClusterShare = 1e-3;
+
+// From this many variables on, a few components come from the two-stage reduction.
+constexpr Eigen::Index kBandedFrom = 256;
+
 // Solves (T - shift I) x = b in place for the symmetric tridiagonal T (diagonal d,
 // off-diagonal e) by elimination with partial pivoting; a zero pivot is replaced by a
 // tiny one, as inverse iteration wants.
@@ -63,7 +70,7 @@ Eigen::MatrixXd tridiagonalEigenvectors(const Eigen::VectorXd& d, const Eigen::V
                std::numeric_limits<double>::min());
   const double eps = std::numeric_limits<double>::epsilon();
   const double tinyPivot = eps * norm;
-  const double cluster = 1e-3 * norm;
+  const double cluster = kClusterShare * norm;
   Eigen::MatrixXd v(n, m);
   std::size_t seed = 12345;
   for (Eigen::Index k = 0; k < m; ++k) {
@@ -96,6 +103,26 @@ void dormtr_(const char* side, const char* uplo, const char* trans, const int* m
              const double* a, const int* lda, const double* tau, double* c, const int* ldc,
              double* work, const int* lwork, int* info, std::size_t sideLength,
              std::size_t uploLength, std::size_t transLength);
+// The two-stage reduction: a symmetric matrix to a band (blocked products throughout), the
+// band to tridiagonal form; the eigenvalues of a tridiagonal matrix; a band matrix's LU
+// factors and solves; the product with the orthogonal factor of a QR factorization.
+void dsytrd_sy2sb_(const char* uplo, const int* n, const int* kd, double* a, const int* lda,
+                   double* ab, const int* ldab, double* tau, double* work, const int* lwork,
+                   int* info, std::size_t uploLength);
+void dsytrd_sb2st_(const char* stage1, const char* vect, const char* uplo, const int* n,
+                   const int* kd, double* ab, const int* ldab, double* d, double* e, double* hous,
+                   const int* lhous, double* work, const int* lwork, int* info,
+                   std::size_t stage1Length, std::size_t vectLength, std::size_t uploLength);
+void dsterf_(const int* n, double* d, double* e, int* info);
+void dgbtrf_(const int* m, const int* n, const int* kl, const int* ku, double* ab, const int* ldab,
+             int* ipiv, int* info);
+void dgbtrs_(const char* trans, const int* n, const int* kl, const int* ku, const int* nrhs,
+             const double* ab, const int* ldab, const int* ipiv, double* b, const int* ldb,
+             int* info, std::size_t transLength);
+void dormqr_(const char* side, const char* trans, const int* m, const int* n, const int* k,
+             const double* a, const int* lda, const double* tau, double* c, const int* ldc,
+             double* work, const int* lwork, int* info, std::size_t sideLength,
+             std::size_t transLength);
 }
 #endif
 
@@ -167,10 +194,134 @@ struct TopEigen {
   Eigen::MatrixXd vectors;  // s.rows() x kept
 };
 
+// How many eigenvalues from the top are kept: those at least minValue and above 0, at
+// most maxComponents of them.
+int keptCount(const Eigen::VectorXd& values, double minValue, std::optional<int> maxComponents) {
+  const Eigen::Index n = values.size();
+  int kept = 0;
+  while (kept < n && values(kept) >= minValue && values(kept) > 0) ++kept;
+  if (maxComponents) kept = std::min(kept, std::max(0, *maxComponents));
+  return kept;
+}
+
+#ifdef SCORVA_HAVE_LAPACK
+// The band's width in the two-stage reduction: wide enough for blocked products in the
+// first stage, narrow enough for the second stage's sweeps to stay in the cache.
+constexpr int kBandWidth = 32;
+
+// The eigenvalues by the two-stage reduction, and the vectors of the first `kept` of them
+// by inverse iteration on the band: the reduction of the whole matrix runs on blocked
+// products instead of the one-stage reduction's matrix-vector products (half its work),
+// and the band's vectors cost little for a few components. The band's orthogonal factor
+// is LAPACK's QR form below the band, so its vectors become the matrix's by one product.
+TopEigen twoStageEigen(Eigen::MatrixXd s, double minValue, std::optional<int> maxComponents,
+                       double zeroBelow) {
+  TopEigen t;
+  const int n = static_cast<int>(s.rows());
+  const int kd = kBandWidth, ldab = kd + 1;
+  Eigen::MatrixXd band(ldab, n);
+  Eigen::VectorXd tau(n);
+  int info = 0, query = -1;
+  double best = 0;
+  dsytrd_sy2sb_("L", &n, &kd, s.data(), &n, band.data(), &ldab, tau.data(), &best, &query, &info,
+                1);
+  int length = std::max(1, static_cast<int>(best));
+  Eigen::VectorXd work(length);
+  dsytrd_sy2sb_("L", &n, &kd, s.data(), &n, band.data(), &ldab, tau.data(), work.data(), &length,
+                &info, 1);
+  // The second stage overwrites the band; the vectors need it as it is.
+  Eigen::MatrixXd tridiagonal = band;
+  Eigen::VectorXd d(n), e(n);
+  int houseLength = -1, workLength = -1;
+  double houseBest = 0, workBest = 0;
+  dsytrd_sb2st_("Y", "N", "L", &n, &kd, tridiagonal.data(), &ldab, d.data(), e.data(), &houseBest,
+                &houseLength, &workBest, &workLength, &info, 1, 1, 1);
+  houseLength = std::max(1, static_cast<int>(houseBest));
+  workLength = std::max(1, static_cast<int>(workBest));
+  Eigen::VectorXd house(houseLength), work2(workLength);
+  dsytrd_sb2st_("Y", "N", "L", &n, &kd, tridiagonal.data(), &ldab, d.data(), e.data(), house.data(),
+                &houseLength, work2.data(), &workLength, &info, 1, 1, 1);
+  dsterf_(&n, d.data(), e.data(), &info);
+  t.values = d.reverse();
+  for (Eigen::Index i = 0; i < n; ++i)
+    if (std::abs(t.values(i)) < zeroBelow) t.values(i) = 0;
+  const int kept = keptCount(t.values, minValue, maxComponents);
+  if (kept == 0) return t;
+
+  // Inverse iteration on the band less each eigenvalue, in LAPACK's general band form
+  // (kd rows above and below, kd more for the pivots' fill).
+  double norm = std::numeric_limits<double>::min();
+  for (int j = 0; j < n; ++j) {
+    double row = 0;
+    for (int i = std::max(0, j - kd); i <= std::min(n - 1, j + kd); ++i)
+      row += std::abs(i >= j ? band(i - j, j) : band(j - i, i));
+    norm = std::max(norm, row);
+  }
+  const double eps = std::numeric_limits<double>::epsilon();
+  const int ldlu = 3 * kd + 1;
+  Eigen::MatrixXd lu(ldlu, n);
+  std::vector<int> pivots(static_cast<std::size_t>(n));
+  Eigen::MatrixXd v(n, kept);
+  std::size_t seed = 12345;
+  for (int k = 0; k < kept; ++k) {
+    double shift = t.values(k);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      lu.setZero();
+      for (int j = 0; j < n; ++j)
+        for (int i = std::max(0, j - kd); i <= std::min(n - 1, j + kd); ++i)
+          lu(2 * kd + i - j, j) = (i >= j ? band(i - j, j) : band(j - i, i)) - (i == j ? shift : 0);
+      dgbtrf_(&n, &n, &kd, &kd, lu.data(), &ldlu, pivots.data(), &info);
+      if (info == 0) break;
+      // An exactly singular factor: the shift moved by a rounding's worth.
+      shift += eps * norm * (attempt + 1);
+    }
+    Eigen::VectorXd x(n);
+    for (int i = 0; i < n; ++i) {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      x(i) = 0.5 + double(seed >> 11) * (1.0 / 9007199254740992.0);
+    }
+    int first = k;
+    while (first > 0 && t.values(first - 1) - t.values(k) < kClusterShare * norm) --first;
+    const int one = 1;
+    for (int iter = 0; iter < 4; ++iter) {
+      dgbtrs_("N", &n, &kd, &kd, &one, lu.data(), &ldlu, pivots.data(), x.data(), &n, &info, 1);
+      for (int l = first; l < k; ++l) x -= v.col(l).dot(x) * v.col(l);
+      const double len = x.norm();
+      if (!(len > 0) || !std::isfinite(len)) x.setOnes();
+      x /= x.norm();
+    }
+    v.col(k) = x;
+  }
+  // The band's vectors to the matrix's: the first stage's reflectors act on rows kd + 1 on.
+  if (n > kd) {
+    const int rows = n - kd, cols = kept;
+    int q = -1;
+    double qBest = 0;
+    dormqr_("L", "N", &rows, &cols, &rows, s.data() + kd, &n, tau.data(), v.data() + kd, &n, &qBest,
+            &q, &info, 1, 1);
+    int qLength = std::max(1, static_cast<int>(qBest));
+    Eigen::VectorXd qWork(qLength);
+    dormqr_("L", "N", &rows, &cols, &rows, s.data() + kd, &n, tau.data(), v.data() + kd, &n,
+            qWork.data(), &qLength, &info, 1, 1);
+  }
+  t.vectors = std::move(v);
+  return t;
+}
+#endif
+
 TopEigen topEigen(Eigen::MatrixXd s, double minValue, std::optional<int> maxComponents,
                   EigenPath path, double zeroBelow = 0) {
   TopEigen t;
   const Eigen::Index n = s.rows();
+  // A few components of a large matrix: the two-stage reduction.
+  if (path == EigenPath::Automatic && n >= kBandedFrom && maxComponents && *maxComponents * 8 <= n)
+    path = EigenPath::Banded;
+  if (path == EigenPath::Banded) {
+#ifdef SCORVA_HAVE_LAPACK
+    if (n > kBandWidth + 1) return twoStageEigen(std::move(s), minValue, maxComponents, zeroBelow);
+#endif
+    path = EigenPath::Selected;
+  }
   const Tridiagonal tri(std::move(s));
   const Eigen::VectorXd& d = tri.d;
   const Eigen::VectorXd& e = tri.e;
@@ -180,9 +331,7 @@ TopEigen topEigen(Eigen::MatrixXd s, double minValue, std::optional<int> maxComp
   for (Eigen::Index i = 0; i < n; ++i)
     if (std::abs(t.values(i)) < zeroBelow) t.values(i) = 0;
 
-  int kept = 0;
-  while (kept < n && t.values(kept) >= minValue && t.values(kept) > 0) ++kept;
-  if (maxComponents) kept = std::min(kept, std::max(0, *maxComponents));
+  const int kept = keptCount(t.values, minValue, maxComponents);
   if (kept == 0) return t;
 
   Eigen::MatrixXd vt;

@@ -15,12 +15,15 @@ struct Pca {
   Eigen::MatrixXd weights;   // variables x kept: eigenvector / sqrt(eigenvalue), same signs
 };
 
-enum class EigenPath { Automatic, Selected, Full };
+// How the eigenvectors are found: the selected ones by inverse iteration on the tridiagonal
+// form; all of them; or, for a few components of a large matrix, the two-stage reduction
+// (to a band, then tridiagonal) with the selected ones by inverse iteration on the band.
+enum class EigenPath { Automatic, Selected, Full, Banded };
 
 // corr: a full correlation matrix without missing entries. Components are kept while
 // their eigenvalue is at least minEigenvalue (1 when absent), at most maxComponents.
-// The path only chooses how the eigenvectors are found (selected ones by inverse
-// iteration, or all of them); both give the same components.
+// The path only chooses how the eigenvalues and eigenvectors are found; every path gives
+// the same components.
 Pca principalComponents(Eigen::MatrixXd corr, std::optional<double> minEigenvalue,
                         std::optional<int> maxComponents, EigenPath path = EigenPath::Automatic);
 

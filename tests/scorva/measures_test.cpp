@@ -263,6 +263,45 @@ TEST(Components, RepeatedEigenvaluesStayOrthogonal) {
   EXPECT_NEAR((v.transpose() * v - Eigen::MatrixXd::Identity(6, 6)).cwiseAbs().maxCoeff(), 0, 1e-9);
 }
 
+// The two-stage route (a band, then tridiagonal; the vectors by inverse iteration on the
+// band) against all the vectors from the one-stage reduction: two factors with noise, and
+// equal correlations whose eigenvalue 0.7 repeats, so the kept vectors of one cluster must
+// be made orthogonal.
+TEST(Components, BandedRouteAgreesWithTheFullOne) {
+  std::uint64_t seed = 11;
+  auto next = [&] {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return double(seed >> 11) / 9007199254740992.0 - 0.5;
+  };
+  Eigen::MatrixXd x(150, 120);
+  for (int i = 0; i < 150; ++i) {
+    const double f1 = next(), f2 = next();
+    for (int j = 0; j < 120; ++j) x(i, j) = (j % 3 ? f1 : f2) + 0.8 * next();
+  }
+  Eigen::MatrixXd equal = Eigen::MatrixXd::Constant(90, 90, 0.3);
+  equal.diagonal().setOnes();
+  for (const Eigen::MatrixXd& corr : {observerCorrelations(x), equal}) {
+    const Eigen::Index n = corr.rows();
+    const Pca banded = principalComponents(corr, 0.0, 6, EigenPath::Banded);
+    const Pca full = principalComponents(corr, 0.0, 6, EigenPath::Full);
+    ASSERT_EQ(banded.kept, 6);
+    ASSERT_EQ(banded.eigenvalues.size(), n);
+    EXPECT_NEAR((banded.eigenvalues - full.eigenvalues).cwiseAbs().maxCoeff(), 0, 1e-10);
+    const Eigen::MatrixXd v = banded.weights * banded.eigenvalues.head(6).cwiseSqrt().asDiagonal();
+    EXPECT_NEAR((v.transpose() * v - Eigen::MatrixXd::Identity(6, 6)).cwiseAbs().maxCoeff(), 0,
+                1e-9);
+    for (int c = 0; c < 6; ++c) {
+      EXPECT_GT(banded.loadings.col(c).sum(), 0);
+      EXPECT_NEAR((corr * v.col(c) - banded.eigenvalues(c) * v.col(c)).norm(), 0, 1e-9);
+    }
+    // Where the eigenvalues stand apart, the vectors are the full route's.
+    if (n == 120) {
+      for (int c = 0; c < 2; ++c)
+        EXPECT_NEAR((banded.loadings.col(c) - full.loadings.col(c)).cwiseAbs().maxCoeff(), 0, 1e-8);
+    }
+  }
+}
+
 TEST(NumberText, FixedNeverPrintsNanInfOrNegativeZero) {
   EXPECT_EQ(fixed(NAN, 3), ".");
   EXPECT_EQ(fixed(INFINITY, 4), ".");
