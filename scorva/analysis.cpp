@@ -3,9 +3,14 @@
 
 #include "numtext.hpp"
 
+#include <dlfcn.h>
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <functional>
 #include <set>
+#include <thread>
+#include <utility>
 
 namespace scorva {
 
@@ -441,10 +446,72 @@ void conditionMeans(Analysis& a, const Control& c) {
     }
 }
 
+// OpenBLAS's own threads held to one while two parts of the analysis run at once, so that
+// neither part's products wait for a core the other holds; as they were afterwards. Nothing
+// changes with another BLAS.
+class OneBlasThread {
+ public:
+  OneBlasThread() {
+    using Get = int (*)();
+    const auto get = reinterpret_cast<Get>(::dlsym(RTLD_DEFAULT, "openblas_get_num_threads"));
+    set_ = reinterpret_cast<Set>(::dlsym(RTLD_DEFAULT, "openblas_set_num_threads"));
+    before_ = get && set_ ? get() : 1;
+    if (before_ > 1)
+      set_(1);
+    else
+      set_ = nullptr;
+  }
+  ~OneBlasThread() {
+    if (set_) set_(before_);
+  }
+  OneBlasThread(const OneBlasThread&) = delete;
+  OneBlasThread& operator=(const OneBlasThread&) = delete;
+
+ private:
+  using Set = void (*)(int);
+  Set set_ = nullptr;
+  int before_ = 1;
+};
+
+// Work on a thread of its own when the machine has a second core (at once otherwise); its
+// fault, if any, is thrown again when it is waited for.
+class Beside {
+ public:
+  explicit Beside(std::function<void()> work) {
+    if (std::thread::hardware_concurrency() < 2) {
+      work();
+      return;
+    }
+    thread_ = std::thread([this, work = std::move(work)] {
+      try {
+        work();
+      } catch (...) {
+        fault_ = std::current_exception();
+      }
+    });
+  }
+  ~Beside() {
+    if (thread_.joinable()) thread_.join();
+  }
+  Beside(const Beside&) = delete;
+  Beside& operator=(const Beside&) = delete;
+  bool running() const { return thread_.joinable(); }
+  void wait() {
+    if (thread_.joinable()) thread_.join();
+    if (fault_) std::rethrow_exception(std::exchange(fault_, nullptr));
+  }
+
+ private:
+  std::thread thread_;
+  std::exception_ptr fault_;
+};
+
+void correlationsAndComponents(Analysis& a, const Control& c, Progress& said, bool wantPca);
+
 // Display 3's agreement and the components (the displays that need them), when any of them
-// is shown:
-// the figures over every pairable rating, then those over the kept stimuli every kept
-// observer rated, standardized once for the correlations and the components.
+// is shown: the figures over every pairable rating on a thread of their own, beside those
+// over the kept stimuli every kept observer rated (standardized once for the correlations
+// and the components). The two only read the kept ratings, and each fills its own members.
 void agreementAndComponents(Analysis& a, const Control& c, Progress& said) {
   const Eigen::MatrixXd& k = a.kept;
   const Eigen::Index no = k.cols();
@@ -454,14 +521,27 @@ void agreementAndComponents(Analysis& a, const Control& c, Progress& said) {
   if (!c.shown(3) && !wantPca) return;
   for (Eigen::Index i = 0; i < k.rows(); ++i)
     if (no > 0 && k.row(i).allFinite()) a.completeRows.push_back(static_cast<int>(i));
-  if (c.shown(3)) {
+  if (!c.shown(3)) {
+    correlationsAndComponents(a, c, said, wantPca);
+    return;
+  }
+  const OneBlasThread oneBlasThread;
+  Beside everyRating([&a, &k] {
     a.pairwise = pairwiseMeanCorrelation(k);
     a.krippendorff = krippendorffInterval(k);
-    said.stage("correlations", 0, "reliability");
     a.reliability = reliability(k);
     a.krippendorffLevels = krippendorffLevels(k);
-    if (a.completeRows.size() < 2 || no < 2) a.omega = omegaTotal(k(a.completeRows, Eigen::all));
-  }
+  });
+  correlationsAndComponents(a, c, said, wantPca);
+  if (everyRating.running()) said.stage("components", 1, "reliability");
+  everyRating.wait();
+}
+
+void correlationsAndComponents(Analysis& a, const Control& c, Progress& said, bool wantPca) {
+  const Eigen::MatrixXd& k = a.kept;
+  const Eigen::Index no = k.cols();
+  if (c.shown(3) && (a.completeRows.size() < 2 || no < 2))
+    a.omega = omegaTotal(k(a.completeRows, Eigen::all));
   if (a.completeRows.size() < 2 || no < 2) return;
   // The complete rows become their standardized columns once the agreement has its sums:
   // display 3's correlation rows, omega and the components all start from them, and omega
