@@ -506,7 +506,8 @@ class Beside {
   std::exception_ptr fault_;
 };
 
-void correlationsAndComponents(Analysis& a, const Control& c, Progress& said, bool wantPca);
+// True when the components were looked for (their part of the progress said).
+bool correlationsAndComponents(Analysis& a, const Control& c, Progress& said, bool wantPca);
 
 // Display 3's agreement and the components (the displays that need them), when any of them
 // is shown: the figures over every pairable rating on a thread of their own, beside those
@@ -532,17 +533,19 @@ void agreementAndComponents(Analysis& a, const Control& c, Progress& said) {
     a.reliability = reliability(k);
     a.krippendorffLevels = krippendorffLevels(k);
   });
-  correlationsAndComponents(a, c, said, wantPca);
-  if (everyRating.running()) said.stage("components", 1, "reliability");
+  const bool components = correlationsAndComponents(a, c, said, wantPca);
+  // What is left to wait for, said within the part the bar stands in.
+  if (everyRating.running())
+    said.stage(components ? "components" : "correlations", 1, "reliability");
   everyRating.wait();
 }
 
-void correlationsAndComponents(Analysis& a, const Control& c, Progress& said, bool wantPca) {
+bool correlationsAndComponents(Analysis& a, const Control& c, Progress& said, bool wantPca) {
   const Eigen::MatrixXd& k = a.kept;
   const Eigen::Index no = k.cols();
   if (c.shown(3) && (a.completeRows.size() < 2 || no < 2))
     a.omega = omegaTotal(k(a.completeRows, Eigen::all));
-  if (a.completeRows.size() < 2 || no < 2) return;
+  if (a.completeRows.size() < 2 || no < 2) return false;
   // The complete rows become their standardized columns once the agreement has its sums:
   // display 3's correlation rows, omega and the components all start from them, and omega
   // and the components from one correlation matrix of the observers with spread.
@@ -564,14 +567,15 @@ void correlationsAndComponents(Analysis& a, const Control& c, Progress& said, bo
   Eigen::MatrixXd r;
   if (omegaFit || componentsFromMatrix) r = correlationMatrixOf(a.standardized, spread);
   if (c.shown(3)) a.omega = omegaFromCorrelations(r, spread, no, rows);
-  if (!wantPca) return;
+  if (!wantPca) return false;
   a.pcaObservers = std::move(spread);
-  if (!components) return;
+  if (!components) return false;
   said.stage("components");
   a.pca = componentsFromMatrix ? principalComponents(std::move(r), c.minEigenvalue, c.components)
                                : principalComponentsOf(a.standardized, a.pcaObservers,
                                                        c.minEigenvalue, c.components);
   a.scores = standardizedScores(a.standardized, a.pcaObservers, a.pca);
+  return true;
 }
 
 }  // namespace

@@ -19,13 +19,8 @@ struct ValueCounts {
 
 ValueCounts valueCounts(const Eigen::MatrixXd& x) {
   ValueCounts vc;
-  // The distinct values: a handful (the scale's), kept sorted as they are met.
-  for (Eigen::Index i = 0; i < x.size(); ++i) {
-    const double v = x.data()[i];
-    if (!std::isfinite(v)) continue;
-    const auto at = std::lower_bound(vc.values.begin(), vc.values.end(), v);
-    if (at == vc.values.end() || *at != v) vc.values.insert(at, v);
-  }
+  const ValueIndex place(x);
+  vc.values = place.values();
   const Eigen::Index nv = static_cast<Eigen::Index>(vc.values.size());
   std::vector<Eigen::Index> columns;
   Eigen::MatrixXd all = Eigen::MatrixXd::Zero(nv, x.rows());
@@ -35,8 +30,7 @@ ValueCounts valueCounts(const Eigen::MatrixXd& x) {
     for (Eigen::Index s = 0; s < x.rows(); ++s) {
       const double v = x(s, o);
       if (!std::isfinite(v)) continue;
-      const auto at = std::lower_bound(vc.values.begin(), vc.values.end(), v);
-      all(at - vc.values.begin(), s) += 1;
+      all(place(v), s) += 1;
       ++rated[static_cast<std::size_t>(s)];
     }
   for (Eigen::Index s = 0; s < x.rows(); ++s) {
@@ -96,6 +90,39 @@ double quantileOfSorted(const std::vector<double>& v, double q) {
 }
 
 }  // namespace
+
+ValueIndex::ValueIndex(const Eigen::MatrixXd& x) {
+  // Whole values within reach are marked in the table (the first of each kept, so a zero
+  // stays as it was met); the rest are kept sorted as they are met.
+  std::vector<double> table(2 * kReach + 1, NAN);
+  std::vector<double> others;
+  for (Eigen::Index i = 0; i < x.size(); ++i) {
+    const double v = x.data()[i];
+    if (!std::isfinite(v)) continue;
+    if (v >= -kReach && v <= kReach) {
+      const int whole = static_cast<int>(v);
+      if (whole == v) {
+        double& slot = table[static_cast<std::size_t>(whole + kReach)];
+        if (std::isnan(slot)) slot = v;
+        continue;
+      }
+    }
+    const auto at = std::lower_bound(others.begin(), others.end(), v);
+    if (at == others.end() || *at != v) others.insert(at, v);
+  }
+  for (double v : table)
+    if (!std::isnan(v)) values_.push_back(v);
+  const std::size_t wholeCount = values_.size();
+  values_.insert(values_.end(), others.begin(), others.end());
+  std::inplace_merge(values_.begin(), values_.begin() + static_cast<std::ptrdiff_t>(wholeCount),
+                     values_.end());
+  place_.assign(table.size(), 0);
+  for (std::size_t i = 0; i < values_.size(); ++i) {
+    const double v = values_[i];
+    if (v >= -kReach && v <= kReach && static_cast<int>(v) == v)
+      place_[static_cast<std::size_t>(static_cast<int>(v) + kReach)] = static_cast<int>(i);
+  }
+}
 
 Coincidences coincidences(const Eigen::MatrixXd& x) {
   const ValueCounts vc = valueCounts(x);

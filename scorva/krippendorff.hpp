@@ -6,6 +6,7 @@
 #include "intervals.hpp"
 
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,28 @@ struct Coincidences {
 
 // x: stimuli as rows, observers as columns, NaN for a missing rating.
 Coincidences coincidences(const Eigen::MatrixXd& x);
+
+// The distinct finite values of the ratings, ascending (a zero as it was first met), and
+// each value's place among them. The scale's values are a handful of small whole numbers,
+// found through a table; any other value by a search.
+class ValueIndex {
+ public:
+  explicit ValueIndex(const Eigen::MatrixXd& x);
+  const std::vector<double>& values() const { return values_; }
+  // The place of v, a finite value of the ratings.
+  Eigen::Index operator()(double v) const {
+    if (v >= -kReach && v <= kReach) {
+      const int whole = static_cast<int>(v);
+      if (whole == v) return place_[static_cast<std::size_t>(whole + kReach)];
+    }
+    return std::lower_bound(values_.begin(), values_.end(), v) - values_.begin();
+  }
+
+ private:
+  static constexpr int kReach = 4096;
+  std::vector<double> values_;
+  std::vector<int> place_;  // by whole value + kReach
+};
 
 // Alpha from coincidence counts with the interval difference (v - w)^2:
 // 1 - (n - 1) sum o(v,w) d(v,w) / sum n_v n_w d(v,w); NaN with fewer than two pairable

@@ -25,20 +25,21 @@ double quantileOfSorted(const std::vector<double>& v, double q) {
   return v[lo] + (h - static_cast<double>(lo)) * (v[hi] - v[lo]);
 }
 
-// One pairable stimulus: the values it holds (indices into the sorted values) and how often.
+// One pairable stimulus: its coincidences before their weight, each ordered pair of its
+// ratings by different observers as a cell of the values x values matrix (column-major)
+// with the pair's count, and how many ratings it has.
 struct Unit {
-  std::vector<int> value;
-  std::vector<double> count;
+  std::vector<int> cell;
+  std::vector<double> pairs;
   double ratings = 0;
 };
 
-// Adds `times` times the unit's coincidences: each ordered pair of its ratings by different
-// observers, weighted 1 / (ratings - 1).
+// Adds `times` times the unit's coincidences, each pair weighted 1 / (ratings - 1). Each
+// cell takes one term per unit, so the sums do not depend on the order of its cells.
 void addCoincidences(Eigen::MatrixXd& o, const Unit& u, double times) {
   const double scale = times / (u.ratings - 1);
-  for (std::size_t p = 0; p < u.value.size(); ++p)
-    for (std::size_t q = 0; q < u.value.size(); ++q)
-      o(u.value[p], u.value[q]) += u.count[p] * (u.count[q] - (p == q ? 1 : 0)) * scale;
+  double* to = o.data();
+  for (std::size_t c = 0; c < u.cell.size(); ++c) to[u.cell[c]] += u.pairs[c] * scale;
 }
 
 double alphaOf(const Eigen::MatrixXd& o, const Eigen::VectorXd& n, const Eigen::MatrixXd& d) {
@@ -107,20 +108,14 @@ std::array<KrippendorffResult, kMeasurementLevels.size()> krippendorffLevels(
   }
   // The distinct values (a handful: the scale's), then each stimulus's count of each, down
   // each observer's column in the order the ratings are stored.
-  std::vector<double> values;
-  for (Eigen::Index i = 0; i < x.size(); ++i) {
-    const double v = x.data()[i];
-    if (!std::isfinite(v)) continue;
-    const auto at = std::lower_bound(values.begin(), values.end(), v);
-    if (at == values.end() || *at != v) values.insert(at, v);
-  }
+  const ValueIndex place(x);
+  const std::vector<double>& values = place.values();
   const Eigen::Index nv = static_cast<Eigen::Index>(values.size());
   Eigen::MatrixXd counts = Eigen::MatrixXd::Zero(nv, x.rows());
   for (Eigen::Index o = 0; o < x.cols(); ++o)
     for (Eigen::Index s = 0; s < x.rows(); ++s) {
       const double v = x(s, o);
-      if (std::isfinite(v))
-        counts(std::lower_bound(values.begin(), values.end(), v) - values.begin(), s) += 1;
+      if (std::isfinite(v)) counts(place(v), s) += 1;
     }
   // The pairable stimuli in row order, as the interval figure takes them, and their
   // coincidences summed.
@@ -129,13 +124,17 @@ std::array<KrippendorffResult, kMeasurementLevels.size()> krippendorffLevels(
   long pairable = 0;
   for (Eigen::Index s = 0; s < x.rows(); ++s) {
     Unit u;
-    for (Eigen::Index v = 0; v < nv; ++v)
-      if (counts(v, s) > 0) {
-        u.value.push_back(static_cast<int>(v));
-        u.count.push_back(counts(v, s));
-        u.ratings += counts(v, s);
-      }
+    for (Eigen::Index v = 0; v < nv; ++v) u.ratings += counts(v, s);
     if (u.ratings < 2) continue;
+    // Pairs of one value with itself need two ratings of it; no cell takes a zero.
+    for (Eigen::Index w = 0; w < nv; ++w)
+      for (Eigen::Index v = 0; v < nv; ++v) {
+        const double pairs = counts(v, s) * (counts(w, s) - (v == w ? 1 : 0));
+        if (pairs > 0) {
+          u.cell.push_back(static_cast<int>(v + w * nv));
+          u.pairs.push_back(pairs);
+        }
+      }
     pairable += static_cast<long>(u.ratings);
     addCoincidences(all, u, 1);
     units.push_back(std::move(u));

@@ -261,9 +261,16 @@ void CrossedReml::startingRatios(double& stimulusRatio, double& observerRatio) c
     for (std::size_t r = 0; r < y_.size(); ++r)
       acc[static_cast<std::size_t>(stim_[r])] += y_[r] - mu - o[static_cast<std::size_t>(obs_[r])];
     for (std::size_t i = 0; i < s.size(); ++i) s[i] = sn[i] > 0 ? acc[i] / sn[i] : 0;
+    // An observer's ratings follow each other: its sum stays in a register along them (the
+    // same additions in the same order).
     acc.assign(o.size(), 0.0);
-    for (std::size_t r = 0; r < y_.size(); ++r)
-      acc[static_cast<std::size_t>(obs_[r])] += y_[r] - mu - s[static_cast<std::size_t>(stim_[r])];
+    for (std::size_t r = 0; r < y_.size();) {
+      const std::size_t j = static_cast<std::size_t>(obs_[r]);
+      double sum = acc[j];
+      for (; r < y_.size() && static_cast<std::size_t>(obs_[r]) == j; ++r)
+        sum += y_[r] - mu - s[static_cast<std::size_t>(stim_[r])];
+      acc[j] = sum;
+    }
     for (std::size_t j = 0; j < o.size(); ++j) o[j] = on[j] > 0 ? acc[j] / on[j] : 0;
   }
   double rss = 0;
