@@ -2,14 +2,20 @@
 #include "pairwise.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace scorva {
@@ -43,26 +49,11 @@ PairwiseMeanR complete(const Eigen::MatrixXd& x, int minCommon) {
   return r;
 }
 
-// The pair sums of a pair (j, l): the count of common stimuli, the sums and sums of squares
-// of both over them and the cross products; r enters when there are enough stimuli and
-// some spread on both sides.
-struct PairSums {
-  double count, sx, sxx, sy, syy, sxy;
-};
-
-void addPair(const PairSums& p, double tinyX, double tinyY, int minCommon, double& sum,
-             long& pairs) {
-  if (p.count < minCommon || p.count < 2) return;
-  const double vx = p.sxx - p.sx * p.sx / p.count, vy = p.syy - p.sy * p.sy / p.count;
-  if (!(vx > tinyX * p.count) || !(vy > tinyY * p.count)) return;
-  sum += std::clamp((p.sxy - p.sx * p.sy / p.count) / std::sqrt(vx * vy), -1.0, 1.0);
-  ++pairs;
-}
-
-// addPair for the pairs (j, l), l from 0 to j - 1, at once: r[l] is their r, or NaN where
-// the pair does not enter. j's sums over the common stimuli are count, sumX and sqX; l's
+// The pairs (j, l), l from 0 to j - 1, at once: r[l] is their r, or NaN where the pair does
+// not enter (a pair enters with at least minCommon stimuli in common, and two, and some
+// spread on both sides over them). j's sums over the common stimuli are count, sumX and sqX; l's
 // are its totals less what j's missing stimuli take (taken*). Written so that the compiler
-// can do several pairs in one instruction, each pair's figures as addPair computes them.
+// can do several pairs in one instruction, each pair's figures as the last lane has them.
 void pairR(Eigen::Index j, const double* count, const double* sumX, const double* sqX,
            const double* totalY, const double* takenSum, const double* totalSqY,
            const double* takenSq, const double* cross, double tinyX, const double* tinyY,
@@ -137,29 +128,354 @@ struct PairTotal {
   long pairs = 0;
 };
 
-// Many missing ratings: every pair sum from products over blocks of observers. Only the
-// pairs (j, l) with j at `from` or after and l before j.
-void denseMissing(const Centred& c, int minCommon, Eigen::Index from, PairTotal& total) {
-  const Eigen::MatrixXd& v = c.v;
-  const Eigen::MatrixXd& m = c.m;
-  const Eigen::Index n = v.rows(), k = v.cols();
-  const Eigen::MatrixXd v2 = v.cwiseProduct(v);
-  for (Eigen::Index j0 = from; j0 < k; j0 += kBlock) {
-    const Eigen::Index b = std::min(kBlock, k - j0), upto = j0 + b;
-    Eigen::MatrixXd left(n, 3 * b);
-    left << v.middleCols(j0, b), v2.middleCols(j0, b), m.middleCols(j0, b);
-    const Eigen::MatrixXd own = left.transpose() * m.leftCols(upto);
-    const Eigen::MatrixXd otherSum = m.middleCols(j0, b).transpose() * v.leftCols(upto);
-    const Eigen::MatrixXd otherSq = m.middleCols(j0, b).transpose() * v2.leftCols(upto);
-    const Eigen::MatrixXd cross = v.middleCols(j0, b).transpose() * v.leftCols(upto);
-    for (Eigen::Index jj = 0; jj < b; ++jj) {
-      const Eigen::Index j = j0 + jj;
-      for (Eigen::Index l = 0; l < j; ++l)
-        addPair({own(2 * b + jj, l), own(jj, l), own(b + jj, l), otherSum(jj, l), otherSq(jj, l),
-                 cross(jj, l)},
-                c.tiny(j), c.tiny(l), minCommon, total.sum, total.pairs);
+// Many missing ratings: each pair's sums from the stimuli one of the two rated alone. For
+// an observer j and the observers l before it, over j's given stimuli i:
+//   count = sum m_l(i),   sx = sum a_i m_l(i),   sxx = sum a_i^2 m_l(i),
+//   sy = sum y_l(i),      syy = sum y_l(i)^2,    sxy = sum a_i y_l(i),
+// with a_i j's rating, m_l l's mask and y_l l's rating (0 where missing). The work is j's
+// ratings times the observers before it, so it shrinks with the ratings missing. The
+// observers l come in tiles that stay in the processor's cache (each stimulus's masks and
+// ratings of the tile's observers side by side), and for every tile every later observer j
+// sums a handful of the tile's observers at a time in registers.
+//
+// The ratings as the sums take them: when every rating is a whole multiple of a power of two
+// (whole ratings, halves, quarters), they are taken as whole numbers about their middle, so
+// every sum is a whole number and exact in float while the stimuli times the greatest
+// square stays within float's 24-bit mantissa (in double within 53): each pair's figures
+// are then the same in any order of summing and on any processor. Other ratings are
+// centred on each observer's mean, in double.
+namespace sparse {
+
+// Pairs summed at a time: two vectors of 32 bytes.
+template <class T>
+constexpr int kChunk = 64 / static_cast<int>(sizeof(T));
+
+// The observers in their order, each with its given stimuli and its ratings there (and
+// their squares) as the sums take them; tiny is the least spread per stimulus in common
+// that counts, in those units.
+template <class T>
+struct Observers {
+  std::vector<std::size_t> start;
+  std::vector<int> stimulus;
+  std::vector<T> a, a2;
+  std::vector<double> tiny;
+};
+
+// How the ratings are taken: multiplied by `scale` less `offset` (exact, whole numbers), or
+// less each observer's mean.
+struct Units {
+  bool whole = false, inFloat = false;
+  double scale = 1, offset = 0;
+};
+
+Units unitsOf(const Eigen::MatrixXd& x) {
+  Units u;
+  double lo = INFINITY, hi = -INFINITY;
+  for (Eigen::Index i = 0; i < x.size(); ++i)
+    if (std::isfinite(x.data()[i])) {
+      lo = std::min(lo, x.data()[i]);
+      hi = std::max(hi, x.data()[i]);
+    }
+  if (!(lo <= hi)) return u;
+  for (int e = 0; e <= 8 && !u.whole; ++e) {
+    const double s = std::ldexp(1.0, e);
+    if (!(std::abs(lo * s) < 1e15 && std::abs(hi * s) < 1e15)) break;
+    bool whole = true;
+    for (Eigen::Index i = 0; i < x.size() && whole; ++i) {
+      const double v = x.data()[i] * s;
+      whole = !std::isfinite(v) || v == std::floor(v);
+    }
+    if (!whole) continue;
+    const double offset = std::floor((lo * s + hi * s) / 2);
+    const double top = std::max(std::abs(lo * s - offset), std::abs(hi * s - offset));
+    const double most = double(x.rows()) * top * top;
+    if (most <= 9007199254740992.0) {  // 2^53
+      u.whole = true;
+      u.inFloat = most <= 16777216.0;  // 2^24
+      u.scale = s;
+      u.offset = offset;
     }
   }
+  return u;
+}
+
+template <class T>
+Observers<T> observersOf(const Eigen::MatrixXd& x, const std::vector<Eigen::Index>& order,
+                         const Units& u) {
+  const Eigen::Index n = x.rows(), k = static_cast<Eigen::Index>(order.size());
+  Observers<T> o;
+  o.start.reserve(static_cast<std::size_t>(k) + 1);
+  o.start.push_back(0);
+  o.tiny.resize(static_cast<std::size_t>(k));
+  for (Eigen::Index j = 0; j < k; ++j) {
+    const auto col = x.col(order[static_cast<std::size_t>(j)]);
+    double s = 0, top = 1;
+    int given = 0;
+    for (Eigen::Index i = 0; i < n; ++i)
+      if (std::isfinite(col(i))) {
+        s += col(i);
+        top = std::max(top, std::abs(col(i)));
+        ++given;
+      }
+    const double mean = given ? s / given : 0;
+    for (Eigen::Index i = 0; i < n; ++i)
+      if (std::isfinite(col(i))) {
+        const double v = u.whole ? col(i) * u.scale - u.offset : col(i) - mean;
+        o.stimulus.push_back(static_cast<int>(i));
+        o.a.push_back(static_cast<T>(v));
+        o.a2.push_back(static_cast<T>(v * v));
+      }
+    o.start.push_back(o.stimulus.size());
+    o.tiny[static_cast<std::size_t>(j)] = 1e-12 * top * top * u.scale * u.scale;
+  }
+  return o;
+}
+
+// The sums of observer j (given stimuli stim, ratings a, squares a2) with the kChunk
+// observers of the tile from column c: out holds count, sx, sxx, sy, syy, sxy, kChunk each.
+// The tile holds for each stimulus the masks of its `width` observers, then their ratings.
+// Written with the compiler's vectors so that it does two vectors at a time on any
+// processor.
+template <class T>
+struct Vec;
+template <>
+struct Vec<float> {
+  typedef float type __attribute__((vector_size(32)));
+};
+template <>
+struct Vec<double> {
+  typedef double type __attribute__((vector_size(32)));
+};
+
+template <class T>
+inline __attribute__((always_inline)) void chunkSums(const T* tile, std::size_t width,
+                                                     const int* stim, const T* a, const T* a2,
+                                                     int given, std::size_t c, T* out) {
+  using V = typename Vec<T>::type;
+  V n0{}, n1{}, x0{}, x1{}, xx0{}, xx1{}, y0{}, y1{}, yy0{}, yy1{}, xy0{}, xy1{};
+  for (int p = 0; p < given; ++p) {
+    const T* m = tile + static_cast<std::size_t>(stim[p]) * 2 * width + c;
+    const T* y = m + width;
+    V m0, m1, v0, v1;
+    std::memcpy(&m0, m, sizeof(V));
+    std::memcpy(&m1, m + sizeof(V) / sizeof(T), sizeof(V));
+    std::memcpy(&v0, y, sizeof(V));
+    std::memcpy(&v1, y + sizeof(V) / sizeof(T), sizeof(V));
+    V av, a2v;
+    for (std::size_t q = 0; q < sizeof(V) / sizeof(T); ++q) {
+      av[q] = a[p];
+      a2v[q] = a2[p];
+    }
+    n0 += m0;
+    n1 += m1;
+    x0 += av * m0;
+    x1 += av * m1;
+    xx0 += a2v * m0;
+    xx1 += a2v * m1;
+    y0 += v0;
+    y1 += v1;
+    yy0 += v0 * v0;
+    yy1 += v1 * v1;
+    xy0 += av * v0;
+    xy1 += av * v1;
+  }
+  constexpr std::size_t h = sizeof(V) / sizeof(T), C = 2 * h;
+  const V sums[] = {n0, n1, x0, x1, xx0, xx1, y0, y1, yy0, yy1, xy0, xy1};
+  for (std::size_t q = 0; q < 12; ++q)
+    std::memcpy(out + q / 2 * C + q % 2 * h, &sums[q], sizeof(V));
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define SCORVA_PAIRWISE_AVX2 1
+// The same with AVX2 and fused multiply-adds, for exact float sums (every product and sum a
+// whole number, so fusing changes nothing).
+__attribute__((target("avx2,fma"))) void chunkSumsAvx2(const float* tile, std::size_t width,
+                                                       const int* stim, const float* a,
+                                                       const float* a2, int given, std::size_t c,
+                                                       float* out) {
+  __m256 n0 = _mm256_setzero_ps(), n1 = n0, x0 = n0, x1 = n0, xx0 = n0, xx1 = n0, y0 = n0, y1 = n0,
+         yy0 = n0, yy1 = n0, xy0 = n0, xy1 = n0;
+  for (int p = 0; p < given; ++p) {
+    const float* m = tile + static_cast<std::size_t>(stim[p]) * 2 * width + c;
+    const float* y = m + width;
+    const __m256 m0 = _mm256_loadu_ps(m), m1 = _mm256_loadu_ps(m + 8);
+    const __m256 v0 = _mm256_loadu_ps(y), v1 = _mm256_loadu_ps(y + 8);
+    const __m256 av = _mm256_broadcast_ss(a + p), a2v = _mm256_broadcast_ss(a2 + p);
+    n0 = _mm256_add_ps(n0, m0);
+    n1 = _mm256_add_ps(n1, m1);
+    x0 = _mm256_fmadd_ps(av, m0, x0);
+    x1 = _mm256_fmadd_ps(av, m1, x1);
+    xx0 = _mm256_fmadd_ps(a2v, m0, xx0);
+    xx1 = _mm256_fmadd_ps(a2v, m1, xx1);
+    y0 = _mm256_add_ps(y0, v0);
+    y1 = _mm256_add_ps(y1, v1);
+    yy0 = _mm256_fmadd_ps(v0, v0, yy0);
+    yy1 = _mm256_fmadd_ps(v1, v1, yy1);
+    xy0 = _mm256_fmadd_ps(av, v0, xy0);
+    xy1 = _mm256_fmadd_ps(av, v1, xy1);
+  }
+  const __m256 sums[] = {n0, n1, x0, x1, xx0, xx1, y0, y1, yy0, yy1, xy0, xy1};
+  for (int q = 0; q < 12; ++q) _mm256_storeu_ps(out + q / 2 * 16 + q % 2 * 8, sums[q]);
+}
+#endif
+
+// Observer j's pairs with the chunk's observers from the sums (out as chunkSums leaves it):
+// those with l before `limit` lanes that enter (as pairR has it) add their r to acc and their
+// number to pairs. The figures come from count times each centred sum, which are whole
+// numbers and exact when the sums are in float, so that r is exact but for its last two
+// roundings.
+template <class T>
+void chunkR(const T* out, double tinyX, const double* tinyY, int minCommon, int limit,
+            double acc[2], long& pairs) {
+  constexpr int C = kChunk<T>;
+  double d[6][C];
+  for (int q = 0; q < 6; ++q)
+    for (int l = 0; l < C; ++l) d[q][l] = static_cast<double>(out[q * C + l]);
+  const double fewest = std::max(minCommon, 2);
+  const int lanes = std::min(limit, C);
+#if defined(__SSE2__)
+  const __m128d least = _mm_set1_pd(fewest), tiny = _mm_set1_pd(tinyX);
+  const __m128d low = _mm_set1_pd(-1.0), high = _mm_set1_pd(1.0);
+  __m128d sum = _mm_loadu_pd(acc);
+  int l = 0;
+  for (; l + 2 <= lanes; l += 2) {
+    const __m128d n = _mm_loadu_pd(d[0] + l), sx = _mm_loadu_pd(d[1] + l);
+    const __m128d sxx = _mm_loadu_pd(d[2] + l), sy = _mm_loadu_pd(d[3] + l);
+    const __m128d syy = _mm_loadu_pd(d[4] + l), sxy = _mm_loadu_pd(d[5] + l);
+    const __m128d vx = _mm_sub_pd(_mm_mul_pd(n, sxx), _mm_mul_pd(sx, sx));
+    const __m128d vy = _mm_sub_pd(_mm_mul_pd(n, syy), _mm_mul_pd(sy, sy));
+    const __m128d cov = _mm_sub_pd(_mm_mul_pd(n, sxy), _mm_mul_pd(sx, sy));
+    const __m128d nn = _mm_mul_pd(n, n);
+    const __m128d r =
+        _mm_min_pd(_mm_max_pd(_mm_div_pd(cov, _mm_sqrt_pd(_mm_mul_pd(vx, vy))), low), high);
+    const __m128d enters =
+        _mm_and_pd(_mm_cmpge_pd(n, least),
+                   _mm_and_pd(_mm_cmpgt_pd(vx, _mm_mul_pd(tiny, nn)),
+                              _mm_cmpgt_pd(vy, _mm_mul_pd(_mm_loadu_pd(tinyY + l), nn))));
+    sum = _mm_add_pd(sum, _mm_and_pd(enters, r));
+    const int both = _mm_movemask_pd(enters);
+    pairs += (both & 1) + (both >> 1);
+  }
+  _mm_storeu_pd(acc, sum);
+#else
+  int l = 0;
+#endif
+  // The last lane, as the two lanes above would take it.
+  for (; l < lanes; ++l) {
+    const double n = d[0][l], sx = d[1][l], sy = d[3][l];
+    const double vx = n * d[2][l] - sx * sx, vy = n * d[4][l] - sy * sy;
+    const double cov = n * d[5][l] - sx * sy;
+    if (n >= fewest && vx > tinyX * (n * n) && vy > tinyY[l] * (n * n)) {
+      acc[l % 2] += std::clamp(cov / std::sqrt(vx * vy), -1.0, 1.0);
+      ++pairs;
+    }
+  }
+}
+
+#if defined(SCORVA_PAIRWISE_AVX2)
+// In double, the compiler's vectors with AVX2, each multiply and add apart as elsewhere.
+__attribute__((target("avx2"))) void chunkSumsAvx2(const double* tile, std::size_t width,
+                                                   const int* stim, const double* a,
+                                                   const double* a2, int given, std::size_t c,
+                                                   double* out) {
+  chunkSums(tile, width, stim, a, a2, given, c, out);
+}
+#endif
+
+template <class T>
+void chunkSumsOn(bool fast, const T* tile, std::size_t width, const int* stim, const T* a,
+                 const T* a2, int given, std::size_t c, T* out) {
+#if defined(SCORVA_PAIRWISE_AVX2)
+  if (fast) return chunkSumsAvx2(tile, width, stim, a, a2, given, c, out);
+#endif
+  (void)fast;
+  chunkSums(tile, width, stim, a, a2, given, c, out);
+}
+
+template <class T>
+void pairsOver(const Eigen::MatrixXd& x, const std::vector<Eigen::Index>& order, const Units& u,
+               int minCommon, Eigen::Index from, PairTotal& total) {
+  const Eigen::Index n = x.rows(), k = static_cast<Eigen::Index>(order.size());
+  const Observers<T> o = observersOf<T>(x, order, u);
+  constexpr int C = kChunk<T>;
+#if defined(SCORVA_PAIRWISE_AVX2)
+  const bool fast = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+#else
+  const bool fast = false;
+#endif
+  // A tile of about 640 KB: each stimulus's masks and ratings of `width` observers.
+  const std::size_t width = static_cast<std::size_t>(std::clamp<Eigen::Index>(
+      (640 * 1024 / (2 * static_cast<Eigen::Index>(sizeof(T)) * std::max<Eigen::Index>(n, 1))) / C *
+          C,
+      C, 1024));
+  std::vector<T> tile(static_cast<std::size_t>(n) * 2 * width);
+  std::vector<double> tinyY(width);
+  // Each observer's sum of r (two lanes) and number of pairs, over the tiles in turn.
+  std::vector<double> acc(2 * static_cast<std::size_t>(k), 0.0);
+  std::vector<long> pairs(static_cast<std::size_t>(k), 0);
+  const bool helped = std::thread::hardware_concurrency() > 1;
+  for (std::size_t t0 = 0; t0 + 1 < static_cast<std::size_t>(k); t0 += width) {
+    const std::size_t first = std::max<std::size_t>(static_cast<std::size_t>(from), t0 + 1);
+    if (first >= static_cast<std::size_t>(k)) break;
+    const std::size_t cols = std::min<std::size_t>(width, static_cast<std::size_t>(k) - t0);
+    std::fill(tile.begin(), tile.end(), T(0));
+    std::fill(tinyY.begin(), tinyY.end(), 0.0);
+    for (std::size_t l = 0; l < cols; ++l) {
+      tinyY[l] = o.tiny[t0 + l];
+      for (std::size_t p = o.start[t0 + l]; p < o.start[t0 + l + 1]; ++p) {
+        T* row = tile.data() +
+                 static_cast<std::size_t>(o.stimulus[static_cast<std::size_t>(p)]) * 2 * width;
+        row[l] = T(1);
+        row[width + l] = o.a[static_cast<std::size_t>(p)];
+      }
+    }
+    // The later observers in runs, taken by this thread and a helper as they come free;
+    // each observer's figures are its own, so the split changes nothing.
+    std::atomic<std::size_t> next{first};
+    constexpr std::size_t kRun = 32;
+    auto work = [&] {
+      alignas(32) T out[6 * C];
+      for (;;) {
+        const std::size_t j0 = next.fetch_add(kRun);
+        if (j0 >= static_cast<std::size_t>(k)) return;
+        const std::size_t j1 = std::min<std::size_t>(j0 + kRun, static_cast<std::size_t>(k));
+        for (std::size_t j = j0; j < j1; ++j) {
+          const std::size_t s = o.start[j];
+          const int given = static_cast<int>(o.start[j + 1] - s);
+          const std::size_t upto = std::min(cols, j - t0);  // the tile's observers before j
+          long got = 0;
+          for (std::size_t c = 0; c < upto; c += C) {
+            chunkSumsOn<T>(fast, tile.data(), width, o.stimulus.data() + s, o.a.data() + s,
+                           o.a2.data() + s, given, c, out);
+            chunkR(out, o.tiny[j], tinyY.data() + c, minCommon, static_cast<int>(upto - c),
+                   acc.data() + 2 * j, got);
+          }
+          pairs[j] += got;
+        }
+      }
+    };
+    // A helper pays for itself once the tile's pairs are many.
+    const bool help = helped && (static_cast<std::size_t>(k) - first) * cols > 200000;
+    std::thread helper;
+    if (help) helper = std::thread(work);
+    work();
+    if (helper.joinable()) helper.join();
+  }
+  for (Eigen::Index j = from; j < k; ++j) {
+    total.sum += acc[2 * static_cast<std::size_t>(j)] + acc[2 * static_cast<std::size_t>(j) + 1];
+    total.pairs += pairs[static_cast<std::size_t>(j)];
+  }
+}
+
+}  // namespace sparse
+
+void denseMissing(const Eigen::MatrixXd& x, const std::vector<Eigen::Index>& order, int minCommon,
+                  Eigen::Index from, PairTotal& total) {
+  const sparse::Units u = sparse::unitsOf(x);
+  if (u.inFloat)
+    sparse::pairsOver<float>(x, order, u, minCommon, from, total);
+  else
+    sparse::pairsOver<double>(x, order, u, minCommon, from, total);
 }
 
 // Few missing ratings: each observer's totals less what the other's missing stimuli take
@@ -415,16 +731,19 @@ PairwiseMeanR pairwiseMeanCorrelation(const Eigen::MatrixXd& x, int minCommon) {
   if (groups.grouped < x.cols()) {
     // The pairs with an observer outside the groups: products over blocks of those
     // observers against every observer before them.
-    const Centred c = centre(x, groups.order);
     // Below a quarter missing among those observers, the corrections for the missing
-    // stimuli (scalar work, in proportion to what is missing) cost less than the five
-    // further products over all stimuli (measured on OpenBLAS).
-    const Eigen::Index others = x.cols() - groups.grouped;
-    const double missing = c.m.rightCols(others).size() - c.m.rightCols(others).sum();
-    if (missing * 4 < double(c.m.rightCols(others).size()))
-      fewMissing(c, minCommon, groups.grouped, total);
+    // stimuli (scalar work, in proportion to what is missing) cost less than the sums over
+    // each observer's given stimuli.
+    double missing = 0, all = 0;
+    for (auto j = groups.order.begin() + groups.grouped; j != groups.order.end(); ++j)
+      for (Eigen::Index i = 0; i < x.rows(); ++i) {
+        missing += !std::isfinite(x(i, *j));
+        ++all;
+      }
+    if (missing * 4 < all)
+      fewMissing(centre(x, groups.order), minCommon, groups.grouped, total);
     else
-      denseMissing(c, minCommon, groups.grouped, total);
+      denseMissing(x, groups.order, minCommon, groups.grouped, total);
   }
   PairwiseMeanR r;
   r.pairs = total.pairs;

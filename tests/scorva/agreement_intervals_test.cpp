@@ -288,6 +288,37 @@ TEST(PairwiseMeanCorrelation, AgreesWithThePairByPairDefinition) {
   EXPECT_EQ(pairwiseMeanCorrelation(full.topRows(2)).pairs, 0);
 }
 
+// Many missing ratings, of every kind the sums take apart: whole ratings and halves (exact
+// in float), whole ratings too large for float (exact in double), ratings that are no whole
+// multiple of a power of two (centred, in double), negative ones. r does not change when
+// every rating is scaled and shifted alike, so each kind has the figures of the pair-by-pair
+// definition over the halves (the definition itself over thirds would count the pairs of an
+// observer without spread, whose variance there is rounding). Enough observers for a tile of
+// them to be shared with a second thread and for several tiles; an observer without spread
+// and one whose ratings meet few others'.
+TEST(PairwiseMeanCorrelation, ManyMissingAgreeWithThePairByPairDefinitionForEveryKindOfRating) {
+  Eigen::MatrixXd halves = sparseRatings(25, 1500, 0.6, 23);
+  halves.col(40).setConstant(NAN);
+  halves(0, 40) = halves(1, 40) = halves(2, 40) = 3;  // three ratings, no spread
+  halves.col(900).setConstant(NAN);
+  halves(3, 900) = 1;
+  halves(4, 900) = 2;
+  halves(5, 900) = 5;
+  long pairs = 0;
+  const double want = meanPairwiseTheLongWay(halves, pairs);
+  const struct {
+    const char* kind;
+    double scale, shift;
+  } kinds[] = {{"whole", 2, 0},        {"halves", 1, 0},    {"large whole", 2000, 0},
+               {"thirds", 2.0 / 3, 0}, {"negative", 2, -9}, {"tenths", 0.2, 0.1}};
+  for (const auto& k : kinds) {
+    const PairwiseMeanR got =
+        pairwiseMeanCorrelation((halves.array() * k.scale + k.shift).matrix());
+    EXPECT_EQ(got.pairs, pairs) << k.kind;
+    EXPECT_NEAR(got.meanR, want, 1e-10) << k.kind;
+  }
+}
+
 // Observers who left out the same stimuli, as versions of a questionnaire give them: whole
 // groups sharing their stimuli (one of them complete, one without spread in one member, two
 // that share fewer than three stimuli), beside observers with missing ratings of their own.
