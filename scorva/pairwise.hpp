@@ -22,8 +22,9 @@ struct PairwiseMeanR {
 // of standardized columns as well, in O(stimuli x observers) per group. Only the pairs with
 // an observer outside the groups need pair sums, which come over blocks of those observers,
 // so no observers x observers matrix is held: with few missing ratings from the cross
-// products and corrections for the missing stimuli, with many from products of the ratings
-// and of the mask. Their cost grows with those observers times all observers.
+// products and corrections for the missing stimuli, with many from sums over each observer's
+// given stimuli alone. Their cost grows with those observers times all observers (with many
+// missing, times the stimuli each rated).
 PairwiseMeanR pairwiseMeanCorrelation(const Eigen::MatrixXd& x, int minCommon = 3);
 
 }  // namespace scorva
