@@ -729,18 +729,19 @@ PairwiseMeanR pairwiseMeanCorrelation(const Eigen::MatrixXd& x, int minCommon) {
   PairTotal total;
   groupPairs(x, groups, minCommon, total);
   if (groups.grouped < x.cols()) {
-    // The pairs with an observer outside the groups: products over blocks of those
-    // observers against every observer before them.
-    // Below a quarter missing among those observers, the corrections for the missing
-    // stimuli (scalar work, in proportion to what is missing) cost less than the sums over
-    // each observer's given stimuli.
+    // The pairs with an observer outside the groups: sums over those observers against
+    // every observer before them.
+    // Below about 3% missing among those observers, the corrections for the missing
+    // stimuli (scalar work, in proportion to what is missing) beside the cross products
+    // cost less than the sums over each observer's given stimuli (measured on OpenBLAS:
+    // even at a fifth missing the sums take a third of the time).
     double missing = 0, all = 0;
     for (auto j = groups.order.begin() + groups.grouped; j != groups.order.end(); ++j)
       for (Eigen::Index i = 0; i < x.rows(); ++i) {
         missing += !std::isfinite(x(i, *j));
         ++all;
       }
-    if (missing * 4 < all)
+    if (missing * 32 < all)
       fewMissing(centre(x, groups.order), minCommon, groups.grouped, total);
     else
       denseMissing(x, groups.order, minCommon, groups.grouped, total);

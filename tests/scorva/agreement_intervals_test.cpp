@@ -266,7 +266,7 @@ TEST(PairwiseMeanCorrelation, AgreesWithThePairByPairDefinition) {
   EXPECT_NEAR(got.meanR, want, 1e-10);
 
   // Few missing ratings take the route of corrections for the missing stimuli.
-  Eigen::MatrixXd few = sparseRatings(40, 300, 0.03, 13);
+  Eigen::MatrixXd few = sparseRatings(80, 300, 0.01, 13);
   few.col(7).setConstant(3);
   few(4, 7) = NAN;
   const PairwiseMeanR gotFew = pairwiseMeanCorrelation(few);
@@ -274,7 +274,7 @@ TEST(PairwiseMeanCorrelation, AgreesWithThePairByPairDefinition) {
   EXPECT_EQ(gotFew.pairs, pairs);
 
   // Enough observers for the blocks of observers to be shared with a second thread.
-  Eigen::MatrixXd many = sparseRatings(12, 700, 0.05, 19);
+  Eigen::MatrixXd many = sparseRatings(64, 700, 0.008, 19);
   many.col(650).setConstant(5);
   many(3, 650) = NAN;
   const PairwiseMeanR gotMany = pairwiseMeanCorrelation(many);
@@ -322,16 +322,16 @@ TEST(PairwiseMeanCorrelation, ManyMissingAgreeWithThePairByPairDefinitionForEver
 // Observers who left out the same stimuli, as versions of a questionnaire give them: whole
 // groups sharing their stimuli (one of them complete, one without spread in one member, two
 // that share fewer than three stimuli), beside observers with missing ratings of their own.
-// Own gaps in a fifth or a fiftieth of the stimuli: the two routes for the observers outside
+// Own gaps in a fifth or a seventieth of the stimuli: the two routes for the observers outside
 // the groups.
 TEST(PairwiseMeanCorrelation, GroupsWithTheSameMissingStimuliAgreeWithThePairByPairDefinition) {
-  for (const double gapRate : {0.2, 0.02}) {
-    Eigen::MatrixXd x = sparseRatings(40, 150, 0, 17);
+  for (const double gapRate : {0.2, 0.015}) {
+    Eigen::MatrixXd x = sparseRatings(80, 150, 0, 17);
     std::mt19937 g(3);
     std::uniform_real_distribution<double> u(0, 1);
     for (int o = 0; o < 150; ++o) {
       const int version = o % 5;  // 0: complete; 1..3: a stimulus range left out; 4: random gaps
-      for (int s = 0; s < 40; ++s) {
+      for (int s = 0; s < 80; ++s) {
         const bool out = (version == 1 && s < 10) || (version == 2 && s >= 25) ||
                          (version == 3 && s >= 2) || (version == 4 && u(g) < gapRate);
         if (out) x(s, o) = NAN;
