@@ -146,9 +146,10 @@ struct PairTotal {
 // centred on each observer's mean, in double.
 namespace sparse {
 
-// Pairs summed at a time: two vectors of 32 bytes.
+// Pairs summed at a time: two vectors of 32 bytes (of 64 with AVX-512).
 template <class T>
 constexpr int kChunk = 64 / static_cast<int>(sizeof(T));
+constexpr int kWidest = 32;
 
 // The observers in their order, each with its given stimuli and its ratings there (and
 // their squares) as the sums take them; tiny is the least spread per stimulus in common
@@ -317,27 +318,58 @@ __attribute__((target("avx2,fma"))) void chunkSumsAvx2(const float* tile, std::s
   const __m256 sums[] = {n0, n1, x0, x1, xx0, xx1, y0, y1, yy0, yy1, xy0, xy1};
   for (int q = 0; q < 12; ++q) _mm256_storeu_ps(out + q / 2 * 16 + q % 2 * 8, sums[q]);
 }
+
+// The same with AVX-512: 32 pairs at a time.
+__attribute__((target("avx512f"))) void chunkSumsAvx512(const float* tile, std::size_t width,
+                                                        const int* stim, const float* a,
+                                                        const float* a2, int given, std::size_t c,
+                                                        float* out) {
+  __m512 n0 = _mm512_setzero_ps(), n1 = n0, x0 = n0, x1 = n0, xx0 = n0, xx1 = n0, y0 = n0, y1 = n0,
+         yy0 = n0, yy1 = n0, xy0 = n0, xy1 = n0;
+  for (int p = 0; p < given; ++p) {
+    const float* m = tile + static_cast<std::size_t>(stim[p]) * 2 * width + c;
+    const float* y = m + width;
+    const __m512 m0 = _mm512_loadu_ps(m), m1 = _mm512_loadu_ps(m + 16);
+    const __m512 v0 = _mm512_loadu_ps(y), v1 = _mm512_loadu_ps(y + 16);
+    const __m512 av = _mm512_set1_ps(a[p]), a2v = _mm512_set1_ps(a2[p]);
+    n0 = _mm512_add_ps(n0, m0);
+    n1 = _mm512_add_ps(n1, m1);
+    x0 = _mm512_fmadd_ps(av, m0, x0);
+    x1 = _mm512_fmadd_ps(av, m1, x1);
+    xx0 = _mm512_fmadd_ps(a2v, m0, xx0);
+    xx1 = _mm512_fmadd_ps(a2v, m1, xx1);
+    y0 = _mm512_add_ps(y0, v0);
+    y1 = _mm512_add_ps(y1, v1);
+    yy0 = _mm512_fmadd_ps(v0, v0, yy0);
+    yy1 = _mm512_fmadd_ps(v1, v1, yy1);
+    xy0 = _mm512_fmadd_ps(av, v0, xy0);
+    xy1 = _mm512_fmadd_ps(av, v1, xy1);
+  }
+  const __m512 sums[] = {n0, n1, x0, x1, xx0, xx1, y0, y1, yy0, yy1, xy0, xy1};
+  for (int q = 0; q < 12; ++q) _mm512_storeu_ps(out + q / 2 * 32 + q % 2 * 16, sums[q]);
+}
 #endif
 
 // Observer j's pairs with the chunk's observers from the sums (out as chunkSums leaves it):
 // those with l before `limit` lanes that enter (as pairR has it) add their r to acc and their
 // number to pairs. The figures come from count times each centred sum, which are whole
 // numbers and exact when the sums are in float, so that r is exact but for its last two
-// roundings.
+// roundings. The r of lane l goes to acc[l % 8], in the order of l, so that the sum is the
+// same whatever the chunk's width C (a multiple of 8) and the processor.
+constexpr int kLanes = 8;
+
 template <class T>
-void chunkR(const T* out, double tinyX, const double* tinyY, int minCommon, int limit,
-            double acc[2], long& pairs) {
-  constexpr int C = kChunk<T>;
-  double d[6][C];
+void chunkR(const T* out, int C, double tinyX, const double* tinyY, int minCommon, int limit,
+            double acc[kLanes], long& pairs) {
+  double d[6][kWidest];
   for (int q = 0; q < 6; ++q)
     for (int l = 0; l < C; ++l) d[q][l] = static_cast<double>(out[q * C + l]);
   const double fewest = std::max(minCommon, 2);
   const int lanes = std::min(limit, C);
+  int l = 0;
 #if defined(__SSE2__)
   const __m128d least = _mm_set1_pd(fewest), tiny = _mm_set1_pd(tinyX);
   const __m128d low = _mm_set1_pd(-1.0), high = _mm_set1_pd(1.0);
-  __m128d sum = _mm_loadu_pd(acc);
-  int l = 0;
   for (; l + 2 <= lanes; l += 2) {
     const __m128d n = _mm_loadu_pd(d[0] + l), sx = _mm_loadu_pd(d[1] + l);
     const __m128d sxx = _mm_loadu_pd(d[2] + l), sy = _mm_loadu_pd(d[3] + l);
@@ -352,25 +384,127 @@ void chunkR(const T* out, double tinyX, const double* tinyY, int minCommon, int 
         _mm_and_pd(_mm_cmpge_pd(n, least),
                    _mm_and_pd(_mm_cmpgt_pd(vx, _mm_mul_pd(tiny, nn)),
                               _mm_cmpgt_pd(vy, _mm_mul_pd(_mm_loadu_pd(tinyY + l), nn))));
-    sum = _mm_add_pd(sum, _mm_and_pd(enters, r));
+    double* const into = acc + l % kLanes;
+    _mm_storeu_pd(into, _mm_add_pd(_mm_loadu_pd(into), _mm_and_pd(enters, r)));
     const int both = _mm_movemask_pd(enters);
     pairs += (both & 1) + (both >> 1);
   }
-  _mm_storeu_pd(acc, sum);
-#else
-  int l = 0;
 #endif
-  // The last lane, as the two lanes above would take it.
+  // The last lanes, as the vectors above take them.
   for (; l < lanes; ++l) {
     const double n = d[0][l], sx = d[1][l], sy = d[3][l];
     const double vx = n * d[2][l] - sx * sx, vy = n * d[4][l] - sy * sy;
-    const double cov = n * d[5][l] - sx * sy;
-    if (n >= fewest && vx > tinyX * (n * n) && vy > tinyY[l] * (n * n)) {
-      acc[l % 2] += std::clamp(cov / std::sqrt(vx * vy), -1.0, 1.0);
+    const double cov = n * d[5][l] - sx * sy, nn = n * n;
+    if (n >= fewest && vx > tinyX * nn && vy > tinyY[l] * nn) {
+      acc[l % kLanes] += std::min(std::max(cov / std::sqrt(vx * vy), -1.0), 1.0);
       ++pairs;
     }
   }
 }
+
+#if defined(SCORVA_PAIRWISE_AVX2)
+// The same four pairs at a time with AVX2 (the same operations, so the same figures).
+__attribute__((target("avx2"))) inline __m256d fourFrom(const float* p) {
+  return _mm256_cvtps_pd(_mm_loadu_ps(p));
+}
+__attribute__((target("avx2"))) inline __m256d fourFrom(const double* p) {
+  return _mm256_loadu_pd(p);
+}
+
+template <class T>
+__attribute__((target("avx2,popcnt"))) void chunkRAvx2(const T* out, int C, double tinyX,
+                                                       const double* tinyY, int minCommon,
+                                                       int limit, double acc[kLanes], long& pairs) {
+  const int lanes = std::min(limit, C);
+  const __m256d least = _mm256_set1_pd(std::max(minCommon, 2)), tiny = _mm256_set1_pd(tinyX);
+  const __m256d low = _mm256_set1_pd(-1.0), high = _mm256_set1_pd(1.0);
+  __m256d sum0 = _mm256_loadu_pd(acc), sum1 = _mm256_loadu_pd(acc + 4);
+  int l = 0;
+  for (; l + 4 <= lanes; l += 4) {
+    const __m256d n = fourFrom(out + l), sx = fourFrom(out + C + l);
+    const __m256d sxx = fourFrom(out + 2 * C + l), sy = fourFrom(out + 3 * C + l);
+    const __m256d syy = fourFrom(out + 4 * C + l), sxy = fourFrom(out + 5 * C + l);
+    const __m256d vx = _mm256_sub_pd(_mm256_mul_pd(n, sxx), _mm256_mul_pd(sx, sx));
+    const __m256d vy = _mm256_sub_pd(_mm256_mul_pd(n, syy), _mm256_mul_pd(sy, sy));
+    const __m256d cov = _mm256_sub_pd(_mm256_mul_pd(n, sxy), _mm256_mul_pd(sx, sy));
+    const __m256d nn = _mm256_mul_pd(n, n);
+    const __m256d r = _mm256_min_pd(
+        _mm256_max_pd(_mm256_div_pd(cov, _mm256_sqrt_pd(_mm256_mul_pd(vx, vy))), low), high);
+    const __m256d enters = _mm256_and_pd(
+        _mm256_cmp_pd(n, least, _CMP_GE_OQ),
+        _mm256_and_pd(
+            _mm256_cmp_pd(vx, _mm256_mul_pd(tiny, nn), _CMP_GT_OQ),
+            _mm256_cmp_pd(vy, _mm256_mul_pd(_mm256_loadu_pd(tinyY + l), nn), _CMP_GT_OQ)));
+    if (l % kLanes == 0)
+      sum0 = _mm256_add_pd(sum0, _mm256_and_pd(enters, r));
+    else
+      sum1 = _mm256_add_pd(sum1, _mm256_and_pd(enters, r));
+    pairs += _mm_popcnt_u32(static_cast<unsigned>(_mm256_movemask_pd(enters)));
+  }
+  _mm256_storeu_pd(acc, sum0);
+  _mm256_storeu_pd(acc + 4, sum1);
+  if (l < lanes) {
+    // What is left of the chunk (fewer than four pairs) as chunkR takes it.
+    T rest[6 * 4];
+    for (int q = 0; q < 6; ++q)
+      for (int i = 0; i < 4; ++i) rest[q * 4 + i] = i < lanes - l ? out[q * C + l + i] : T(0);
+    long got = 0;
+    chunkR(rest, 4, tinyX, tinyY + l, minCommon, lanes - l, acc + l % kLanes, got);
+    pairs += got;
+  }
+}
+
+// And eight at a time with AVX-512. (GCC's AVX-512 header leaves lanes it overwrites
+// undefined, which its uninitialized-value warning takes for a fault.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+__attribute__((target("avx512f"))) inline __m512d eightFrom(const float* p) {
+  return _mm512_cvtps_pd(_mm256_loadu_ps(p));
+}
+
+__attribute__((target("avx512f,popcnt"))) void chunkRAvx512(const float* out, int C, double tinyX,
+                                                            const double* tinyY, int minCommon,
+                                                            int limit, double acc[kLanes],
+                                                            long& pairs) {
+  const int lanes = std::min(limit, C);
+  const __m512d least = _mm512_set1_pd(std::max(minCommon, 2)), tiny = _mm512_set1_pd(tinyX);
+  const __m512d low = _mm512_set1_pd(-1.0), high = _mm512_set1_pd(1.0);
+  __m512d sum = _mm512_loadu_pd(acc);
+  int l = 0;
+  for (; l + 8 <= lanes; l += 8) {
+    const float* const at = out + l;
+    const __m512d n = eightFrom(at), sx = eightFrom(at + C), sxx = eightFrom(at + 2 * C);
+    const __m512d sy = eightFrom(at + 3 * C), syy = eightFrom(at + 4 * C),
+                  sxy = eightFrom(at + 5 * C);
+    const __m512d vx = _mm512_sub_pd(_mm512_mul_pd(n, sxx), _mm512_mul_pd(sx, sx));
+    const __m512d vy = _mm512_sub_pd(_mm512_mul_pd(n, syy), _mm512_mul_pd(sy, sy));
+    const __m512d cov = _mm512_sub_pd(_mm512_mul_pd(n, sxy), _mm512_mul_pd(sx, sy));
+    const __m512d nn = _mm512_mul_pd(n, n);
+    const __m512d r = _mm512_min_pd(
+        _mm512_max_pd(_mm512_div_pd(cov, _mm512_sqrt_pd(_mm512_mul_pd(vx, vy))), low), high);
+    const __mmask8 enters =
+        _mm512_cmp_pd_mask(n, least, _CMP_GE_OQ) &
+        _mm512_cmp_pd_mask(vx, _mm512_mul_pd(tiny, nn), _CMP_GT_OQ) &
+        _mm512_cmp_pd_mask(vy, _mm512_mul_pd(_mm512_loadu_pd(tinyY + l), nn), _CMP_GT_OQ);
+    sum = _mm512_mask_add_pd(sum, enters, sum, r);
+    pairs += _mm_popcnt_u32(enters);
+  }
+  _mm512_storeu_pd(acc, sum);
+  if (l < lanes) {
+    float rest[6 * 8];
+    for (int q = 0; q < 6; ++q)
+      for (int i = 0; i < 8; ++i) rest[q * 8 + i] = i < lanes - l ? out[q * C + l + i] : 0.0f;
+    long got = 0;
+    chunkR(rest, 8, tinyX, tinyY + l, minCommon, lanes - l, acc, got);
+    pairs += got;
+  }
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#endif
 
 #if defined(SCORVA_PAIRWISE_AVX2)
 // In double, the compiler's vectors with AVX2, each multiply and add apart as elsewhere.
@@ -382,14 +516,41 @@ __attribute__((target("avx2"))) void chunkSumsAvx2(const double* tile, std::size
 }
 #endif
 
+// The widest sums the processor can do: with AVX-512 (float only), with AVX2 and fused
+// multiply-adds, or with the compiler's vectors on what every processor has.
+enum class Isa { plain, avx2, avx512 };
+
 template <class T>
-void chunkSumsOn(bool fast, const T* tile, std::size_t width, const int* stim, const T* a,
+Isa isaFor() {
+#if defined(SCORVA_PAIRWISE_AVX2)
+  if (std::is_same_v<T, float> && __builtin_cpu_supports("avx512f")) return Isa::avx512;
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return Isa::avx2;
+#endif
+  return Isa::plain;
+}
+
+template <class T>
+void chunkSumsOn(Isa isa, const T* tile, std::size_t width, const int* stim, const T* a,
                  const T* a2, int given, std::size_t c, T* out) {
 #if defined(SCORVA_PAIRWISE_AVX2)
-  if (fast) return chunkSumsAvx2(tile, width, stim, a, a2, given, c, out);
+  if constexpr (std::is_same_v<T, float>)
+    if (isa == Isa::avx512) return chunkSumsAvx512(tile, width, stim, a, a2, given, c, out);
+  if (isa != Isa::plain) return chunkSumsAvx2(tile, width, stim, a, a2, given, c, out);
 #endif
-  (void)fast;
+  (void)isa;
   chunkSums(tile, width, stim, a, a2, given, c, out);
+}
+
+template <class T>
+void chunkROn(Isa isa, const T* out, int C, double tinyX, const double* tinyY, int minCommon,
+              int limit, double acc[kLanes], long& pairs) {
+#if defined(SCORVA_PAIRWISE_AVX2)
+  if constexpr (std::is_same_v<T, float>)
+    if (isa == Isa::avx512) return chunkRAvx512(out, C, tinyX, tinyY, minCommon, limit, acc, pairs);
+  if (isa != Isa::plain) return chunkRAvx2(out, C, tinyX, tinyY, minCommon, limit, acc, pairs);
+#endif
+  (void)isa;
+  chunkR(out, C, tinyX, tinyY, minCommon, limit, acc, pairs);
 }
 
 template <class T>
@@ -397,21 +558,17 @@ void pairsOver(const Eigen::MatrixXd& x, const std::vector<Eigen::Index>& order,
                int minCommon, Eigen::Index from, PairTotal& total) {
   const Eigen::Index n = x.rows(), k = static_cast<Eigen::Index>(order.size());
   const Observers<T> o = observersOf<T>(x, order, u);
-  constexpr int C = kChunk<T>;
-#if defined(SCORVA_PAIRWISE_AVX2)
-  const bool fast = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-#else
-  const bool fast = false;
-#endif
+  const Isa isa = isaFor<T>();
+  const int C = isa == Isa::avx512 ? kWidest : kChunk<T>;
   // A tile of about 640 KB: each stimulus's masks and ratings of `width` observers.
   const std::size_t width = static_cast<std::size_t>(std::clamp<Eigen::Index>(
-      (640 * 1024 / (2 * static_cast<Eigen::Index>(sizeof(T)) * std::max<Eigen::Index>(n, 1))) / C *
-          C,
-      C, 1024));
+      (640 * 1024 / (2 * static_cast<Eigen::Index>(sizeof(T)) * std::max<Eigen::Index>(n, 1))) /
+          kWidest * kWidest,
+      kWidest, 1024));
   std::vector<T> tile(static_cast<std::size_t>(n) * 2 * width);
   std::vector<double> tinyY(width);
-  // Each observer's sum of r (two lanes) and number of pairs, over the tiles in turn.
-  std::vector<double> acc(2 * static_cast<std::size_t>(k), 0.0);
+  // Each observer's sum of r (in kLanes parts) and number of pairs, over the tiles in turn.
+  std::vector<double> acc(kLanes * static_cast<std::size_t>(k), 0.0);
   std::vector<long> pairs(static_cast<std::size_t>(k), 0);
   const bool helped = std::thread::hardware_concurrency() > 1;
   for (std::size_t t0 = 0; t0 + 1 < static_cast<std::size_t>(k); t0 += width) {
@@ -423,10 +580,9 @@ void pairsOver(const Eigen::MatrixXd& x, const std::vector<Eigen::Index>& order,
     for (std::size_t l = 0; l < cols; ++l) {
       tinyY[l] = o.tiny[t0 + l];
       for (std::size_t p = o.start[t0 + l]; p < o.start[t0 + l + 1]; ++p) {
-        T* row = tile.data() +
-                 static_cast<std::size_t>(o.stimulus[static_cast<std::size_t>(p)]) * 2 * width;
+        T* row = tile.data() + static_cast<std::size_t>(o.stimulus[p]) * 2 * width;
         row[l] = T(1);
-        row[width + l] = o.a[static_cast<std::size_t>(p)];
+        row[width + l] = o.a[p];
       }
     }
     // The later observers in runs, taken by this thread and a helper as they come free;
@@ -434,7 +590,7 @@ void pairsOver(const Eigen::MatrixXd& x, const std::vector<Eigen::Index>& order,
     std::atomic<std::size_t> next{first};
     constexpr std::size_t kRun = 32;
     auto work = [&] {
-      alignas(32) T out[6 * C];
+      alignas(64) T out[6 * kWidest];
       for (;;) {
         const std::size_t j0 = next.fetch_add(kRun);
         if (j0 >= static_cast<std::size_t>(k)) return;
@@ -444,11 +600,11 @@ void pairsOver(const Eigen::MatrixXd& x, const std::vector<Eigen::Index>& order,
           const int given = static_cast<int>(o.start[j + 1] - s);
           const std::size_t upto = std::min(cols, j - t0);  // the tile's observers before j
           long got = 0;
-          for (std::size_t c = 0; c < upto; c += C) {
-            chunkSumsOn<T>(fast, tile.data(), width, o.stimulus.data() + s, o.a.data() + s,
+          for (std::size_t c = 0; c < upto; c += static_cast<std::size_t>(C)) {
+            chunkSumsOn<T>(isa, tile.data(), width, o.stimulus.data() + s, o.a.data() + s,
                            o.a2.data() + s, given, c, out);
-            chunkR(out, o.tiny[j], tinyY.data() + c, minCommon, static_cast<int>(upto - c),
-                   acc.data() + 2 * j, got);
+            chunkROn(isa, out, C, o.tiny[j], tinyY.data() + c, minCommon,
+                     static_cast<int>(upto - c), acc.data() + kLanes * j, got);
           }
           pairs[j] += got;
         }
@@ -462,7 +618,8 @@ void pairsOver(const Eigen::MatrixXd& x, const std::vector<Eigen::Index>& order,
     if (helper.joinable()) helper.join();
   }
   for (Eigen::Index j = from; j < k; ++j) {
-    total.sum += acc[2 * static_cast<std::size_t>(j)] + acc[2 * static_cast<std::size_t>(j) + 1];
+    const double* const a = acc.data() + kLanes * static_cast<std::size_t>(j);
+    total.sum += ((a[0] + a[1]) + (a[2] + a[3])) + ((a[4] + a[5]) + (a[6] + a[7]));
     total.pairs += pairs[static_cast<std::size_t>(j)];
   }
 }
