@@ -178,7 +178,8 @@ Units unitsOf(const Eigen::MatrixXd& x) {
       hi = std::max(hi, x.data()[i]);
     }
   if (!(lo <= hi)) return u;
-  for (int e = 0; e <= 8 && !u.whole; ++e) {
+  // The least power of two (up to 256) that makes every rating whole.
+  for (int e = 0; e <= 8; ++e) {
     const double s = std::ldexp(1.0, e);
     if (!(std::abs(lo * s) < 1e15 && std::abs(hi * s) < 1e15)) break;
     bool whole = true;
@@ -196,6 +197,7 @@ Units unitsOf(const Eigen::MatrixXd& x) {
       u.scale = s;
       u.offset = offset;
     }
+    break;
   }
   return u;
 }
