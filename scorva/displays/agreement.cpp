@@ -133,6 +133,18 @@ namespace {
 
 // The figures over every rating: Krippendorff's alpha at each level, omega, the variance
 // components, ICC(A,.) and ICC(C,.), and the decision study.
+// A Krippendorff's alpha with its bootstrap interval, under key.
+void krippendorffJson(JsonOut& out, const char* key, const KrippendorffResult& k) {
+  out.object(key, [&] {
+    out.member("value", k.alpha);
+    out.list("ci95", {k.ci.lower, k.ci.upper});
+    out.member("pairableRatings", k.pairable);
+    out.member("resamples", k.resamples);
+    out.member("usableResamples", k.usableResamples);
+    out.member("seed", k.seed);
+  });
+}
+
 void reliabilityJson(JsonOut& out, const Analysis& a) {
   auto withInterval = [&](const char* key, double value, const Interval& ci) {
     out.object(key, [&] {
@@ -140,21 +152,12 @@ void reliabilityJson(JsonOut& out, const Analysis& a) {
       out.list("ci95", {ci.lower, ci.upper});
     });
   };
-  auto levelJson = [&](const char* key, const KrippendorffResult& k) {
-    out.object(key, [&] {
-      out.member("value", k.alpha);
-      out.list("ci95", {k.ci.lower, k.ci.upper});
-      out.member("pairableRatings", k.pairable);
-      out.member("resamples", k.resamples);
-      out.member("usableResamples", k.usableResamples);
-      out.member("seed", k.seed);
-    });
-  };
   out.object("krippendorffAlphaLevels", [&] {
     for (std::size_t l = 0; l < kMeasurementLevels.size(); ++l)
-      levelJson(levelName(kMeasurementLevels[l]),
-                kMeasurementLevels[l] == MeasurementLevel::Interval ? a.krippendorff
-                                                                    : a.krippendorffLevels[l]);
+      krippendorffJson(out, levelName(kMeasurementLevels[l]),
+                       kMeasurementLevels[l] == MeasurementLevel::Interval
+                           ? a.krippendorff
+                           : a.krippendorffLevels[l]);
   });
   out.object("omega", [&] {
     out.member("value", a.omega.omega);
@@ -252,14 +255,7 @@ void agreementJson(JsonOut& out, const Control&, const Analysis& a, int) {
       });
     }
   });
-  out.object("krippendorffAlphaInterval", [&] {
-    out.member("value", k.alpha);
-    out.list("ci95", {k.ci.lower, k.ci.upper});
-    out.member("pairableRatings", k.pairable);
-    out.member("resamples", k.resamples);
-    out.member("usableResamples", k.usableResamples);
-    out.member("seed", k.seed);
-  });
+  krippendorffJson(out, "krippendorffAlphaInterval", k);
   out.object("pairwiseMeanCorrelation", [&] {
     out.member("value", a.pairwise.meanR);
     out.member("pairs", a.pairwise.pairs);
