@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/DataImport.h"
+#include "support/SeededRng.h"
 #include "support/TestFiles.h"
 
 #ifndef _WIN32
@@ -19,20 +20,6 @@
 
 namespace tabrix {
 namespace {
-
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : s_(seed) {}
-  unsigned below(unsigned n) {
-    std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return static_cast<unsigned>((z ^ (z >> 31)) % n);
-  }
-
- private:
-  std::uint64_t s_;
-};
 
 // Lines as wide as the first mostly (the files the one pass takes), some of them shorter or
 // empty, now and then a wider one or a field of another kind; sometimes a byte-order mark or

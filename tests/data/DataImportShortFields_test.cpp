@@ -10,23 +10,10 @@
 #include <vector>
 
 #include "data/DataImport.h"
+#include "support/SeededRng.h"
 
 namespace tabrix {
 namespace {
-
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : s_(seed) {}
-  unsigned below(unsigned n) {
-    std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return static_cast<unsigned>((z ^ (z >> 31)) % n);
-  }
-
- private:
-  std::uint64_t s_;
-};
 
 // Mostly short ratings, with every other kind of field mixed in; one line in three of short
 // ratings and empty fields alone (read whole by the quickest road); lines of any length,
