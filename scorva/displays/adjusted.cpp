@@ -6,6 +6,9 @@
 #include "displays/text.hpp"
 #include "displays/units.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace scorva::displays {
 
 namespace {
@@ -29,13 +32,28 @@ struct AdjustedRatings {
     const StimulusStats& st = a.stimuli[i];
     return baseline ? (lsr ? st.baselineLsr : st.baselineZ) : (lsr ? st.meanLsr : st.meanZ);
   }
-  // Rows first .. first + count - 1 of column j (the stimulus means as column `cols()`).
+  // Rows first .. first + count - 1 of column j (the stimulus means as column `cols()`):
+  // value(i, j) down the column, with the observer's figures taken once.
   void column(Eigen::Index j, int first, int count, double* to) const {
     if (j == cols()) {
       for (int r = 0; r < count; ++r) to[r] = mean(static_cast<std::size_t>(first + r));
       return;
     }
-    for (int r = 0; r < count; ++r) to[r] = value(first + r, j);
+    const double* x = a.kept.col(j).data() + first;
+    // The writers take the columns in turn: the next one's runs are asked for ahead.
+    if (j + 1 < cols()) prefetchRun(a.kept.col(j + 1).data() + first, count);
+    const auto o = static_cast<std::size_t>(j);
+    const double centre = lsr ? a.lsrIntercept[o] : a.zMean[o];
+    const double scale = lsr ? a.lsrSlope[o] : a.zSd[o];
+    const double shift = baseline ? offset[o] : 0;
+    if (!std::isfinite(scale)) {
+      std::fill(to, to + count, NAN);
+      return;
+    }
+    for (int r = 0; r < count; ++r) {
+      const double v = std::isfinite(x[r]) ? (x[r] - centre) / scale : NAN;
+      to[r] = baseline ? v - shift : v;
+    }
   }
   // Column `cols()` is the stimulus's mean.
   double valueOrMean(int i, int j) const {
@@ -84,8 +102,10 @@ void adjustedJson(JsonOut& out, const Control& c, const Analysis& a, int display
   const AdjustedRatings v(a, display);
   stimuliOf(out, "stimuli", c, a.removals.keptStimuli);
   numbers(out, "observers", a.removals.keptObservers);
-  out.matrix("values", v.rows(), v.cols(),
-             [&v](Eigen::Index i, Eigen::Index j) { return v.value(i, j); });
+  out.matrixByColumns("values", v.rows(), v.cols(),
+                      [&v](Eigen::Index j, Eigen::Index first, Eigen::Index count, double* to) {
+                        v.column(j, static_cast<int>(first), static_cast<int>(count), to);
+                      });
   out.array("means", [&] {
     for (std::size_t i = 0; i < a.stimuli.size(); ++i) out.value(v.mean(i));
   });

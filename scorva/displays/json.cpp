@@ -5,6 +5,7 @@
 #include "displays/text.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
@@ -348,10 +349,78 @@ char* putShort(char* p, const char* text, std::size_t n) {
   return p + n;
 }
 
+// The texts of the numbers a matrix writer made last, by the numbers' bits: a matrix of
+// values derived from ratings (z-scores, least squares ratings) holds few distinct numbers
+// per observer, and the shortest round-trip digits cost many times a lookup. Sets of two
+// entries, a cache line each; a miss puts the number first in its set. The texts are
+// putNumber's own, so the bytes written do not depend on what the cache holds.
+class NumberTexts {
+ public:
+  // For a matrix of `values` numbers: up to 2 MB, less for a small one.
+  explicit NumberTexts(Eigen::Index values)
+      : setBits_(
+            std::bit_width(std::clamp<std::uint64_t>(
+                static_cast<std::uint64_t>(std::max<Eigen::Index>(values, 0)) / 2, 64, kMostSets)) -
+            1),
+        sets_(std::make_unique<Set[]>(std::size_t{1} << setBits_)) {}
+
+  // Writes v as putNumber does at p (kNumberBytes of room); returns the end.
+  char* put(char* p, double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    // Zero (bits 0, the sign apart), whole numbers and what is not finite are quick
+    // already; 0 marks an empty entry.
+    if (!std::isfinite(v) || v == std::trunc(v)) return putNumber(p, v);
+    Set& set = setOf(bits);
+    for (const Entry& e : set.entries)
+      if (e.bits == bits) {
+        std::memcpy(p, e.text, sizeof e.text);
+        return p + e.size;
+      }
+    char* const end = putNumber(p, v);
+    const auto size = static_cast<std::size_t>(end - p);
+    if (size <= sizeof(Entry::text)) {
+      set.entries[1] = set.entries[0];
+      Entry& e = set.entries[0];
+      e.bits = bits;
+      e.size = static_cast<std::uint8_t>(size);
+      std::memcpy(e.text, p, size);
+    }
+    return end;
+  }
+
+  // Asks for v's set ahead of its lookup: the sets are too many to stay in the nearest
+  // cache, and the lookup would otherwise wait for its set.
+  void prefetch(double v) const {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    __builtin_prefetch(&setOf(bits));
+  }
+
+ private:
+  struct Entry {
+    std::uint64_t bits = 0;
+    char text[23] = {};
+    std::uint8_t size = 0;
+  };
+  struct alignas(64) Set {
+    Entry entries[2];
+  };
+  static constexpr std::uint64_t kMostSets = 1 << 15;
+  Set& setOf(std::uint64_t bits) const {
+    return sets_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - setBits_)];
+  }
+  int setBits_;
+  std::unique_ptr<Set[]> sets_;
+};
+
 // Rows first .. first + count - 1 (values row after row) as the elements of a matrix whose
 // rows stand `indent` blanks in: each row after a separator, a row's numbers one a line.
-void formatRows(Text& out, const double* values, Eigen::Index first, Eigen::Index count,
-                Eigen::Index cols, std::size_t indent) {
+// How many numbers ahead formatRows asks for the cache's sets.
+constexpr Eigen::Index kAhead = 8;
+
+void formatRows(Text& out, NumberTexts& numbers, const double* values, Eigen::Index first,
+                Eigen::Index count, Eigen::Index cols, std::size_t indent) {
   // ",\n" and the blanks before a row and before a value; "\n" and the blanks before a
   // row's closing bracket.
   std::string rowLead = ",\n" + std::string(indent, ' ');
@@ -372,16 +441,17 @@ void formatRows(Text& out, const double* values, Eigen::Index first, Eigen::Inde
     } else {
       *p++ = '[';
       p = put(p, valueLead.data() + 1, valueLeadSize - 1);
-      p = putNumber(p, *values++);
+      p = numbers.put(p, *values++);
       if (shortLead)
         for (Eigen::Index j = 1; j < cols; ++j) {
+          if (j + kAhead < cols) numbers.prefetch(values[kAhead]);
           p = putShort(p, valueLead.data(), valueLeadSize);
-          p = putNumber(p, *values++);
+          p = numbers.put(p, *values++);
         }
       else
         for (Eigen::Index j = 1; j < cols; ++j) {
           p = put(p, valueLead.data(), valueLeadSize);
-          p = putNumber(p, *values++);
+          p = numbers.put(p, *values++);
         }
       p = put(p, rowEnd.data(), rowEnd.size());
     }
@@ -423,19 +493,20 @@ void JsonOut::matrixRows(std::string_view key, Eigen::Index rows, Eigen::Index c
   if (blockRows <= 0)
     blockRows = std::max<Eigen::Index>(1, kBlockValues / std::max<Eigen::Index>(1, cols));
   const Eigen::Index blocks = (rows + blockRows - 1) / blockRows;
-  auto make = [&](Eigen::Index b, Text& text, std::vector<double>& values) {
+  auto make = [&](Eigen::Index b, Text& text, NumberTexts& numbers, std::vector<double>& values) {
     const Eigen::Index first = b * blockRows, count = std::min(blockRows, rows - first);
     values.resize(static_cast<std::size_t>(count * cols));
     block(first, count, values.data());
     text.clear();
-    formatRows(text, values.data(), first, count, cols, indent);
+    formatRows(text, numbers, values.data(), first, count, cols, indent);
   };
   const unsigned helpers = static_cast<unsigned>(std::min<Eigen::Index>(helperThreads(), blocks));
   if (helpers < 2 || rows * cols < kHelpedValues) {
     Text text;
+    NumberTexts numbers(rows * cols);
     std::vector<double> values;
     for (Eigen::Index b = 0; b < blocks; ++b) {
-      make(b, text, values);
+      make(b, text, numbers, values);
       out_.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
   } else {
@@ -453,6 +524,7 @@ void JsonOut::matrixRows(std::string_view key, Eigen::Index rows, Eigen::Index c
     Eigen::Index next = 0, written = 0;
     bool stop = false;
     auto help = [&] {
+      NumberTexts numbers(rows * cols);
       std::vector<double> values;
       for (;;) {
         Eigen::Index b;
@@ -465,7 +537,7 @@ void JsonOut::matrixRows(std::string_view key, Eigen::Index rows, Eigen::Index c
         Slot& slot = slots[static_cast<std::size_t>(b % ring)];
         std::exception_ptr fault;
         try {
-          make(b, slot.text, values);
+          make(b, slot.text, numbers, values);
         } catch (...) {
           fault = std::current_exception();
         }

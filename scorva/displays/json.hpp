@@ -135,6 +135,25 @@ class JsonOut {
                });
   }
   void matrix(std::string_view key, const Eigen::MatrixXd& m);
+  // The same from a matrix read a column at a time: `column(j, first, count, to)` fills
+  // rows first .. first + count - 1 of column j (it may only read, from several threads).
+  template <class F>
+  void matrixByColumns(std::string_view key, Eigen::Index rows, Eigen::Index cols, F column) {
+    matrixRows(key, rows, cols, 0,
+               [column, cols](Eigen::Index first, Eigen::Index count, double* to) {
+                 // Sixteen columns into a tile, then across into the block's rows.
+                 constexpr Eigen::Index kTile = 16;
+                 std::vector<double> tile(static_cast<std::size_t>(kTile * count));
+                 for (Eigen::Index j0 = 0; j0 < cols; j0 += kTile) {
+                   const Eigen::Index j1 = std::min(cols, j0 + kTile);
+                   for (Eigen::Index j = j0; j < j1; ++j)
+                     column(j, first, count, tile.data() + (j - j0) * count);
+                   for (Eigen::Index i = 0; i < count; ++i)
+                     for (Eigen::Index j = j0; j < j1; ++j)
+                       to[i * cols + j] = tile[static_cast<std::size_t>((j - j0) * count + i)];
+                 }
+               });
+  }
   // The rows made blockRows at a time by `block` (0: as many as make a few megabytes of
   // text), on helper threads when the matrix is large; only a few blocks are held at once.
   void matrixRows(std::string_view key, Eigen::Index rows, Eigen::Index cols,

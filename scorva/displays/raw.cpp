@@ -19,7 +19,13 @@ struct RawRatings {
   // Rows first .. first + count - 1 of column j.
   void column(int j, int first, int count, double* to) const {
     const double* from = ratings->col(observers[static_cast<std::size_t>(j)]).data();
-    for (int k = 0; k < count; ++k) to[k] = from[stimuli[static_cast<std::size_t>(first + k)]];
+    const int* rows = stimuli.data() + first;
+    // The writers take the columns in turn: the next one's run is asked for ahead.
+    if (count > 0 && static_cast<std::size_t>(j) + 1 < observers.size()) {
+      const double* next = ratings->col(observers[static_cast<std::size_t>(j) + 1]).data();
+      prefetchRun(next + rows[0], rows[count - 1] - rows[0] + 1);
+    }
+    for (int k = 0; k < count; ++k) to[k] = from[rows[k]];
   }
 };
 
@@ -81,10 +87,12 @@ void rawJson(JsonOut& out, const Control& c, const Analysis& a, int number) {
   }
   stimuliOf(out, "stimuli", c, r.stimuli);
   numbers(out, "observers", r.observers);
-  out.matrix("ratings", static_cast<Eigen::Index>(r.stimuli.size()),
-             static_cast<Eigen::Index>(r.observers.size()), [&r](Eigen::Index i, Eigen::Index j) {
-               return r.value(static_cast<int>(i), static_cast<int>(j));
-             });
+  out.matrixByColumns("ratings", static_cast<Eigen::Index>(r.stimuli.size()),
+                      static_cast<Eigen::Index>(r.observers.size()),
+                      [&r](Eigen::Index j, Eigen::Index first, Eigen::Index count, double* to) {
+                        r.column(static_cast<int>(j), static_cast<int>(first),
+                                 static_cast<int>(count), to);
+                      });
 }
 
 }  // namespace scorva::displays

@@ -7,6 +7,7 @@
 #include "control.hpp"
 #include "numtext.hpp"
 
+#include <cstddef>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -109,6 +110,12 @@ void noteObservers(Notes& notes, const Analysis& a, bool lsr);
 void correlationTable(Sink& out, const Eigen::MatrixXd& r);
 
 std::vector<double> column(const Eigen::MatrixXd& m, Eigen::Index j);
+
+// Asks the memory for values first .. first + count - 1 ahead of their use: a run a few
+// cache lines long, too short for the processor to find on its own.
+inline void prefetchRun(const double* first, std::ptrdiff_t count) {
+  for (std::ptrdiff_t k = 0; k < count; k += 8) __builtin_prefetch(first + k);
+}
 
 // Saved output: comma-separated. A missing raw rating is the output scale's missing text
 // (off the scale); a computed value that is missing is an empty field, since the missing

@@ -3,6 +3,7 @@
 // same layout, strings and numbers, a number's digits being the shortest that read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -227,27 +228,46 @@ TEST(JsonWriter, LayoutOfTheLibrarysDumpWithOneBlankALevel) {
 }
 
 // Large matrices are formatted a block of rows at a time by helper threads; the text is
-// that of the writer's own thread, in the rows' order, however the blocks fall.
+// that of the writer's own thread, in the rows' order, however the blocks fall, and
+// whatever the helpers' memory of numbers already written holds: columns of distinct
+// values, of a few values each (as z-scores are) and of texts too long to be kept.
 TEST(JsonWriter, MatricesFormattedByHelpersInTheRowsOrder) {
   const Eigen::Index rows = 1303, cols = 257;  // over the size the helpers take on
   auto value = [](Eigen::Index i, Eigen::Index j) {
-    return (i * 7 + j) % 101 == 0 ? NAN : std::sin(double(i * cols + j)) * 1000;
+    if ((i * 7 + j) % 101 == 0) return double(NAN);
+    switch (j % 3) {
+      case 0:
+        return std::sin(double(i * cols + j)) * 1000;
+      case 1:
+        return (double(i % 10) - 0.3 * double(j)) / (1.7 + double(j));
+      default:
+        return -1.2345678901234567e-300 * double(1 + i % 5);
+    }
   };
   Eigen::MatrixXd m(rows, cols);
   for (Eigen::Index i = 0; i < rows; ++i)
     for (Eigen::Index j = 0; j < cols; ++j) m(i, j) = value(i, j);
   std::string expected;
-  for (Eigen::Index blockRows : {Eigen::Index(0), Eigen::Index(1), Eigen::Index(37)}) {
+  // Rows in blocks as the writer chooses, of one row, of 37 rows; the columns gathered.
+  for (Eigen::Index blockRows :
+       {Eigen::Index(0), Eigen::Index(1), Eigen::Index(37), Eigen::Index(-1)}) {
     std::ostringstream text;
     {
       JsonOut out(text);
       out.object([&] {
         out.member("before", 1);
-        out.matrixRows("m", rows, cols, blockRows,
-                       [&m](Eigen::Index first, Eigen::Index count, double* to) {
-                         for (Eigen::Index i = first; i < first + count; ++i)
-                           for (Eigen::Index j = 0; j < m.cols(); ++j) *to++ = m(i, j);
-                       });
+        if (blockRows >= 0)
+          out.matrixRows("m", rows, cols, blockRows,
+                         [&m](Eigen::Index first, Eigen::Index count, double* to) {
+                           for (Eigen::Index i = first; i < first + count; ++i)
+                             for (Eigen::Index j = 0; j < m.cols(); ++j) *to++ = m(i, j);
+                         });
+        else
+          out.matrixByColumns(
+              "m", rows, cols,
+              [&m](Eigen::Index j, Eigen::Index first, Eigen::Index count, double* to) {
+                std::copy_n(m.col(j).data() + first, count, to);
+              });
         out.member("after", 2);
       });
     }
