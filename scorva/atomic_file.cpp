@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -34,7 +35,10 @@ std::string folderOf(const std::string& path) {
 // An output buffer over a file descriptor that remembers the first failed write.
 class DescriptorBuffer : public std::streambuf {
  public:
-  explicit DescriptorBuffer(int fd) : fd_(fd) { setp(buf_, buf_ + sizeof buf_); }
+  // handOver: the file will replace another (see startWriteback).
+  DescriptorBuffer(int fd, bool handOver) : fd_(fd), handOver_(handOver) {
+    setp(buf_, buf_ + sizeof buf_);
+  }
   int error() const { return error_; }
   bool finish() { return drain(); }
 
@@ -75,20 +79,38 @@ class DescriptorBuffer : public std::streambuf {
       }
       p += w;
       n -= static_cast<std::size_t>(w);
+      written_ += static_cast<std::uint64_t>(w);
     }
+    startWriteback();
     return true;
+  }
+  // Hands what was written to the disk a few megabytes at a time as the file grows, when
+  // it will replace another file: renaming a file over another makes some file systems
+  // (ext4) start putting the whole new file on the disk first, and the rename waits for
+  // that; so the disk works beside the writing. A file that replaces none is left to the
+  // system's own pace. Only a hint: a system without it, or a refusal, changes nothing.
+  void startWriteback() {
+#ifdef SYNC_FILE_RANGE_WRITE
+    constexpr std::uint64_t kStep = std::uint64_t{8} << 20;
+    if (!handOver_ || written_ - handedOver_ < kStep) return;
+    ::sync_file_range(fd_, static_cast<off_t>(handedOver_),
+                      static_cast<off_t>(written_ - handedOver_), SYNC_FILE_RANGE_WRITE);
+    handedOver_ = written_;
+#endif
   }
 
   int fd_;
+  bool handOver_;
   int error_ = 0;
+  std::uint64_t written_ = 0, handedOver_ = 0;
   char buf_[1 << 16];
 };
 
 // Runs write into fd; returns an error text, empty when every byte reached the file, and
 // sets error to the system's error number of a failed write.
-std::string writeInto(int fd, const std::string& shownName,
+std::string writeInto(int fd, const std::string& shownName, bool replacing,
                       const std::function<void(std::ostream&)>& write, int& error) {
-  DescriptorBuffer buffer(fd);
+  DescriptorBuffer buffer(fd, replacing);
   std::ostream out(&buffer);
   write(out);
   const bool drained = buffer.finish();
@@ -152,6 +174,8 @@ std::string StagedFile::write(const std::string& path,
   path_ = path;
   error_ = 0;
   removeStaleTemporaries(folderOf(path));
+  struct stat target {};
+  const bool replacing = ::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
 #ifdef O_TMPFILE
   // The unnamed file can be named later only through /proc.
   if (::access("/proc/self/fd", F_OK) == 0) {
@@ -160,7 +184,7 @@ std::string StagedFile::write(const std::string& path,
       fd_ = fd;
       std::string failure;
       try {
-        failure = writeInto(fd, path, write, error_);
+        failure = writeInto(fd, path, replacing, write, error_);
       } catch (...) {
         discard();
         throw;
@@ -180,7 +204,7 @@ std::string StagedFile::write(const std::string& path,
   }
   std::string failure;
   try {
-    failure = writeInto(fd, temp_, write, error_);
+    failure = writeInto(fd, temp_, replacing, write, error_);
   } catch (...) {
     ::close(fd);
     discard();
