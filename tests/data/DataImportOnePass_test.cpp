@@ -101,22 +101,28 @@ bool expectSame(const test::TempDir& dir, const std::string& bytes, bool comma,
 TEST(ParseTextFileInOnePass, GivesWhatTheWholeBytesGiveWhereverThePiecesEnd) {
   test::TempDir dir;
   const std::size_t kPieces[] = {1, 2, 3, 7, 16, 17, 61, 256, 4096, kImportPieceBytes};
-  int taken = 0, files = 0;
-  for (std::uint64_t seed = 1; seed <= 240; ++seed) {
-    Rng rng(seed * 7919);
-    const bool comma = seed % 2 == 0;
-    // A one-digit missing-value text sends every line to the field-by-field reader.
-    const std::string missing = seed % 5 == 0 ? "7" : "-1";
-    const std::size_t piece = kPieces[rng.below(sizeof kPieces / sizeof kPieces[0])];
-    const std::string what =
-        "seed " + std::to_string(seed) + ", pieces of " + std::to_string(piece);
-    taken += expectSame(dir, randomFile(seed, comma ? ',' : '\t'), comma, missing, piece, what);
-    ++files;
-    if (::testing::Test::HasFailure()) return;
+  // Every line reader (a processor without one takes the next narrower), the widest last,
+  // which stays for the other tests.
+  for (ImportLineReader reader :
+       {ImportLineReader::Portable, ImportLineReader::Ssse3, ImportLineReader::Avx512}) {
+    limitImportLineReader(reader);
+    int taken = 0, files = 0;
+    for (std::uint64_t seed = 1; seed <= 240; ++seed) {
+      Rng rng(seed * 7919);
+      const bool comma = seed % 2 == 0;
+      // A one-digit missing-value text sends every line to the field-by-field reader.
+      const std::string missing = seed % 5 == 0 ? "7" : "-1";
+      const std::size_t piece = kPieces[rng.below(sizeof kPieces / sizeof kPieces[0])];
+      const std::string what = "reader " + std::to_string(static_cast<int>(reader)) + ", seed " +
+                               std::to_string(seed) + ", pieces of " + std::to_string(piece);
+      taken += expectSame(dir, randomFile(seed, comma ? ',' : '\t'), comma, missing, piece, what);
+      ++files;
+      if (::testing::Test::HasFailure()) return;
+    }
+    // Most files are the kind the one pass is for; the rest show the way back.
+    EXPECT_GT(taken, files / 2);
+    EXPECT_LT(taken, files);
   }
-  // Most files are the kind the one pass is for; the rest show the way back.
-  EXPECT_GT(taken, files / 2);
-  EXPECT_LT(taken, files);
 }
 
 TEST(ParseTextFileInOnePass, TakesRegularFilesAndLeavesTheRestToTheWholeBytes) {
@@ -126,6 +132,8 @@ TEST(ParseTextFileInOnePass, TakesRegularFilesAndLeavesTheRestToTheWholeBytes) {
     bool taken;
   };
   const std::string row = "1\t10\t\t7\t99\t0\t5\t\t3\t4\t10\t2\t\t8\t6\t1\t9\t10";  // 18 fields
+  // 102 fields, nearly all empty: more field ends than bytes of digits in a block.
+  const std::string sparse = "3" + std::string(100, '\t') + "7\t";
   const Case cases[] = {
       {"CR LF", row + "\r\n" + row + "\r\n", true},
       {"LF, the last line without one", row + "\n" + row, true},
@@ -138,6 +146,7 @@ TEST(ParseTextFileInOnePass, TakesRegularFilesAndLeavesTheRestToTheWholeBytes) {
       {"a shorter line, an empty one", row + "\r\n1\t2\r\n\r\n" + row + "\r\n", true},
       {"a line ending with a delimiter", row + "\t\r\n" + row + "\r\n", true},
       {"fields of other kinds", row + "\r\n1.5\t+3\t100\tx\r\n", true},
+      {"runs of empty fields", sparse + "\r\n" + sparse + "\r\n9" + sparse, true},
       {"a wider line later", "1\t2\r\n" + row + "\r\n", false},
       {"a rating out of range", row + "\r\n40000\r\n", false},
       {"only a header", "a\tb\r\n", false},

@@ -20,7 +20,7 @@
 #include <emmintrin.h>
 #endif
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <tmmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "app/AppContext.h"
@@ -748,17 +748,138 @@ __attribute__((target("ssse3"))) LineRead readFusedLineSsse3(const char* p, cons
   return LineRead::Short;
 }
 
+#if defined(__x86_64__)
+#define TABRIX_SHORT_LINES_AVX512 1
+#define TABRIX_AVX512_TARGET "avx512f,avx512bw,avx512vbmi2,bmi,bmi2,popcnt"
+
+// The largest of the sixty-four bytes of v (smallest: least).
+__attribute__((target(TABRIX_AVX512_TARGET))) inline unsigned largestByte(__m512i v) {
+  const __m256i a = _mm256_max_epu8(_mm512_castsi512_si256(v), _mm512_extracti64x4_epi64(v, 1));
+  __m128i b = _mm_max_epu8(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1));
+  b = _mm_max_epu8(b, _mm_srli_si128(b, 8));
+  b = _mm_max_epu8(b, _mm_srli_si128(b, 4));
+  b = _mm_max_epu8(b, _mm_srli_si128(b, 2));
+  b = _mm_max_epu8(b, _mm_srli_si128(b, 1));
+  return static_cast<unsigned>(_mm_cvtsi128_si32(b)) & 0xFF;
+}
+__attribute__((target(TABRIX_AVX512_TARGET))) inline unsigned smallestByte(__m512i v) {
+  return 0xFF - largestByte(_mm512_xor_si512(v, _mm512_set1_epi8(-1)));
+}
+
+// The first bytes of a block (count of 64 or more: all of them) as a mask.
+__attribute__((target(TABRIX_AVX512_TARGET))) inline __mmask64 firstBytes(std::ptrdiff_t count) {
+  return count >= 64 ? ~__mmask64(0) : _bzhi_u64(~std::uint64_t(0), unsigned(count));
+}
+
+// readFusedLine sixty-four bytes at a time with AVX-512 (byte and word instructions, and
+// VBMI2's byte compress): for every byte the field that would end there, as shortBlock
+// finds it; in the block that holds the line end, the bytes from it on are left out and the
+// line end closes the last field (so no byte-by-byte tail); the values at the field ends
+// are compressed together, widened to cells and stored under a mask, never past cellsEnd.
+// The loads are masked to the bytes held, so the block at the end of them reads nothing
+// past end. Gives what readFusedLineSsse3 gives.
+__attribute__((target(TABRIX_AVX512_TARGET))) LineRead readFusedLineAvx512(
+    const char* p, const char* begin, const char* end, bool last, char delim, std::int16_t*& cells,
+    std::int16_t* cellsEnd, bool (&seen)[100], const char*& q) {
+  // The two bytes before the line are read (a line end, or a header's); not before the bytes.
+  if (p - begin < 2) return readFusedLine(p, begin, end, last, delim, cells, cellsEnd, seen, q);
+  const __m512i zero = _mm512_set1_epi8('0'), ten = _mm512_set1_epi8(10);
+  const __m512i delims = _mm512_set1_epi8(delim), cr = _mm512_set1_epi8('\r'),
+                lf = _mm512_set1_epi8('\n'), none = _mm512_set1_epi8(-1);
+  const __m512i emptyCell = _mm512_set1_epi16(0x00FF),
+                missingCell = _mm512_set1_epi16(kMissingRating);
+  __m512i top = _mm512_setzero_si512(), bottom = none;
+  __mmask64 bad = 0;
+  std::int16_t* out = cells;
+  const char* lineEnd;
+  for (const char* c = p;; c += 64) {
+    const std::ptrdiff_t left = end - c;
+    const __m512i x = _mm512_maskz_loadu_epi8(firstBytes(left), c);
+    const __mmask64 ends = _mm512_cmpeq_epi8_mask(x, cr) | _mm512_cmpeq_epi8_mask(x, lf);
+    // The block's bytes of the line, and where its last field closes (0: not in this block).
+    __mmask64 inLine = firstBytes(left), close = 0;
+    if (ends != 0) {
+      const unsigned k = unsigned(_tzcnt_u64(ends));
+      lineEnd = c + k;
+      inLine = _bzhi_u64(~std::uint64_t(0), k);
+      close = __mmask64(1) << k;
+    } else if (left < 64) {
+      lineEnd = end;  // no line end before the end of the bytes
+      close = __mmask64(1) << left;
+    }
+    if (close != 0) {
+      if (unfinished(lineEnd, end, last)) return LineRead::Unfinished;
+      if (lineEnd == p) {
+        q = p;
+        return LineRead::Short;
+      }
+    }
+    // The bytes one and two before each: up to the one before the end of the bytes.
+    const __m512i d0 = _mm512_sub_epi8(x, zero);
+    const __m512i d1 = _mm512_sub_epi8(_mm512_maskz_loadu_epi8(firstBytes(left + 1), c - 1), zero);
+    const __m512i d2 = _mm512_sub_epi8(_mm512_maskz_loadu_epi8(firstBytes(left + 2), c - 2), zero);
+    const __mmask64 g0 = _mm512_cmplt_epu8_mask(d0, ten);
+    const __mmask64 g1 = _mm512_cmplt_epu8_mask(d1, ten);
+    const __mmask64 g2 = _mm512_cmplt_epu8_mask(d2, ten);
+    const __mmask64 isDelim = _mm512_cmpeq_epi8_mask(x, delims) & inLine;
+    bad |= (inLine & ~(g0 | isDelim)) | (inLine & g0 & g1 & g2);
+    // One digit before: its value; two: ten times the first more; none: 0xFF, empty.
+    const __m512i tens = _mm512_maskz_mov_epi8(g2, d2);
+    const __m512i tenfold =
+        _mm512_add_epi8(_mm512_slli_epi16(tens, 3), _mm512_add_epi8(tens, tens));
+    const __m512i values = _mm512_mask_blend_epi8(g1, none, _mm512_add_epi8(tenfold, d1));
+    const __mmask64 fieldEnds = isDelim | close;
+    const __mmask64 numbers = fieldEnds & g1;
+    top = _mm512_mask_max_epu8(top, numbers, top, values);
+    bottom = _mm512_mask_min_epu8(bottom, numbers, bottom, values);
+    const unsigned n = unsigned(_mm_popcnt_u64(fieldEnds));
+    if (std::ptrdiff_t(n) > cellsEnd - out) return LineRead::Other;
+    const __m512i packed = _mm512_maskz_compress_epi8(fieldEnds, values);
+    __m512i w = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(packed));
+    w = _mm512_mask_mov_epi16(w, _mm512_cmpeq_epi16_mask(w, emptyCell), missingCell);
+    _mm512_mask_storeu_epi16(out, _bzhi_u32(~0U, n), w);
+    if (n > 32) {
+      w = _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(packed, 1));
+      w = _mm512_mask_mov_epi16(w, _mm512_cmpeq_epi16_mask(w, emptyCell), missingCell);
+      _mm512_mask_storeu_epi16(out + 32, _bzhi_u32(~0U, n - 32), w);
+    }
+    out += n;
+    if (close != 0) break;
+  }
+  if (bad != 0) return LineRead::Other;
+  q = lineEnd;
+  const unsigned low = smallestByte(bottom);
+  if (low != 0xFF) {
+    seen[low] = 1;
+    seen[largestByte(top)] = 1;
+  }
+  cells = out;
+  return LineRead::Short;
+}
+#endif
+
+// The widest line reader the one pass may use (tests lower it to take each one in turn).
+ImportLineReader lineReaderCap = ImportLineReader::Avx512;
+
 ShortLineReader shortLineReader() {
   static const ShortLineReader best =
       __builtin_cpu_supports("ssse3") ? readShortLineSsse3 : readShortLine;
   return best;
 }
 FusedLineReader fusedLineReader() {
-  static const FusedLineReader best =
-      __builtin_cpu_supports("ssse3") ? readFusedLineSsse3 : readFusedLine;
-  return best;
+#if defined(TABRIX_SHORT_LINES_AVX512)
+  static const bool avx512 =
+      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2");
+  static const bool ssse3 = __builtin_cpu_supports("ssse3");
+  if (avx512 && lineReaderCap >= ImportLineReader::Avx512) return readFusedLineAvx512;
+#endif
+  if (ssse3 && lineReaderCap >= ImportLineReader::Ssse3) return readFusedLineSsse3;
+  return readFusedLine;
 }
 #else
+ImportLineReader lineReaderCap = ImportLineReader::Avx512;
+
 ShortLineReader shortLineReader() {
   return readShortLine;
 }
@@ -1130,6 +1251,10 @@ std::optional<ImportResult> readInOnePass(ByteWindow& w, std::uintmax_t fileSize
 }
 
 }  // namespace
+
+void limitImportLineReader(ImportLineReader widest) {
+  lineReaderCap = widest;
+}
 
 ImportResult parseDataFile(std::string_view bytes, bool commaDelimited,
                            const std::string& missingValueText, const std::string& displayName,

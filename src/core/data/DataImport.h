@@ -73,6 +73,13 @@ std::optional<ImportResult> parseTextFileInOnePass(const std::string& path, bool
                                                    const std::string& displayName, ParsedData& out,
                                                    std::size_t pieceBytes = kImportPieceBytes);
 
+// The line readers of that one pass, narrowest first: byte by byte, sixteen bytes at a time
+// (SSSE3), sixty-four (AVX-512 with VBMI2). Each is used only where the processor has it.
+enum class ImportLineReader { Portable, Ssse3, Avx512 };
+// The widest line reader the one pass may use from now on (Avx512 unless lowered; tests
+// take each in turn).
+void limitImportLineReader(ImportLineReader widest);
+
 // Imports the file at path into the analysis: matrix, counts, header names, range, the
 // extension removed from vFileName, the derived file names (vLastPath + vFileName + ...),
 // inmis, toolbar and File menu, the grid in the file's orientation. On failure nothing of
