@@ -752,9 +752,16 @@ __attribute__((target("ssse3"))) LineRead readFusedLineSsse3(const char* p, cons
 #define TABRIX_SHORT_LINES_AVX512 1
 #define TABRIX_AVX512_TARGET "avx512f,avx512bw,avx512vbmi2,bmi,bmi2,popcnt"
 
+// The low (half 0) or high (half 1) thirty-two bytes of v. The masked form, whose other
+// bytes are zero: GCC 12's plain one reads an undefined value and warns of it.
+template <int half>
+__attribute__((target(TABRIX_AVX512_TARGET))) inline __m256i halfOf(__m512i v) {
+  return _mm512_maskz_extracti64x4_epi64(__mmask8(0xFF), v, half);
+}
+
 // The largest of the sixty-four bytes of v (smallest: least).
 __attribute__((target(TABRIX_AVX512_TARGET))) inline unsigned largestByte(__m512i v) {
-  const __m256i a = _mm256_max_epu8(_mm512_castsi512_si256(v), _mm512_extracti64x4_epi64(v, 1));
+  const __m256i a = _mm256_max_epu8(halfOf<0>(v), halfOf<1>(v));
   __m128i b = _mm_max_epu8(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1));
   b = _mm_max_epu8(b, _mm_srli_si128(b, 8));
   b = _mm_max_epu8(b, _mm_srli_si128(b, 4));
@@ -835,11 +842,11 @@ __attribute__((target(TABRIX_AVX512_TARGET))) LineRead readFusedLineAvx512(
     const unsigned n = unsigned(_mm_popcnt_u64(fieldEnds));
     if (std::ptrdiff_t(n) > cellsEnd - out) return LineRead::Other;
     const __m512i packed = _mm512_maskz_compress_epi8(fieldEnds, values);
-    __m512i w = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(packed));
+    __m512i w = _mm512_cvtepu8_epi16(halfOf<0>(packed));
     w = _mm512_mask_mov_epi16(w, _mm512_cmpeq_epi16_mask(w, emptyCell), missingCell);
     _mm512_mask_storeu_epi16(out, _bzhi_u32(~0U, n), w);
     if (n > 32) {
-      w = _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(packed, 1));
+      w = _mm512_cvtepu8_epi16(halfOf<1>(packed));
       w = _mm512_mask_mov_epi16(w, _mm512_cmpeq_epi16_mask(w, emptyCell), missingCell);
       _mm512_mask_storeu_epi16(out + 32, _bzhi_u32(~0U, n - 32), w);
     }
