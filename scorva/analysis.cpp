@@ -509,16 +509,28 @@ class Beside {
 // True when the components were looked for (their part of the progress said).
 bool correlationsAndComponents(Analysis& a, const Control& c, Progress& said, bool wantPca);
 
-// Display 3's agreement and the components (the displays that need them), when any of them
-// is shown: the figures over every pairable rating on a thread of their own, beside those
-// over the kept stimuli every kept observer rated (standardized once for the correlations
-// and the components). The two only read the kept ratings, and each fills its own members.
-void agreementAndComponents(Analysis& a, const Control& c, Progress& said) {
+// The observers and the stimuli described, the observers' z-scores and least squares fits,
+// the baseline and condition means: from the ratings and the kept ratings.
+void describe(Analysis& a, const Control& c) {
+  describeObservers(a);
+  fitObservers(a, stimulusGroupMeans(a.kept));
+  baselineMeans(a, c);
+  describeStimuli(a, c);
+  conditionMeans(a, c);
+}
+
+// The measures, display 3's agreement and the components (the displays that need them).
+// When display 3 is shown, the measures and then its figures over every pairable rating
+// are made on a thread of their own, beside those over the kept stimuli every kept
+// observer rated (standardized once for the correlations and the components): the two
+// only read the kept ratings, and each fills its own members.
+void describeAgreeAndComponents(Analysis& a, const Control& c, Progress& said) {
   const Eigen::MatrixXd& k = a.kept;
   const Eigen::Index no = k.cols();
   bool wantPca = false;
   for (const displays::Display& d : displays::kDisplays)
     wantPca = wantPca || (d.needsComponents && c.shown(d.number));
+  if (!c.shown(3)) describe(a, c);
   if (!c.shown(3) && !wantPca) return;
   for (Eigen::Index i = 0; i < k.rows(); ++i)
     if (no > 0 && k.row(i).allFinite()) a.completeRows.push_back(static_cast<int>(i));
@@ -527,7 +539,8 @@ void agreementAndComponents(Analysis& a, const Control& c, Progress& said) {
     return;
   }
   const OneBlasThread oneBlasThread;
-  Beside everyRating([&a, &k] {
+  Beside everyRating([&a, &c, &k] {
+    describe(a, c);
     a.pairwise = pairwiseMeanCorrelation(k);
     a.krippendorff = krippendorffInterval(k);
     a.reliability = reliability(k);
@@ -591,13 +604,8 @@ Analysis analyse(RawData raw, const Control& c, Progress* progress) {
   RemovalRules rules{c.excludedObservers, c.excludedStimuli, c.rem1, c.rem2, c.rem3, c.rem4};
   a.removals = applyRemovals(a.ratings, rules);
   said.stage("measures");
-  describeObservers(a);
   a.kept = a.ratings(a.removals.keptStimuli, a.removals.keptObservers);
-  fitObservers(a, stimulusGroupMeans(a.kept));
-  baselineMeans(a, c);
-  describeStimuli(a, c);
-  conditionMeans(a, c);
-  agreementAndComponents(a, c, said);
+  describeAgreeAndComponents(a, c, said);
   return a;
 }
 
