@@ -524,23 +524,27 @@ void describe(Analysis& a, const Control& c) {
 // are made on a thread of their own, beside those over the kept stimuli every kept
 // observer rated (standardized once for the correlations and the components): the two
 // only read the kept ratings, and each fills its own members.
-void describeAgreeAndComponents(Analysis& a, const Control& c, Progress& said) {
+void describeAgreeAndComponents(Analysis& a, const Control& c, Progress& said,
+                                const std::function<void()>& measuresDone) {
   const Eigen::MatrixXd& k = a.kept;
   const Eigen::Index no = k.cols();
   bool wantPca = false;
   for (const displays::Display& d : displays::kDisplays)
     wantPca = wantPca || (d.needsComponents && c.shown(d.number));
   if (!c.shown(3)) describe(a, c);
-  if (!c.shown(3) && !wantPca) return;
-  for (Eigen::Index i = 0; i < k.rows(); ++i)
-    if (no > 0 && k.row(i).allFinite()) a.completeRows.push_back(static_cast<int>(i));
+  if (wantPca || c.shown(3))
+    for (Eigen::Index i = 0; i < k.rows(); ++i)
+      if (no > 0 && k.row(i).allFinite()) a.completeRows.push_back(static_cast<int>(i));
   if (!c.shown(3)) {
-    correlationsAndComponents(a, c, said, wantPca);
+    // The components' products use every core: what waits for the measures starts after.
+    if (wantPca) correlationsAndComponents(a, c, said, wantPca);
+    if (measuresDone) measuresDone();
     return;
   }
   const OneBlasThread oneBlasThread;
-  Beside everyRating([&a, &c, &k] {
+  Beside everyRating([&a, &c, &k, &measuresDone] {
     describe(a, c);
+    if (measuresDone) measuresDone();
     a.pairwise = pairwiseMeanCorrelation(k);
     a.krippendorff = krippendorffInterval(k);
     a.reliability = reliability(k);
@@ -594,10 +598,16 @@ bool correlationsAndComponents(Analysis& a, const Control& c, Progress& said, bo
 }  // namespace
 
 Analysis analyse(RawData raw, const Control& c, Progress* progress) {
+  Analysis a;
+  analyse(a, std::move(raw), c, progress, {});
+  return a;
+}
+
+void analyse(Analysis& a, RawData raw, const Control& c, Progress* progress,
+             const std::function<void()>& measuresDone) {
   Progress silent;
   Progress& said = progress ? *progress : silent;
   said.stage("ratings");
-  Analysis a;
   a.ratings = mapScale(raw, c, &a.unmatched);
   std::vector<int>().swap(raw.values);  // the file's integers are not needed any more
   said.stage("removals");
@@ -605,8 +615,7 @@ Analysis analyse(RawData raw, const Control& c, Progress* progress) {
   a.removals = applyRemovals(a.ratings, rules);
   said.stage("measures");
   a.kept = a.ratings(a.removals.keptStimuli, a.removals.keptObservers);
-  describeAgreeAndComponents(a, c, said);
-  return a;
+  describeAgreeAndComponents(a, c, said, measuresDone);
 }
 
 }  // namespace scorva

@@ -16,6 +16,7 @@
 
 #include <Eigen/Dense>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -129,6 +130,13 @@ struct Analysis {
 // Takes the data file's integers by value so that a caller can hand them over (std::move)
 // and have them released once they are on the output scale.
 Analysis analyse(RawData raw, const Control& c, Progress* progress = nullptr);
+// The same into `a` (empty), calling measuresDone, on whichever thread made them, once the
+// measures are whole: the ratings, removals, kept ratings, observer and stimulus figures,
+// z-scores, least squares fits, baseline and condition means. From then on they do not
+// change, and another thread may read them while the agreement and the components are
+// still being made (into members of their own).
+void analyse(Analysis& a, RawData raw, const Control& c, Progress* progress,
+             const std::function<void()>& measuresDone);
 
 // Stimulus measures as a stimuli x 6 matrix, in the order of kMeasureNames.
 Eigen::MatrixXd measureMatrix(const Analysis& a);

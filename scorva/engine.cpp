@@ -374,21 +374,32 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
     warnings.push_back(std::move(w));
   }
 
-  Analysis a = analyse(std::move(raw), c, &progress);
-  a.warnings = std::move(warnings);
   // The saved-output file and the results file are written by threads of their own while
   // the report is written (each only reads the analysis), so the three use what cores the
   // machine has; their lines in the report follow it in the usual order. Neither takes its
   // name before the report is whole and both are written: the files of a run replace the
-  // earlier ones together or not at all.
+  // earlier ones together or not at all. The saved displays need only the measures, so
+  // their file is begun as soon as those are whole, while the agreement and the components
+  // are still being made.
   const bool anySaved = anyDisplaySaved(c);
   std::string savedFailure, jsonFailure;
   StagedFile savedFile, jsonFile;
   std::thread savedWriter, jsonWriter;
   Written saved, results;
-  if (!c.savedName.empty() && anySaved)
-    savedWriter = writeInThread(savedFile, targets.saved, savedFailure, saved,
-                                [&](std::ostream& out) { writeSavedOutput(out, c, a); });
+  Analysis a;
+  try {
+    analyse(a, std::move(raw), c, &progress, [&] {
+      if (!c.savedName.empty() && anySaved)
+        savedWriter = writeInThread(savedFile, targets.saved, savedFailure, saved,
+                                    [&](std::ostream& out) { writeSavedOutput(out, c, a); });
+    });
+  } catch (...) {
+    // The writer begun beside the analysis is waited for before the analysis and its file
+    // go.
+    if (savedWriter.joinable()) savedWriter.join();
+    throw;
+  }
+  a.warnings = std::move(warnings);
   if (!options.jsonPath.empty())
     jsonWriter = writeInThread(jsonFile, targets.json, jsonFailure, results,
                                [&](std::ostream& out) { writeResultsJson(out, c, a); });
