@@ -446,6 +446,9 @@ void conditionMeans(Analysis& a, const Control& c) {
     }
 }
 
+// Display 3: the agreement among the observers.
+constexpr int kAgreementDisplay = 3;
+
 // OpenBLAS's own threads held to one while two parts of the analysis run at once, so that
 // neither part's products wait for a core the other holds; as they were afterwards. Nothing
 // changes with another BLAS.
@@ -531,11 +534,11 @@ void describeAgreeAndComponents(Analysis& a, const Control& c, Progress& said,
   bool wantPca = false;
   for (const displays::Display& d : displays::kDisplays)
     wantPca = wantPca || (d.needsComponents && c.shown(d.number));
-  if (!c.shown(3)) describe(a, c);
-  if (wantPca || c.shown(3))
+  if (!c.shown(kAgreementDisplay)) describe(a, c);
+  if (wantPca || c.shown(kAgreementDisplay))
     for (Eigen::Index i = 0; i < k.rows(); ++i)
       if (no > 0 && k.row(i).allFinite()) a.completeRows.push_back(static_cast<int>(i));
-  if (!c.shown(3)) {
+  if (!c.shown(kAgreementDisplay)) {
     // The components' products use every core: what waits for the measures starts after.
     if (wantPca) correlationsAndComponents(a, c, said, wantPca);
     if (measuresDone) measuresDone();
@@ -560,7 +563,7 @@ void describeAgreeAndComponents(Analysis& a, const Control& c, Progress& said,
 bool correlationsAndComponents(Analysis& a, const Control& c, Progress& said, bool wantPca) {
   const Eigen::MatrixXd& k = a.kept;
   const Eigen::Index no = k.cols();
-  if (c.shown(3) && (a.completeRows.size() < 2 || no < 2))
+  if (c.shown(kAgreementDisplay) && (a.completeRows.size() < 2 || no < 2))
     a.omega = omegaTotal(k(a.completeRows, Eigen::all));
   if (a.completeRows.size() < 2 || no < 2) return false;
   // The complete rows become their standardized columns once the agreement has its sums:
@@ -576,14 +579,14 @@ bool correlationsAndComponents(Analysis& a, const Control& c, Progress& said, bo
   for (Eigen::Index j = 0; j < no; ++j)
     if (a.agreement.hasSpread(j)) spread.push_back(static_cast<int>(j));
   const Eigen::Index rows = a.standardized.rows();
-  const bool omegaFit = c.shown(3) && omegaFitted(no, rows, spread.size());
+  const bool omegaFit = c.shown(kAgreementDisplay) && omegaFitted(no, rows, spread.size());
   const bool components = wantPca && spread.size() >= 2;
   // With more observers than stimuli the components come from the smaller stimuli x
   // stimuli matrix instead.
   const bool componentsFromMatrix = components && static_cast<Eigen::Index>(spread.size()) <= rows;
   Eigen::MatrixXd r;
   if (omegaFit || componentsFromMatrix) r = correlationMatrixOf(a.standardized, spread);
-  if (c.shown(3)) a.omega = omegaFromCorrelations(r, spread, no, rows);
+  if (c.shown(kAgreementDisplay)) a.omega = omegaFromCorrelations(r, spread, no, rows);
   if (!wantPca) return false;
   a.pcaObservers = std::move(spread);
   if (!components) return false;
@@ -596,6 +599,10 @@ bool correlationsAndComponents(Analysis& a, const Control& c, Progress& said, bo
 }
 
 }  // namespace
+
+bool fromMeasuresAlone(int number) {
+  return number != kAgreementDisplay && !displays::display(number).needsComponents;
+}
 
 Analysis analyse(RawData raw, const Control& c, Progress* progress) {
   Analysis a;

@@ -130,6 +130,10 @@ struct Analysis {
 // Takes the data file's integers by value so that a caller can hand them over (std::move)
 // and have them released once they are on the output scale.
 Analysis analyse(RawData raw, const Control& c, Progress* progress = nullptr);
+// Whether display `number` is made from the measures alone: neither display 3's agreement
+// nor the components.
+bool fromMeasuresAlone(int number);
+
 // The same into `a` (empty), calling measuresDone, on whichever thread made them, once the
 // measures are whole: the ratings, removals, kept ratings, observer and stimulus figures,
 // z-scores, least squares fits, baseline and condition means. From then on they do not

@@ -17,11 +17,14 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <stdexcept>
 #include <streambuf>
 #include <thread>
 #include <vector>
@@ -281,6 +284,31 @@ class CountingBuffer : public std::streambuf {
   std::streamsize count_ = 0, told_ = 0;
 };
 
+// Opened once the analysis is whole, or given up when it failed: a writer begun beside the
+// analysis waits here before the first display that needs more than the measures.
+class AnalysisGate {
+ public:
+  void open(bool whole) {
+    {
+      std::lock_guard lock(m_);
+      opened_ = true;
+      whole_ = whole;
+    }
+    changed_.notify_all();
+  }
+  // Returns when the analysis is whole; throws when it failed.
+  void wait() {
+    std::unique_lock lock(m_);
+    changed_.wait(lock, [this] { return opened_; });
+    if (!whole_) throw std::runtime_error("the analysis was not finished");
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable changed_;
+  bool opened_ = false, whole_ = false;
+};
+
 std::thread writeInThread(StagedFile& file, const std::string& target, std::string& failure,
                           Written& written, std::function<void(std::ostream&)> write) {
   return std::thread([&file, target, &failure, &written, write = std::move(write)] {
@@ -386,23 +414,33 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
   StagedFile savedFile, jsonFile;
   std::thread savedWriter, jsonWriter;
   Written saved, results;
+  // The results file is begun then too, and waits for the rest of the analysis before its
+  // first display that needs more than the measures.
   Analysis a;
+  AnalysisGate whole;
   try {
     analyse(a, std::move(raw), c, &progress, [&] {
       if (!c.savedName.empty() && anySaved)
         savedWriter = writeInThread(savedFile, targets.saved, savedFailure, saved,
                                     [&](std::ostream& out) { writeSavedOutput(out, c, a); });
+      if (!options.jsonPath.empty())
+        jsonWriter =
+            writeInThread(jsonFile, targets.json, jsonFailure, results, [&](std::ostream& out) {
+              writeResultsJson(out, c, a, [&whole](int display) {
+                if (!fromMeasuresAlone(display)) whole.wait();
+              });
+            });
     });
   } catch (...) {
-    // The writer begun beside the analysis is waited for before the analysis and its file
-    // go.
+    // The writers begun beside the analysis stop and are waited for before the analysis
+    // and their files go.
+    whole.open(false);
     if (savedWriter.joinable()) savedWriter.join();
+    if (jsonWriter.joinable()) jsonWriter.join();
     throw;
   }
+  whole.open(true);
   a.warnings = std::move(warnings);
-  if (!options.jsonPath.empty())
-    jsonWriter = writeInThread(jsonFile, targets.json, jsonFailure, results,
-                               [&](std::ostream& out) { writeResultsJson(out, c, a); });
   // The three files are one part of the run: the bar follows their bytes together, and
   // goes on while a writer is still at work after the report.
   const double savedBytes = savedWriter.joinable() ? need.savedBytes : 0;

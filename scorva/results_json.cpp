@@ -81,7 +81,8 @@ void titleBlock(JsonOut& out, const Control& c, const Analysis& a) {
 
 }  // namespace
 
-void writeResultsJson(std::ostream& stream, const Control& c, const Analysis& a) {
+void writeResultsJson(std::ostream& stream, const Control& c, const Analysis& a,
+                      const std::function<void(int display)>& beforeDisplay) {
   // Written a member at a time: only the figures are held, and display 3's observer
   // matrix only a few blocks of rows at a time.
   JsonOut out(stream);
@@ -91,6 +92,7 @@ void writeResultsJson(std::ostream& stream, const Control& c, const Analysis& a)
     out.object("displays", [&] {
       for (const displays::Display& d : displays::kDisplays) {
         if (!c.shown(d.number)) continue;
+        if (beforeDisplay) beforeDisplay(d.number);
         out.object(std::to_string(d.number), [&] {
           out.member("display", d.number);
           out.member("name", d.name);
