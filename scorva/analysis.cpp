@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -510,7 +511,10 @@ class Beside {
 };
 
 // True when the components were looked for (their part of the progress said).
-bool correlationsAndComponents(Analysis& a, const Control& c, Progress& said, bool wantPca);
+// agreed, when given, is called once display 3's figures over the complete stimuli (the
+// agreement, omega) are whole, before the components.
+bool correlationsAndComponents(Analysis& a, const Control& c, Progress& said, bool wantPca,
+                               const std::function<void()>& agreed = {});
 
 // The observers and the stimuli described, the observers' z-scores and least squares fits,
 // the baseline and condition means: from the ratings and the kept ratings.
@@ -528,7 +532,7 @@ void describe(Analysis& a, const Control& c) {
 // observer rated (standardized once for the correlations and the components): the two
 // only read the kept ratings, and each fills its own members.
 void describeAgreeAndComponents(Analysis& a, const Control& c, Progress& said,
-                                const std::function<void()>& measuresDone) {
+                                const AnalysisSteps& steps) {
   const Eigen::MatrixXd& k = a.kept;
   const Eigen::Index no = k.cols();
   bool wantPca = false;
@@ -541,31 +545,40 @@ void describeAgreeAndComponents(Analysis& a, const Control& c, Progress& said,
   if (!c.shown(kAgreementDisplay)) {
     // The components' products use every core: what waits for the measures starts after.
     if (wantPca) correlationsAndComponents(a, c, said, wantPca);
-    if (measuresDone) measuresDone();
+    if (steps.measuresDone) steps.measuresDone();
     return;
   }
+  // Display 3's figures are whole when both threads have made their part.
+  std::atomic<int> parts{2};
+  auto partDone = [&parts, &steps] {
+    if (parts.fetch_sub(1) == 1 && steps.agreementDone) steps.agreementDone();
+  };
   const OneBlasThread oneBlasThread;
-  Beside everyRating([&a, &c, &k, &measuresDone] {
+  Beside everyRating([&a, &c, &k, &steps, &partDone] {
     describe(a, c);
-    if (measuresDone) measuresDone();
+    if (steps.measuresDone) steps.measuresDone();
     a.pairwise = pairwiseMeanCorrelation(k);
     a.krippendorff = krippendorffInterval(k);
     a.reliability = reliability(k);
     a.krippendorffLevels = krippendorffLevels(k);
+    partDone();
   });
-  const bool components = correlationsAndComponents(a, c, said, wantPca);
+  const bool components = correlationsAndComponents(a, c, said, wantPca, partDone);
   // What is left to wait for, said within the part the bar stands in.
   if (everyRating.running())
     said.stage(components ? "components" : "correlations", 1, "reliability");
   everyRating.wait();
 }
 
-bool correlationsAndComponents(Analysis& a, const Control& c, Progress& said, bool wantPca) {
+bool correlationsAndComponents(Analysis& a, const Control& c, Progress& said, bool wantPca,
+                               const std::function<void()>& agreed) {
   const Eigen::MatrixXd& k = a.kept;
   const Eigen::Index no = k.cols();
-  if (c.shown(kAgreementDisplay) && (a.completeRows.size() < 2 || no < 2))
-    a.omega = omegaTotal(k(a.completeRows, Eigen::all));
-  if (a.completeRows.size() < 2 || no < 2) return false;
+  if (a.completeRows.size() < 2 || no < 2) {
+    if (c.shown(kAgreementDisplay)) a.omega = omegaTotal(k(a.completeRows, Eigen::all));
+    if (agreed) agreed();
+    return false;
+  }
   // The complete rows become their standardized columns once the agreement has its sums:
   // display 3's correlation rows, omega and the components all start from them, and omega
   // and the components from one correlation matrix of the observers with spread.
@@ -587,6 +600,7 @@ bool correlationsAndComponents(Analysis& a, const Control& c, Progress& said, bo
   Eigen::MatrixXd r;
   if (omegaFit || componentsFromMatrix) r = correlationMatrixOf(a.standardized, spread);
   if (c.shown(kAgreementDisplay)) a.omega = omegaFromCorrelations(r, spread, no, rows);
+  if (agreed) agreed();
   if (!wantPca) return false;
   a.pcaObservers = std::move(spread);
   if (!components) return false;
@@ -611,7 +625,7 @@ Analysis analyse(RawData raw, const Control& c, Progress* progress) {
 }
 
 void analyse(Analysis& a, RawData raw, const Control& c, Progress* progress,
-             const std::function<void()>& measuresDone) {
+             const AnalysisSteps& steps) {
   Progress silent;
   Progress& said = progress ? *progress : silent;
   said.stage("ratings");
@@ -622,7 +636,7 @@ void analyse(Analysis& a, RawData raw, const Control& c, Progress* progress,
   a.removals = applyRemovals(a.ratings, rules);
   said.stage("measures");
   a.kept = a.ratings(a.removals.keptStimuli, a.removals.keptObservers);
-  describeAgreeAndComponents(a, c, said, measuresDone);
+  describeAgreeAndComponents(a, c, said, steps);
 }
 
 }  // namespace scorva

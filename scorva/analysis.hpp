@@ -134,13 +134,21 @@ Analysis analyse(RawData raw, const Control& c, Progress* progress = nullptr);
 // nor the components.
 bool fromMeasuresAlone(int number);
 
-// The same into `a` (empty), calling measuresDone, on whichever thread made them, once the
-// measures are whole: the ratings, removals, kept ratings, observer and stimulus figures,
-// z-scores, least squares fits, baseline and condition means. From then on they do not
-// change, and another thread may read them while the agreement and the components are
-// still being made (into members of their own).
+// Called, on whichever thread made them, once parts of the analysis are whole. From then on
+// those members do not change, and another thread may read them while the rest is still
+// being made (into members of their own).
+struct AnalysisSteps {
+  // The measures: the ratings, removals, kept ratings, observer and stimulus figures,
+  // z-scores, least squares fits, baseline and condition means.
+  std::function<void()> measuresDone;
+  // With display 3 shown, its figures: the agreement, the figures over every rating and
+  // omega (not called without display 3).
+  std::function<void()> agreementDone;
+};
+
+// The same into `a` (empty), calling the steps as their parts are whole.
 void analyse(Analysis& a, RawData raw, const Control& c, Progress* progress,
-             const std::function<void()>& measuresDone);
+             const AnalysisSteps& steps);
 
 // Stimulus measures as a stimuli x 6 matrix, in the order of kMeasureNames.
 Eigen::MatrixXd measureMatrix(const Analysis& a);

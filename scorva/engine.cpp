@@ -284,29 +284,40 @@ class CountingBuffer : public std::streambuf {
   std::streamsize count_ = 0, told_ = 0;
 };
 
-// Opened once the analysis is whole, or given up when it failed: a writer begun beside the
-// analysis waits here before the first display that needs more than the measures.
+// How far the analysis is, for the writers begun beside it: each waits here before a
+// display that needs more than the measures, until its part of the analysis is whole, or
+// the analysis failed.
 class AnalysisGate {
  public:
-  void open(bool whole) {
+  enum Part { Agreement = 1, Whole = 2 };
+  void open(Part part) {
     {
       std::lock_guard lock(m_);
-      opened_ = true;
-      whole_ = whole;
+      open_ = std::max(open_, static_cast<int>(part));
     }
     changed_.notify_all();
   }
-  // Returns when the analysis is whole; throws when it failed.
-  void wait() {
+  void fail() {
+    {
+      std::lock_guard lock(m_);
+      failed_ = true;
+    }
+    changed_.notify_all();
+  }
+  // Returns when display `number`'s part of the analysis is whole; throws when it failed.
+  void waitFor(int number) {
+    if (fromMeasuresAlone(number)) return;
+    const int part = displays::display(number).needsComponents ? Whole : Agreement;
     std::unique_lock lock(m_);
-    changed_.wait(lock, [this] { return opened_; });
-    if (!whole_) throw std::runtime_error("the analysis was not finished");
+    changed_.wait(lock, [&] { return failed_ || open_ >= part; });
+    if (open_ < part) throw std::runtime_error("the analysis was not finished");
   }
 
  private:
   std::mutex m_;
   std::condition_variable changed_;
-  bool opened_ = false, whole_ = false;
+  int open_ = 0;
+  bool failed_ = false;
 };
 
 std::thread writeInThread(StagedFile& file, const std::string& target, std::string& failure,
@@ -402,45 +413,58 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
     warnings.push_back(std::move(w));
   }
 
-  // The saved-output file and the results file are written by threads of their own while
-  // the report is written (each only reads the analysis), so the three use what cores the
-  // machine has; their lines in the report follow it in the usual order. Neither takes its
-  // name before the report is whole and both are written: the files of a run replace the
-  // earlier ones together or not at all. The saved displays need only the measures, so
-  // their file is begun as soon as those are whole, while the agreement and the components
-  // are still being made.
+  // The report, the saved-output file and the results file are written by threads of their
+  // own (each only reads the analysis), so the three use what cores the machine has; the
+  // saved-output and results lines in the report follow it in the usual order. Neither file
+  // takes its name before the report is whole and both are written: the files of a run
+  // replace the earlier ones together or not at all. All three are begun as soon as the
+  // measures are whole, while the agreement and the components are still being made; the
+  // saved displays need only the measures, and the report and the results file wait for
+  // the rest of the analysis before their first display that needs more.
   const bool anySaved = anyDisplaySaved(c);
   std::string savedFailure, jsonFailure;
   StagedFile savedFile, jsonFile;
-  std::thread savedWriter, jsonWriter;
-  Written saved, results;
-  // The results file is begun then too, and waits for the rest of the analysis before its
-  // first display that needs more than the measures.
+  std::thread savedWriter, jsonWriter, reportWriter;
+  Written saved, results, reported;
+  std::exception_ptr reportFault;
   Analysis a;
-  AnalysisGate whole;
-  try {
-    analyse(a, std::move(raw), c, &progress, [&] {
-      if (!c.savedName.empty() && anySaved)
-        savedWriter = writeInThread(savedFile, targets.saved, savedFailure, saved,
-                                    [&](std::ostream& out) { writeSavedOutput(out, c, a); });
-      if (!options.jsonPath.empty())
-        jsonWriter =
-            writeInThread(jsonFile, targets.json, jsonFailure, results, [&](std::ostream& out) {
-              writeResultsJson(out, c, a, [&whole](int display) {
-                if (!fromMeasuresAlone(display)) whole.wait();
-              });
-            });
+  a.warnings = std::move(warnings);
+  AnalysisGate gate;
+  auto waitForItsPart = [&gate](int display) { gate.waitFor(display); };
+  auto startWriters = [&] {
+    reportWriter = std::thread([&] {
+      try {
+        reported.bytes = need.displayBytes[0];
+        writeReport(
+            report, c, a,
+            [&](int d) { reported.bytes = reported.bytes + need.displayBytes[std::size_t(d)]; },
+            waitForItsPart);
+      } catch (...) {
+        reportFault = std::current_exception();
+      }
+      reported.finished = true;
     });
+    if (!c.savedName.empty() && anySaved)
+      savedWriter = writeInThread(savedFile, targets.saved, savedFailure, saved,
+                                  [&](std::ostream& out) { writeSavedOutput(out, c, a); });
+    if (!options.jsonPath.empty())
+      jsonWriter =
+          writeInThread(jsonFile, targets.json, jsonFailure, results,
+                        [&](std::ostream& out) { writeResultsJson(out, c, a, waitForItsPart); });
+  };
+  try {
+    analyse(a, std::move(raw), c, &progress,
+            {startWriters, [&gate] { gate.open(AnalysisGate::Agreement); }});
+    if (!reportWriter.joinable()) startWriters();
   } catch (...) {
     // The writers begun beside the analysis stop and are waited for before the analysis
     // and their files go.
-    whole.open(false);
-    if (savedWriter.joinable()) savedWriter.join();
-    if (jsonWriter.joinable()) jsonWriter.join();
+    gate.fail();
+    for (std::thread* t : {&reportWriter, &savedWriter, &jsonWriter})
+      if (t->joinable()) t->join();
     throw;
   }
-  whole.open(true);
-  a.warnings = std::move(warnings);
+  gate.open(AnalysisGate::Whole);
   // The three files are one part of the run: the bar follows their bytes together, and
   // goes on while a writer is still at work after the report.
   const double savedBytes = savedWriter.joinable() ? need.savedBytes : 0;
@@ -454,19 +478,23 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
   auto outputDone = [&](double reportBytes) {
     return (reportBytes + share(saved, savedBytes) + share(results, resultsBytes)) / outputBytes;
   };
-  double written = need.displayBytes[0];
-  progress.stage("report", outputDone(0));
-  writeReport(report, c, a, [&](int d) {
-    written += need.displayBytes[static_cast<std::size_t>(d)];
-    progress.stage("report", outputDone(written));
-  });
   auto waitFor = [&](std::thread& writer, Written& w, const char* word) {
     while (writer.joinable() && !w.finished) {
-      progress.stage("report", outputDone(need.reportBytes), word);
+      progress.stage(
+          "report",
+          outputDone(std::min(reported.finished ? need.reportBytes : reported.bytes.load(),
+                              need.reportBytes)),
+          word);
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     if (writer.joinable()) writer.join();
   };
+  waitFor(reportWriter, reported, nullptr);
+  if (reportFault) {
+    for (std::thread* t : {&savedWriter, &jsonWriter})
+      if (t->joinable()) t->join();
+    std::rethrow_exception(reportFault);
+  }
   waitFor(savedWriter, saved, "saving");
   waitFor(jsonWriter, results, "results");
   progress.stage("report", outputDone(need.reportBytes));

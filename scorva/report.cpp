@@ -145,11 +145,16 @@ std::string scattergram(const std::vector<double>& x, const std::vector<double>&
 }
 
 void writeReport(std::ostream& os, const Control& c, const Analysis& a,
-                 const std::function<void(int)>& displayDone) {
+                 const std::function<void(int)>& displayDone,
+                 const std::function<void(int)>& beforeDisplay) {
   Sink out(os);
   writeTitleBlock(out, c, a);
   for (const displays::Display& d : displays::kDisplays) {
     if (!c.shown(d.number)) continue;
+    if (beforeDisplay) {
+      out.flush();
+      beforeDisplay(d.number);
+    }
     d.text(out, c, a, d.number);
     if (displayDone) {
       out.flush();

@@ -12,9 +12,11 @@
 namespace scorva {
 
 // Writes the title block and every display whose flag is set.
-// displayDone, when given, is called after each display with its number.
+// displayDone, when given, is called after each display with its number (its text handed
+// to the stream); beforeDisplay, when given, before each display with its number.
 void writeReport(std::ostream& out, const Control& c, const Analysis& a,
-                 const std::function<void(int)>& displayDone = {});
+                 const std::function<void(int)>& displayDone = {},
+                 const std::function<void(int)>& beforeDisplay = {});
 
 // Writes one block per display whose flag is 2.
 void writeSavedOutput(std::ostream& out, const Control& c, const Analysis& a);
