@@ -304,10 +304,11 @@ class AnalysisGate {
     }
     changed_.notify_all();
   }
-  // Returns when display `number`'s part of the analysis is whole; throws when it failed.
-  void waitFor(int number) {
+  // Returns when display `number`'s part of the analysis is whole (with `whole`, the whole
+  // analysis); throws when it failed.
+  void waitFor(int number, bool whole = false) {
     if (fromMeasuresAlone(number)) return;
-    const int part = displays::display(number).needsComponents ? Whole : Agreement;
+    const int part = whole || displays::display(number).needsComponents ? Whole : Agreement;
     std::unique_lock lock(m_);
     changed_.wait(lock, [&] { return failed_ || open_ >= part; });
     if (open_ < part) throw std::runtime_error("the analysis was not finished");
@@ -430,8 +431,12 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
   Analysis a;
   a.warnings = std::move(warnings);
   AnalysisGate gate;
+  // The report is one thread from end to end, so it goes on as soon as it can; the results
+  // file, whose matrices are made by helpers, fills what cores are left once the analysis
+  // is whole.
   auto waitForItsPart = [&gate](int display) { gate.waitFor(display); };
-  auto startWriters = [&] {
+  auto waitForTheWhole = [&gate](int display) { gate.waitFor(display, true); };
+  auto startReport = [&] {
     reportWriter = std::thread([&] {
       try {
         reported.bytes = need.displayBytes[0];
@@ -444,18 +449,24 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
       }
       reported.finished = true;
     });
+  };
+  bool begun = false;
+  auto startWriters = [&] {
+    begun = true;
+    startReport();
     if (!c.savedName.empty() && anySaved)
       savedWriter = writeInThread(savedFile, targets.saved, savedFailure, saved,
                                   [&](std::ostream& out) { writeSavedOutput(out, c, a); });
     if (!options.jsonPath.empty())
       jsonWriter =
           writeInThread(jsonFile, targets.json, jsonFailure, results,
-                        [&](std::ostream& out) { writeResultsJson(out, c, a, waitForItsPart); });
+                        [&](std::ostream& out) { writeResultsJson(out, c, a, waitForTheWhole); });
   };
   try {
     analyse(a, std::move(raw), c, &progress,
             {startWriters, [&gate] { gate.open(AnalysisGate::Agreement); }});
-    if (!reportWriter.joinable()) startWriters();
+    if (!begun) startWriters();
+    if (!reportWriter.joinable()) startReport();
   } catch (...) {
     // The writers begun beside the analysis stop and are waited for before the analysis
     // and their files go.
