@@ -428,6 +428,14 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
   std::thread savedWriter, jsonWriter, reportWriter;
   Written saved, results, reported;
   std::exception_ptr reportFault;
+  // The progress lines go to err while the report's own thread writes the report: err must
+  // not flush the report first, as a stream tied to it does (standard error is tied to
+  // standard output), from the wrong thread.
+  struct Untied {
+    std::ostream& stream;
+    std::ostream* const was;
+    ~Untied() { stream.tie(was); }
+  } untied{err, err.tie(nullptr)};
   Analysis a;
   a.warnings = std::move(warnings);
   AnalysisGate gate;

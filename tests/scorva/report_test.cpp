@@ -405,7 +405,13 @@ TEST(Arguments, CommandLine) {
 TEST_F(EngineRun, ProgressLinesOnStandardError) {
   RunOptions o = options();
   o.progress = true;
+  // Tied as standard error is to standard output: the progress, said from the engine's own
+  // thread while another writes the report, must leave the report whole, and the tie as
+  // it was.
+  err_.tie(&report_);
   EXPECT_EQ(runWith(slurp(kData / "colours.run"), o), 0);
+  EXPECT_EQ(err_.tie(), &report_);
+  err_.tie(nullptr);
   EXPECT_EQ(report_.str(), slurp(kData / "colours.out.expected"));
   std::istringstream lines(err_.str());
   const std::regex form("progress (0\\.[0-9][0-9]|1\\.00) [a-z]+");
