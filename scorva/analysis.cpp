@@ -148,10 +148,13 @@ Removals applyRemovals(const Eigen::MatrixXd& r, const RemovalRules& rules) {
     }
   }
   if (rules.missingStimulus) {
-    const auto obs = keptList(rm.observer);
-    for (int s : keptList(rm.stimulus)) {
-      int missing = 0;
-      for (int o : obs) missing += !std::isfinite(r(s, o));
+    // Counted down each remaining observer's column, as the matrix lies in memory.
+    const auto stim = keptList(rm.stimulus);
+    std::vector<int> missingOf(static_cast<std::size_t>(ns), 0);
+    for (int o : keptList(rm.observer))
+      for (int s : stim) missingOf[static_cast<std::size_t>(s)] += !std::isfinite(r(s, o));
+    for (int s : stim) {
+      const int missing = missingOf[static_cast<std::size_t>(s)];
       if (missing >= *rules.missingStimulus)
         rm.stimulus[static_cast<std::size_t>(s)] =
             std::to_string(missing) + " missing ratings among the remaining observers (at least " +
