@@ -27,6 +27,37 @@ std::string shortNumber(double v) {
   return s;
 }
 
+// work(first, last, half) over the items 0 .. n - 1: in two halves (0 and 1) at once when
+// `split` and the machine has a second core, else whole as half 0. Each call may write only
+// what belongs to its own items and half, so the result does not depend on the split.
+void inTwoHalves(std::size_t n, bool split,
+                 const std::function<void(std::size_t, std::size_t, int)>& work) {
+  if (!split || n < 2 || std::thread::hardware_concurrency() < 2) {
+    work(0, n, 0);
+    return;
+  }
+  const std::size_t middle = n / 2;
+  std::exception_ptr fault;
+  std::thread second([&] {
+    try {
+      work(middle, n, 1);
+    } catch (...) {
+      fault = std::current_exception();
+    }
+  });
+  try {
+    work(0, middle, 0);
+  } catch (...) {
+    second.join();
+    throw;
+  }
+  second.join();
+  if (fault) std::rethrow_exception(fault);
+}
+
+// Enough ratings for a second thread to pay for itself.
+constexpr std::size_t kHalvedRatings = std::size_t{1} << 18;
+
 }  // namespace
 
 double median(std::vector<double> v) {
@@ -41,7 +72,6 @@ double median(std::vector<double> v) {
 
 Eigen::MatrixXd mapScale(const RawData& raw, const Control& c, int* unmatched) {
   Eigen::MatrixXd r(raw.stimuli, raw.observers);
-  int bad = 0;
   const int k = c.responses;
   // The output value of every input value between the scale's least and greatest (the
   // first match wins); values outside that range, or without a match, are unmatched.
@@ -59,26 +89,34 @@ Eigen::MatrixXd mapScale(const RawData& raw, const Control& c, int* unmatched) {
     matched[at] = 1;
   }
   // Blocks of observers, so that both the data file's rows and the matrix's columns are
-  // walked in order.
+  // walked in order; the blocks in two halves, each counting its own unmatched values.
   constexpr int kBlock = 256;
-  for (int o0 = 0; o0 < raw.observers; o0 += kBlock) {
-    const int o1 = std::min(raw.observers, o0 + kBlock);
-    for (int s = 0; s < raw.stimuli; ++s) {
-      const int* row = raw.values.data() + static_cast<std::size_t>(s) * raw.observers;
-      for (int o = o0; o < o1; ++o) {
-        const int v = row[o];
-        double value = NAN;
-        if (v != 9999) {
-          if (v >= lo && v <= hi && matched[static_cast<std::size_t>(v - lo)])
-            value = out[static_cast<std::size_t>(v - lo)];
-          else
-            ++bad;
-        }
-        r(s, o) = value;
-      }
-    }
-  }
-  if (unmatched) *unmatched = bad;
+  const auto blocks = static_cast<std::size_t>((raw.observers + kBlock - 1) / kBlock);
+  int badOfHalf[2] = {0, 0};
+  inTwoHalves(blocks, r.size() >= static_cast<Eigen::Index>(kHalvedRatings),
+              [&](std::size_t first, std::size_t last, int half) {
+                int& bad = badOfHalf[half];
+                for (std::size_t b = first; b < last; ++b) {
+                  const int o0 = static_cast<int>(b) * kBlock;
+                  const int o1 = std::min(raw.observers, o0 + kBlock);
+                  for (int s = 0; s < raw.stimuli; ++s) {
+                    const int* row =
+                        raw.values.data() + static_cast<std::size_t>(s) * raw.observers;
+                    for (int o = o0; o < o1; ++o) {
+                      const int v = row[o];
+                      double value = NAN;
+                      if (v != 9999) {
+                        if (v >= lo && v <= hi && matched[static_cast<std::size_t>(v - lo)])
+                          value = out[static_cast<std::size_t>(v - lo)];
+                        else
+                          ++bad;
+                      }
+                      r(s, o) = value;
+                    }
+                  }
+                }
+              });
+  if (unmatched) *unmatched = badOfHalf[0] + badOfHalf[1];
   return r;
 }
 
@@ -100,22 +138,25 @@ std::vector<double> correlationWithGroup(const Eigen::MatrixXd& r,
     }
   }
   std::vector<double> result(static_cast<std::size_t>(r.cols()), NAN);
-  std::vector<double> xs, ys;
-  for (Eigen::Index o = 0; o < r.cols(); ++o) {
-    xs.clear();
-    ys.clear();
-    const bool self = isKept[static_cast<std::size_t>(o)];
-    for (std::size_t i = 0; i < ns; ++i) {
-      double x = r(keptStimuli[i], o);
-      if (!std::isfinite(x)) continue;
-      int others = count[i] - (self ? 1 : 0);
-      if (others < 1) continue;
-      xs.push_back(x);
-      ys.push_back((sum[i] - (self ? x : 0.0)) / others);
-    }
-    result[static_cast<std::size_t>(o)] =
-        pairwiseCorrelation(xs.data(), ys.data(), static_cast<int>(xs.size()));
-  }
+  const auto observers = static_cast<std::size_t>(r.cols());
+  inTwoHalves(
+      observers, ns * observers >= kHalvedRatings, [&](std::size_t first, std::size_t last, int) {
+        std::vector<double> xs, ys;
+        for (std::size_t o = first; o < last; ++o) {
+          xs.clear();
+          ys.clear();
+          const bool self = isKept[o];
+          for (std::size_t i = 0; i < ns; ++i) {
+            double x = r(keptStimuli[i], static_cast<Eigen::Index>(o));
+            if (!std::isfinite(x)) continue;
+            int others = count[i] - (self ? 1 : 0);
+            if (others < 1) continue;
+            xs.push_back(x);
+            ys.push_back((sum[i] - (self ? x : 0.0)) / others);
+          }
+          result[o] = pairwiseCorrelation(xs.data(), ys.data(), static_cast<int>(xs.size()));
+        }
+      });
   return result;
 }
 
@@ -542,9 +583,15 @@ void describeAgreeAndComponents(Analysis& a, const Control& c, Progress& said,
   for (const displays::Display& d : displays::kDisplays)
     wantPca = wantPca || (d.needsComponents && c.shown(d.number));
   if (!c.shown(kAgreementDisplay)) describe(a, c);
-  if (wantPca || c.shown(kAgreementDisplay))
+  if (wantPca || c.shown(kAgreementDisplay)) {
+    // The stimuli every kept observer rated, found down the columns as they lie in memory.
+    std::vector<char> complete(static_cast<std::size_t>(k.rows()), no > 0 ? 1 : 0);
+    for (Eigen::Index j = 0; j < no; ++j)
+      for (Eigen::Index i = 0; i < k.rows(); ++i)
+        complete[static_cast<std::size_t>(i)] &= std::isfinite(k(i, j)) ? 1 : 0;
     for (Eigen::Index i = 0; i < k.rows(); ++i)
-      if (no > 0 && k.row(i).allFinite()) a.completeRows.push_back(static_cast<int>(i));
+      if (complete[static_cast<std::size_t>(i)]) a.completeRows.push_back(static_cast<int>(i));
+  }
   if (!c.shown(kAgreementDisplay)) {
     // The components' products use every core: what waits for the measures starts after.
     if (wantPca) correlationsAndComponents(a, c, said, wantPca);
