@@ -56,6 +56,33 @@ TEST(ScaleMapping, InputValueKMapsToOutputValueK) {
   EXPECT_EQ(unmatched, 2);           // 9999 is missing, not unmatched
 }
 
+// A data set large enough to be mapped in two halves at once: every cell and the count of
+// unmatched values as one pass gives them, whichever half a value fell in.
+TEST(ScaleMapping, LargeDataMappedInHalvesAlike) {
+  const int stimuli = 700, observers = 600;  // several blocks of observers, over 2^18 ratings
+  Control c = controlWith(stimuli, {1, 2, 3, 4, 5}, {50, 40, 30, 20, 10}, 5);
+  RawData raw{stimuli, observers, {}};
+  raw.values.resize(static_cast<std::size_t>(stimuli) * observers);
+  int unmatchedThere = 0;
+  for (std::size_t i = 0; i < raw.values.size(); ++i) {
+    raw.values[i] = static_cast<int>(i * 7919 % 8);  // 0, 6 and 7 are on no scale
+    if (i % 97 == 0) raw.values[i] = 9999;
+    unmatchedThere += raw.values[i] == 0 || raw.values[i] == 6 || raw.values[i] == 7;
+  }
+  int unmatched = -1;
+  const Eigen::MatrixXd r = mapScale(raw, c, &unmatched);
+  EXPECT_EQ(unmatched, unmatchedThere);
+  for (int s = 0; s < stimuli; ++s)
+    for (int o = 0; o < observers; ++o) {
+      const int v =
+          raw.values[static_cast<std::size_t>(s) * observers + static_cast<std::size_t>(o)];
+      if (v >= 1 && v <= 5)
+        ASSERT_EQ(r(s, o), 60 - 10 * v) << s << ' ' << o;
+      else
+        ASSERT_TRUE(std::isnan(r(s, o))) << s << ' ' << o;
+    }
+}
+
 TEST(ScaleMapping, ReversedAndNegativeScales) {
   Control c = controlWith(1, {-2, -1, 0, 1, 2}, {5, 4, 3, 2, 1}, 5);
   RawData raw{1, 3, {-2, 0, 2}};
