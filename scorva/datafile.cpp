@@ -116,6 +116,17 @@ class DataLines {
   void readFields(int s, std::string_view line, int* row) const {
     for (int o = 0; o < observers_; ++o) {
       const char* f = line.data() + 5 * o;
+      // Most fields are one or two digits after blanks: read at once.
+      if (f[0] == ' ' && f[1] == ' ' && f[2] == ' ' && isDigit(f[4])) {
+        if (f[3] == ' ') {
+          row[o] = f[4] - '0';
+          continue;
+        }
+        if (isDigit(f[3])) {
+          row[o] = (f[3] - '0') * 10 + (f[4] - '0');
+          continue;
+        }
+      }
       int i = 0;
       while (i < 5 && f[i] == ' ') ++i;
       bool negative = false;
@@ -134,6 +145,7 @@ class DataLines {
   }
 
  private:
+  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
   [[noreturn]] void badField(int s, int o, const char* f) const {
     throw InputError(label_, s + 1,
                      "expected an integer in columns " + std::to_string(5 * o + 1) + "-" +
