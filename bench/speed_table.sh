@@ -14,6 +14,8 @@
 #   WORK    where the data and outputs go                         (default: a fresh temporary
 #                                                                  folder, removed at the end)
 #   REPS    runs per import measurement, medians shown            (default: 7)
+#   RUNS    runs of each whole process, ours and the anchor taken (default: 3)
+#           in turn, medians shown
 #   JOBS    parallel compile jobs                                 (default: 2)
 #
 # The anchors are Debian's R (r-base-core) with data.table (r-cran-data.table); they are
@@ -23,6 +25,7 @@ set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$src/build-speed}
 reps=${REPS:-7}
+runs=${RUNS:-3}
 jobs=${JOBS:-2}
 here=$src/bench/compare
 say() { printf '%s\n' "$*" >&2; }
@@ -98,23 +101,59 @@ whole() {
   awk -v l="$before" '{ printf "%s %.2f %s\n", $1, $2 + $3, l }' "$work/time.txt" | tail -1
 }
 
+# The machine's pace can change from one minute to the next (a shared host): each whole
+# process runs RUNS times, ours and its anchor in turn, and the medians are compared. Every
+# run writes its files afresh, as the first run in a folder does (replacing a file of the
+# same name costs the file system more).
+record() { # NAME COMMAND...: one more run of NAME
+  local name=$1
+  shift
+  whole "$@" >> "$work/$name.runs"
+}
+median() { # NAME: "WALL CPU LOAD", the medians of its runs and the load when the first began
+  python3 - "$work/$1.runs" <<'PYEOF'
+import statistics, sys
+runs = [line.split() for line in open(sys.argv[1]) if line.strip()]
+print(f"{statistics.median(float(r[0]) for r in runs):.2f}",
+      f"{statistics.median(float(r[1]) for r in runs):.2f}", runs[0][2])
+PYEOF
+}
+
 # --- Measurements ----------------------------------------------------------------------------
 say "2,000 x 2,000, every display: tabrix-batch --run, and scorva alone on its control file..."
 cd "$work/batch"
-batch=$(whole "$bin/tabrix-batch" --missing -1 --params bench.tbx --yes --run wide.csv)
-[ -s wide.json ] && [ -s wide.out ] || { say "tabrix-batch wrote no report or results file"; exit 1; }
-alone=$(whole sh -c "'$bin/scorva' < wide.run > alone.out")
+for run in $(seq "$runs"); do
+  rm -f wide.dat wide.run wide.tbx wide.out wide.sav wide.json alone.out
+  record batch "$bin/tabrix-batch" --missing -1 --params bench.tbx --yes --run wide.csv
+  [ -s wide.json ] && [ -s wide.out ] || { say "tabrix-batch wrote no report or results file"; exit 1; }
+  rm -f wide.sav
+  record alone sh -c "'$bin/scorva' < wide.run > alone.out"
+done
+batch=$(median batch)
+alone=$(median alone)
 
 say "2,000 x 2,000, every display: scorva, scorva --json, base R..."
 cd "$work/wide"
-eng=$(whole sh -c "'$bin/scorva' < bench.run > bench.out")
-json=$(whole sh -c "'$bin/scorva' --json results.json < bench.run > bench.out")
-base=$(whole Rscript "$here/anchor_base.R" bench.dat)
+for run in $(seq "$runs"); do
+  rm -f bench.out bench.sav results.json
+  record eng sh -c "'$bin/scorva' < bench.run > bench.out"
+  rm -f bench.out bench.sav
+  record json sh -c "'$bin/scorva' --json results.json < bench.run > bench.out"
+  record base Rscript "$here/anchor_base.R" bench.dat
+done
+eng=$(median eng)
+json=$(median json)
+base=$(median base)
 
 say "20,000 x 200, display 3 off: scorva, base R (thin SVD)..."
 cd "$work/tall"
-tall=$(whole sh -c "'$bin/scorva' < bench.run > bench.out")
-svd=$(whole Rscript "$here/anchor_svd.R" bench.dat)
+for run in $(seq "$runs"); do
+  rm -f bench.out bench.sav
+  record tall sh -c "'$bin/scorva' < bench.run > bench.out"
+  record svd Rscript "$here/anchor_svd.R" bench.dat
+done
+tall=$(median tall)
+svd=$(median svd)
 
 say "Mean inter-observer r over own gaps (20,000 x 200, one rating in fifty missing)..."
 pw_load=$(load)
@@ -165,8 +204,9 @@ print("  ".join("-" * w for w in widths))
 for r in rows:
     print(fmt(r))
 print()
-print(f"whole processes once each (wall, and processor = user + system); imports: medians of $reps "
-      "in-process runs; the mean r: one in-process run")
+print(f"whole processes: medians of $runs runs each, ours and the anchor in turn (wall, and "
+      f"processor = user + system); imports: medians of $reps in-process runs; the mean r: one "
+      "in-process run")
 PYEOF
 echo "R's BLAS: $r_blas"
 echo "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
