@@ -356,7 +356,9 @@ char* putShort(char* p, const char* text, std::size_t n) {
 // putNumber's own, so the bytes written do not depend on what the cache holds.
 class NumberTexts {
  public:
-  // For a matrix of `values` numbers: up to 2 MB, less for a small one.
+  // For a matrix of `values` numbers: a set for every two numbers, at least 64 sets and at
+  // most 65,536 (4 MB, room for the few values a column of each observer holds at several
+  // thousand observers).
   explicit NumberTexts(Eigen::Index values)
       : setBits_(
             std::bit_width(std::clamp<std::uint64_t>(
@@ -406,7 +408,7 @@ class NumberTexts {
   struct alignas(64) Set {
     Entry entries[2];
   };
-  static constexpr std::uint64_t kMostSets = 1 << 15;
+  static constexpr std::uint64_t kMostSets = 1 << 16;
   Set& setOf(std::uint64_t bits) const {
     return sets_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - setBits_)];
   }
