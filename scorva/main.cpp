@@ -7,6 +7,7 @@
 
 #include "displays/catalogue.hpp"
 #include "engine.hpp"
+#include "huge_pages.hpp"
 #include "tabrix_version.h"
 
 namespace {
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
     std::cout.flush();
     return std::cout ? 0 : 1;
   }
+  // A run's large blocks on huge pages (before anything is read); a check only reads.
+  if (!options.checkOnly) scorva::restartOnHugePages(argv);
   options.progress = !options.checkOnly;
   return scorva::run(std::cin, std::cout, std::cerr, options);
 }
