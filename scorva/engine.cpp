@@ -304,11 +304,10 @@ class AnalysisGate {
     }
     changed_.notify_all();
   }
-  // Returns when display `number`'s part of the analysis is whole (with `whole`, the whole
-  // analysis); throws when it failed.
-  void waitFor(int number, bool whole = false) {
+  // Returns when display `number`'s part of the analysis is whole; throws when it failed.
+  void waitFor(int number) {
     if (fromMeasuresAlone(number)) return;
-    const int part = whole || displays::display(number).needsComponents ? Whole : Agreement;
+    const int part = displays::display(number).needsComponents ? Whole : Agreement;
     std::unique_lock lock(m_);
     changed_.wait(lock, [&] { return failed_ || open_ >= part; });
     if (open_ < part) throw std::runtime_error("the analysis was not finished");
@@ -439,11 +438,11 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
   Analysis a;
   a.warnings = std::move(warnings);
   AnalysisGate gate;
-  // The report is one thread from end to end, so it goes on as soon as it can; the results
-  // file, whose matrices are made by helpers, fills what cores are left once the analysis
-  // is whole.
+  // Each writer goes on as far as the analysis lets it: display 3 once its agreement
+  // figures are made, the components' displays once the components are. The results file's
+  // text reaches the disk through one thread (the file system takes the file's lock for
+  // each write), so the sooner it begins, the less of it is left once the analysis ends.
   auto waitForItsPart = [&gate](int display) { gate.waitFor(display); };
-  auto waitForTheWhole = [&gate](int display) { gate.waitFor(display, true); };
   auto startReport = [&] {
     reportWriter = std::thread([&] {
       try {
@@ -468,7 +467,7 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
     if (!options.jsonPath.empty())
       jsonWriter =
           writeInThread(jsonFile, targets.json, jsonFailure, results,
-                        [&](std::ostream& out) { writeResultsJson(out, c, a, waitForTheWhole); });
+                        [&](std::ostream& out) { writeResultsJson(out, c, a, waitForItsPart); });
   };
   try {
     analyse(a, std::move(raw), c, &progress,
