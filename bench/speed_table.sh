@@ -93,9 +93,12 @@ cp "$work/wide.csv" "$work/batch/"
 
 load() { cut -d' ' -f1 /proc/loadavg; }
 # Runs a command as a whole process: "WALL CPU LOAD" (seconds, seconds, the load average
-# when it began).
+# when it began). The files of the runs before are put on the disk first (sync), so that a
+# run does not share the disk and the file system with their writing out (a run of scorva
+# writes about 800 MB).
 whole() {
   local before
+  sync
   before=$(load)
   /usr/bin/time -f '%e %U %S' -o "$work/time.txt" "$@" > /dev/null
   awk -v l="$before" '{ printf "%s %.2f %s\n", $1, $2 + $3, l }' "$work/time.txt" | tail -1
