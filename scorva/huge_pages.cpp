@@ -12,8 +12,10 @@ namespace {
 constexpr std::string_view kSetting = "glibc.malloc.hugetlb";
 }
 
-std::string tunablesForHugePages(const char* current, std::string_view kernelSetting) {
+std::string tunablesForHugePages(const char* current, std::string_view kernelSetting,
+                                 const char* preload) {
   if (kernelSetting.find("[madvise]") == std::string_view::npos) return {};
+  if (preload && std::string_view(preload).find("vgpreload") != std::string_view::npos) return {};
   const std::string_view now = current ? current : "";
   if (now.find(kSetting) != std::string_view::npos) return {};
   std::string wanted(now);
@@ -30,7 +32,7 @@ void restartOnHugePages(char** argv) {
   std::string line;
   if (!std::getline(kernel, line)) return;
   const char* before = std::getenv("GLIBC_TUNABLES");
-  const std::string wanted = tunablesForHugePages(before, line);
+  const std::string wanted = tunablesForHugePages(before, line, std::getenv("LD_PRELOAD"));
   if (wanted.empty()) return;
   const std::string kept = before ? before : "";
   if (::setenv("GLIBC_TUNABLES", wanted.c_str(), 1) != 0) return;

@@ -14,12 +14,15 @@
 namespace scorva {
 
 // The value GLIBC_TUNABLES is to take for large blocks on huge pages, given its value now
-// (null when unset) and the kernel's transparent_hugepage/enabled line (its setting in
-// brackets); empty when nothing is to change: the kernel gives huge pages only where they
-// are asked for ("[madvise]"), so a restart helps, unless the variable names the setting
-// already, whatever its value (the user's choice stands, and the restarted engine does not
-// start again).
-std::string tunablesForHugePages(const char* current, std::string_view kernelSetting);
+// (null when unset), the kernel's transparent_hugepage/enabled line (its setting in
+// brackets) and LD_PRELOAD's value (null when unset); empty when nothing is to change. A
+// restart helps where the kernel gives huge pages only where they are asked for
+// ("[madvise]"), unless the variable names the setting already, whatever its value (the
+// user's choice stands, and the restarted engine does not start again), or the run is
+// under valgrind (its core preloaded), where this process's file is valgrind's own tool,
+// which cannot be started again directly.
+std::string tunablesForHugePages(const char* current, std::string_view kernelSetting,
+                                 const char* preload);
 
 // Starts this program again in place (same process, arguments, open files) with the
 // setting added, where it helps and the C library knows it; returns when it does not, or

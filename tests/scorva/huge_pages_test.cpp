@@ -10,6 +10,7 @@ TEST(HugePages, TheSettingIsAddedOnlyWhereItHelpsAndNeverTwice) {
     const char* current;
     const char* kernel;
     const char* wanted;
+    const char* preload = nullptr;
   };
   const Case cases[] = {
       {nullptr, "always [madvise] never", "glibc.malloc.hugetlb=1"},
@@ -24,9 +25,15 @@ TEST(HugePages, TheSettingIsAddedOnlyWhereItHelpsAndNeverTwice) {
       {nullptr, "[always] madvise never", ""},
       {nullptr, "always madvise [never]", ""},
       {nullptr, "", ""},
+      // Under valgrind: this process's file is valgrind's tool.
+      {nullptr, "always [madvise] never", "",
+       "/usr/libexec/valgrind/vgpreload_core-amd64-linux.so:"
+       "/usr/libexec/valgrind/vgpreload_memcheck-amd64-linux.so"},
+      // Another preloaded library changes nothing.
+      {nullptr, "always [madvise] never", "glibc.malloc.hugetlb=1", "/usr/lib/libfaketime.so"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(scorva::tunablesForHugePages(c.current, c.kernel), c.wanted)
+    EXPECT_EQ(scorva::tunablesForHugePages(c.current, c.kernel, c.preload), c.wanted)
         << (c.current ? c.current : "(unset)") << " / " << c.kernel;
 }
 
