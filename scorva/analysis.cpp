@@ -603,17 +603,32 @@ void describeAgreeAndComponents(Analysis& a, const Control& c, Progress& said,
   auto partDone = [&parts, &steps] {
     if (parts.fetch_sub(1) == 1 && steps.agreementDone) steps.agreementDone();
   };
+  // Its figures over every pairable rating: four pieces, each read from the kept ratings
+  // alone into a member of its own, taken in turn by display 3's thread after the measures
+  // and by this one after the correlations and components (at once where no stimulus is
+  // complete, so that both cores have work); each piece is made whole by one thread, so
+  // the figures do not depend on which.
+  constexpr int kPieces = 4;
+  const std::function<void()> pieces[kPieces] = {
+      [&a, &k] { a.pairwise = pairwiseMeanCorrelation(k); },
+      [&a, &k] { a.krippendorff = krippendorffInterval(k); },
+      [&a, &k] { a.reliability = reliability(k); },
+      [&a, &k] { a.krippendorffLevels = krippendorffLevels(k); }};
+  std::atomic<int> nextPiece{0}, piecesLeft{kPieces};
+  auto takePieces = [&pieces, &nextPiece, &piecesLeft, &partDone] {
+    for (int p; (p = nextPiece.fetch_add(1)) < kPieces;) {
+      pieces[p]();
+      if (piecesLeft.fetch_sub(1) == 1) partDone();
+    }
+  };
   const OneBlasThread oneBlasThread;
-  Beside everyRating([&a, &c, &k, &steps, &partDone] {
+  Beside everyRating([&a, &c, &steps, &takePieces] {
     describe(a, c);
     if (steps.measuresDone) steps.measuresDone();
-    a.pairwise = pairwiseMeanCorrelation(k);
-    a.krippendorff = krippendorffInterval(k);
-    a.reliability = reliability(k);
-    a.krippendorffLevels = krippendorffLevels(k);
-    partDone();
+    takePieces();
   });
   const bool components = correlationsAndComponents(a, c, said, wantPca, partDone);
+  takePieces();
   // What is left to wait for, said within the part the bar stands in.
   if (everyRating.running())
     said.stage(components ? "components" : "correlations", 1, "reliability");
