@@ -491,9 +491,6 @@ void conditionMeans(Analysis& a, const Control& c) {
     }
 }
 
-// Display 3: the agreement among the observers.
-constexpr int kAgreementDisplay = 3;
-
 // OpenBLAS's own threads held to one while two parts of the analysis run at once, so that
 // neither part's products wait for a core the other holds; as they were afterwards. Nothing
 // changes with another BLAS.
@@ -582,8 +579,8 @@ void describeAgreeAndComponents(Analysis& a, const Control& c, Progress& said,
   bool wantPca = false;
   for (const displays::Display& d : displays::kDisplays)
     wantPca = wantPca || (d.needsComponents && c.shown(d.number));
-  if (!c.shown(kAgreementDisplay)) describe(a, c);
-  if (wantPca || c.shown(kAgreementDisplay)) {
+  if (!c.shown(displays::kAgreementDisplay)) describe(a, c);
+  if (wantPca || c.shown(displays::kAgreementDisplay)) {
     // The stimuli every kept observer rated, found down the columns as they lie in memory.
     std::vector<char> complete(static_cast<std::size_t>(k.rows()), no > 0 ? 1 : 0);
     for (Eigen::Index j = 0; j < no; ++j)
@@ -592,7 +589,7 @@ void describeAgreeAndComponents(Analysis& a, const Control& c, Progress& said,
     for (Eigen::Index i = 0; i < k.rows(); ++i)
       if (complete[static_cast<std::size_t>(i)]) a.completeRows.push_back(static_cast<int>(i));
   }
-  if (!c.shown(kAgreementDisplay)) {
+  if (!c.shown(displays::kAgreementDisplay)) {
     // The components' products use every core: what waits for the measures starts after.
     if (wantPca) correlationsAndComponents(a, c, said, wantPca);
     if (steps.measuresDone) steps.measuresDone();
@@ -640,7 +637,7 @@ bool correlationsAndComponents(Analysis& a, const Control& c, Progress& said, bo
   const Eigen::MatrixXd& k = a.kept;
   const Eigen::Index no = k.cols();
   if (a.completeRows.size() < 2 || no < 2) {
-    if (c.shown(kAgreementDisplay)) a.omega = omegaTotal(k(a.completeRows, Eigen::all));
+    if (c.shown(displays::kAgreementDisplay)) a.omega = omegaTotal(k(a.completeRows, Eigen::all));
     if (agreed) agreed();
     return false;
   }
@@ -657,14 +654,15 @@ bool correlationsAndComponents(Analysis& a, const Control& c, Progress& said, bo
   for (Eigen::Index j = 0; j < no; ++j)
     if (a.agreement.hasSpread(j)) spread.push_back(static_cast<int>(j));
   const Eigen::Index rows = a.standardized.rows();
-  const bool omegaFit = c.shown(kAgreementDisplay) && omegaFitted(no, rows, spread.size());
+  const bool omegaFit =
+      c.shown(displays::kAgreementDisplay) && omegaFitted(no, rows, spread.size());
   const bool components = wantPca && spread.size() >= 2;
   // With more observers than stimuli the components come from the smaller stimuli x
   // stimuli matrix instead.
   const bool componentsFromMatrix = components && static_cast<Eigen::Index>(spread.size()) <= rows;
   Eigen::MatrixXd r;
   if (omegaFit || componentsFromMatrix) r = correlationMatrixOf(a.standardized, spread);
-  if (c.shown(kAgreementDisplay)) a.omega = omegaFromCorrelations(r, spread, no, rows);
+  if (c.shown(displays::kAgreementDisplay)) a.omega = omegaFromCorrelations(r, spread, no, rows);
   if (agreed) agreed();
   if (!wantPca) return false;
   a.pcaObservers = std::move(spread);
@@ -680,7 +678,7 @@ bool correlationsAndComponents(Analysis& a, const Control& c, Progress& said, bo
 }  // namespace
 
 bool fromMeasuresAlone(int number) {
-  return number != kAgreementDisplay && !displays::display(number).needsComponents;
+  return number != displays::kAgreementDisplay && !displays::display(number).needsComponents;
 }
 
 Analysis analyse(RawData raw, const Control& c, Progress* progress) {

@@ -239,7 +239,7 @@ std::string largeReportWarning(const WorkEstimate& need) {
       largest = d.number;
   w += "; display " + std::to_string(largest) + " (" + displays::displayName(largest) +
        ") alone about " + sizeText(need.displayBytes[static_cast<std::size_t>(largest)]);
-  if (largest == 3) w += " for its observer-by-observer correlations";
+  if (largest == displays::kAgreementDisplay) w += " for its observer-by-observer correlations";
   w += ". Switch displays off for a shorter report.";
   return w;
 }

@@ -55,7 +55,7 @@ double peakMemory(const Control& c, const RunShape& r, bool resultsFile) {
   // once they are gone, the variance components: each rating with its two levels, the
   // stored sums per count of ratings (at most 64 MB) and the dense system of the smaller
   // factor.
-  if (c.shown(3)) {
+  if (c.shown(displays::kAgreementDisplay)) {
     const double k = std::min(r.o, r.s);
     const double reml = r.cells * 16 + std::min(64.0 * 1024 * 1024, 8 * k * k * (k + 1)) +
                         3 * 8 * (k + 1) * (k + 1);

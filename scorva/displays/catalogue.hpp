@@ -40,6 +40,9 @@ struct Display {
 };
 
 inline constexpr int kDisplayCount = 19;
+// Display 3, the agreement among the observers: the one display besides the components'
+// whose figures the analysis makes apart from the measures.
+inline constexpr int kAgreementDisplay = 3;
 // The count as the control file's messages say it.
 inline constexpr const char* kDisplayCountWord = "nineteen";
 
