@@ -115,15 +115,17 @@ struct Analysis {
   // The z-score and the least squares rating of kept row i, kept observer j (NaN when
   // missing or not computable), made from the kept rating when asked for.
   double z(Eigen::Index i, Eigen::Index j) const {
-    const double x = kept(i, j), sd = zSd[static_cast<std::size_t>(j)];
-    return std::isfinite(x) && std::isfinite(sd) ? (x - zMean[static_cast<std::size_t>(j)]) / sd
-                                                 : NAN;
+    const auto o = static_cast<std::size_t>(j);
+    return rescaled(kept(i, j), zMean[o], zSd[o]);
   }
   double lsr(Eigen::Index i, Eigen::Index j) const {
-    const double x = kept(i, j), b = lsrSlope[static_cast<std::size_t>(j)];
-    return std::isfinite(x) && std::isfinite(b)
-               ? (x - lsrIntercept[static_cast<std::size_t>(j)]) / b
-               : NAN;
+    const auto o = static_cast<std::size_t>(j);
+    return rescaled(kept(i, j), lsrIntercept[o], lsrSlope[o]);
+  }
+  // (x - centre) / scale, NaN when x or scale is not finite: a z-score from the observer's
+  // mean and standard deviation, a least squares rating from the fit's intercept and slope.
+  static double rescaled(double x, double centre, double scale) {
+    return std::isfinite(x) && std::isfinite(scale) ? (x - centre) / scale : NAN;
   }
 };
 

@@ -6,7 +6,6 @@
 #include "displays/text.hpp"
 #include "displays/units.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 namespace scorva::displays {
@@ -46,12 +45,8 @@ struct AdjustedRatings {
     const double centre = lsr ? a.lsrIntercept[o] : a.zMean[o];
     const double scale = lsr ? a.lsrSlope[o] : a.zSd[o];
     const double shift = baseline ? offset[o] : 0;
-    if (!std::isfinite(scale)) {
-      std::fill(to, to + count, NAN);
-      return;
-    }
     for (int r = 0; r < count; ++r) {
-      const double v = std::isfinite(x[r]) ? (x[r] - centre) / scale : NAN;
+      const double v = Analysis::rescaled(x[r], centre, scale);
       to[r] = baseline ? v - shift : v;
     }
   }
