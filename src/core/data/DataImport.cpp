@@ -874,11 +874,11 @@ ShortLineReader shortLineReader() {
   return best;
 }
 FusedLineReader fusedLineReader() {
+  static const bool ssse3 = __builtin_cpu_supports("ssse3");
 #if defined(TABRIX_SHORT_LINES_AVX512)
   static const bool avx512 =
       __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
       __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2");
-  static const bool ssse3 = __builtin_cpu_supports("ssse3");
   if (avx512 && lineReaderCap >= ImportLineReader::Avx512) return readFusedLineAvx512;
 #endif
   if (ssse3 && lineReaderCap >= ImportLineReader::Ssse3) return readFusedLineSsse3;
