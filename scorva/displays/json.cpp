@@ -416,11 +416,11 @@ class NumberTexts {
   std::unique_ptr<Set[]> sets_;
 };
 
-// Rows first .. first + count - 1 (values row after row) as the elements of a matrix whose
-// rows stand `indent` blanks in: each row after a separator, a row's numbers one a line.
 // How many numbers ahead formatRows asks for the cache's sets.
 constexpr Eigen::Index kAhead = 8;
 
+// Rows first .. first + count - 1 (values row after row) as the elements of a matrix whose
+// rows stand `indent` blanks in: each row after a separator, a row's numbers one a line.
 void formatRows(Text& out, NumberTexts& numbers, const double* values, Eigen::Index first,
                 Eigen::Index count, Eigen::Index cols, std::size_t indent) {
   // ",\n" and the blanks before a row and before a value; "\n" and the blanks before a
