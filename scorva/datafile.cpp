@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -28,49 +27,59 @@ std::string kindOf(mode_t mode) {
   return "something other than a file";
 }
 
-std::string readWhole(const std::string& path, const std::string& fileLabel) {
-  // Opened without waiting, so that a FIFO with no writer cannot hold the engine; anything
-  // but a regular file (a FIFO, a device such as /dev/zero that never ends) is refused
-  // before a byte of it is read.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0)
-    throw InputError(fileLabel, std::string("cannot be opened (") + std::strerror(errno) +
-                                    "); expected the data file named on line 4 of the control "
-                                    "file");
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const std::string kind = kindOf(info.st_mode);
-    ::close(fd);
-    throw InputError(fileLabel, "is " + kind +
-                                    ", not a regular file; expected the data file named on line "
-                                    "4 of the control file");
+// The data file, opened: its descriptor and its size when it was opened.
+class OpenedFile {
+ public:
+  OpenedFile(const std::string& path, const std::string& fileLabel) {
+    // Opened without waiting, so that a FIFO with no writer cannot hold the engine;
+    // anything but a regular file (a FIFO, a device such as /dev/zero that never ends) is
+    // refused before a byte of it is read.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0)
+      throw InputError(fileLabel, std::string("cannot be opened (") + std::strerror(errno) +
+                                      "); expected the data file named on line 4 of the "
+                                      "control file");
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(fd_);
+      throw InputError(fileLabel,
+                       "is " + kindOf(info.st_mode) +
+                           ", not a regular file; expected the data file named on line 4 of "
+                           "the control file");
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    size_ = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::unique_ptr<FILE, int (*)(FILE*)> f(::fdopen(fd, "rb"), &std::fclose);
-  if (!f) {
-    ::close(fd);
-    throw InputError(fileLabel, std::string("cannot be opened (") + std::strerror(errno) + ")");
+  ~OpenedFile() {
+    if (fd_ >= 0) ::close(fd_);
   }
-  // Room for the whole file at once when its size is known (a regular file), so the text
-  // is read straight into place; else, and for anything beyond that size, in pieces.
-  std::string text;
-  if (info.st_size > 0) {
-    text.resize(static_cast<std::size_t>(info.st_size));
-    text.resize(std::fread(text.data(), 1, text.size(), f.get()));
+  OpenedFile(const OpenedFile&) = delete;
+  OpenedFile& operator=(const OpenedFile&) = delete;
+
+  // Up to n bytes into `to`; 0 at the end; -1 on a fault.
+  ssize_t read(char* to, std::size_t n) const {
+    for (;;) {
+      const ssize_t got = ::read(fd_, to, n);
+      if (got >= 0 || errno != EINTR) return got;
+    }
   }
-  char buf[1 << 16];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) text.append(buf, n);
-  if (std::ferror(f.get())) throw InputError(fileLabel, "cannot be read to its end");
-  return text;
-}
+  std::size_t size() const { return size_; }
+
+ private:
+  int fd_ = -1;
+  std::size_t size_ = 0;
+};
+
+// The file is read a piece at a time into one buffer that holds at least a whole line: the
+// text is never all in memory at once, and no room as large as the file is made and filled.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 18;
 
 // Walks the file's lines against the control file's counts, in order, so the first fault
 // found is the first in the file.
 class DataLines {
  public:
-  DataLines(const std::string& text, const std::string& label, int stimuli, int observers)
-      : text_(text),
+  DataLines(const OpenedFile& file, const std::string& label, int stimuli, int observers)
+      : file_(file),
         label_(label),
         stimuli_(stimuli),
         observers_(observers),
@@ -79,16 +88,41 @@ class DataLines {
   // Calls field(s, line) for each stimulus line, after checking its width.
   template <class F>
   void forEachLine(F&& field) const {
-    std::size_t pos = 0;
+    // The file's text from `begin` to `filled` is still to be walked; `atEnd` once it has
+    // all been read.
+    std::size_t capacity = std::max(kPieceBytes, 2 * (width_ + 2));
+    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    std::size_t begin = 0, filled = 0;
+    bool atEnd = false;
     int s = 0;
-    while (pos < text_.size()) {
-      std::size_t end = text_.find('\n', pos);
-      std::size_t next = end == std::string::npos ? text_.size() : end + 1;
-      if (end == std::string::npos) end = text_.size();
+    for (;;) {
+      const char* const from = buffer.get() + begin;
+      const auto* newline = static_cast<const char*>(std::memchr(from, '\n', filled - begin));
+      if (newline == nullptr && !atEnd) {
+        // The rest of the text to the front, the room grown when a line fills it all, and
+        // the next piece after it.
+        std::memmove(buffer.get(), from, filled - begin);
+        filled -= begin;
+        begin = 0;
+        if (filled == capacity) {
+          auto bigger = std::make_unique_for_overwrite<char[]>(2 * capacity);
+          std::memcpy(bigger.get(), buffer.get(), filled);
+          buffer = std::move(bigger);
+          capacity *= 2;
+        }
+        const ssize_t got = file_.read(buffer.get() + filled, capacity - filled);
+        if (got < 0) throw InputError(label_, "cannot be read to its end");
+        if (got == 0) atEnd = true;
+        filled += static_cast<std::size_t>(got);
+        continue;
+      }
+      if (newline == nullptr && begin == filled) break;  // the text is all walked
+      const std::size_t end =
+          newline == nullptr ? filled : static_cast<std::size_t>(newline - buffer.get());
       std::size_t lineEnd = end;
-      if (lineEnd > pos && text_[lineEnd - 1] == '\r') --lineEnd;
-      std::string_view line(text_.data() + pos, lineEnd - pos);
-      pos = next;
+      if (lineEnd > begin && buffer[lineEnd - 1] == '\r') --lineEnd;
+      const std::string_view line(buffer.get() + begin, lineEnd - begin);
+      begin = newline == nullptr ? filled : end + 1;
       if (s >= stimuli_) {
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
         throw InputError(label_, s + 1,
@@ -153,7 +187,7 @@ class DataLines {
                          "), found \"" + std::string(f, 5) + "\"");
   }
 
-  const std::string& text_;
+  const OpenedFile& file_;
   const std::string& label_;
   int stimuli_, observers_;
   std::size_t width_;
@@ -164,8 +198,8 @@ class DataLines {
 RawData readDataFile(const std::string& path, const std::string& shownName, int stimuli,
                      int observers, bool storeValues) {
   const std::string label = "data file " + shownName;
-  const std::string text = readWhole(path, label);
-  const DataLines lines(text, label, stimuli, observers);
+  const OpenedFile file(path, label);
+  const DataLines lines(file, label, stimuli, observers);
   RawData d;
   d.stimuli = stimuli;
   d.observers = observers;
@@ -174,7 +208,7 @@ RawData readDataFile(const std::string& path, const std::string& shownName, int 
   const std::size_t o = static_cast<std::size_t>(observers);
   std::vector<int> row(storeValues ? 0 : o);
   if (storeValues)
-    d.values.reserve(std::min(static_cast<std::size_t>(stimuli) * o, text.size() / 5));
+    d.values.reserve(std::min(static_cast<std::size_t>(stimuli) * o, file.size() / 5));
   lines.forEachLine([&](int s, std::string_view line) {
     if (storeValues) {
       d.values.resize(d.values.size() + o);

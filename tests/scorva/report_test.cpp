@@ -139,6 +139,15 @@ TEST_F(EngineRun, FaultsStopTheRunWithStatusTwo) {
       {control, badDat, "data file colours.dat, line 3: the file ends here; expected 5 lines"},
       {control, badDat + badDat + badDat, "data file colours.dat, line 6: expected 5 lines"},
       {huge, "", "data file colours.dat, line 1: expected 99999 fields of five characters"},
+      // The file is read in pieces: a line longer than a piece (its trailing blanks are
+      // allowed), and a fault on the last line, which has no line end.
+      {control,
+       badDat + "    3    4    3    5" + std::string(600000, ' ') +
+           "\r\n    4    5 9999    5\r\n    5    5    5    x",
+       "data file colours.dat, line 5: expected an integer in columns 16-20 (observer 4)"},
+      {control, badDat + "    3    4    3    5" + std::string(600000, '9') + "\r\n",
+       "data file colours.dat, line 3: expected 4 fields of five characters (20 characters), "
+       "found 600020 characters"},
   };
   for (const auto& k : cases) {
     spit(dir_ / "colours.dat", k.data.empty() ? slurp(kData / "colours.dat") : k.data);
