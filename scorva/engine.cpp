@@ -248,6 +248,21 @@ std::string largeReportWarning(const WorkEstimate& need) {
 struct Written {
   std::atomic<double> bytes{0};
   std::atomic<bool> finished{false};
+  // Marks the writer done and wakes whoever waits for it.
+  void finish() {
+    {
+      std::lock_guard lock(m);
+      finished = true;
+    }
+    done.notify_all();
+  }
+  // Waits until the writer is done, or `most` at most; whether it is done.
+  bool waitUntilFinished(std::chrono::milliseconds most) {
+    std::unique_lock lock(m);
+    return done.wait_for(lock, most, [this] { return finished.load(); });
+  }
+  std::mutex m;
+  std::condition_variable done;
 };
 
 // Passes a writer's bytes on, counting them (said every 64 kB), for the progress.
@@ -334,7 +349,7 @@ std::thread writeInThread(StagedFile& file, const std::string& target, std::stri
     } catch (const std::exception& e) {
       failure = e.what();
     }
-    written.finished = true;
+    written.finish();
   });
 }
 
@@ -454,7 +469,7 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
       } catch (...) {
         reportFault = std::current_exception();
       }
-      reported.finished = true;
+      reported.finish();
     });
   };
   bool begun = false;
@@ -496,6 +511,7 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
   auto outputDone = [&](double reportBytes) {
     return (reportBytes + share(saved, savedBytes) + share(results, resultsBytes)) / outputBytes;
   };
+  // The bar moves every tenth of a second; the run goes on as soon as the writer is done.
   auto waitFor = [&](std::thread& writer, Written& w, const char* word) {
     while (writer.joinable() && !w.finished) {
       progress.stage(
@@ -503,7 +519,7 @@ int run(std::istream& controlIn, std::ostream& report, std::ostream& err,
           outputDone(std::min(reported.finished ? need.reportBytes : reported.bytes.load(),
                               need.reportBytes)),
           word);
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      w.waitUntilFinished(std::chrono::milliseconds(100));
     }
     if (writer.joinable()) writer.join();
   };
