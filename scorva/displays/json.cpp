@@ -433,6 +433,7 @@ void formatRows(Text& out, NumberTexts& numbers, const double* values, Eigen::In
   const std::size_t rowBytes = rowLead.size() + rowEnd.size() + 2 +
                                static_cast<std::size_t>(cols) * (valueLead.size() + kNumberBytes);
   const bool shortLead = valueLeadSize <= 16;
+  out.room(static_cast<std::size_t>(count) * rowBytes);  // the block's room at once
   for (Eigen::Index i = 0; i < count; ++i) {
     char* p = out.room(rowBytes);
     // The first row and a row's first value follow their bracket without the comma.
@@ -481,6 +482,26 @@ double matrixWriterBytes(double cols, double blockRows) {
   return 2 * helperThreads() * values * kValueBytes;
 }
 
+// What the helpers of large matrices work in, kept from one matrix to the next: the ring's
+// texts, and each helper's number texts and values. Made afresh for every matrix, their
+// memory would be taken from the system and cleared each time (a tenth of the writer's
+// time); the number texts stay true, since a number's text depends on its bits alone.
+struct JsonOut::Workspace {
+  std::vector<Text> texts;
+  std::vector<std::unique_ptr<NumberTexts>> numbers;
+  std::vector<std::vector<double>> values;
+};
+
+JsonOut::Workspace& JsonOut::workspace(unsigned helpers) {
+  if (!work_) work_ = std::make_unique<Workspace>();
+  Workspace& w = *work_;
+  w.texts.resize(std::max<std::size_t>(w.texts.size(), 2 * helpers));
+  while (w.numbers.size() < helpers)
+    w.numbers.push_back(std::make_unique<NumberTexts>(kHelpedValues));
+  w.values.resize(std::max<std::size_t>(w.values.size(), helpers));
+  return w;
+}
+
 void JsonOut::matrixRows(std::string_view key, Eigen::Index rows, Eigen::Index cols,
                          Eigen::Index blockRows, const RowBlock& block) {
   this->key(key);
@@ -515,19 +536,22 @@ void JsonOut::matrixRows(std::string_view key, Eigen::Index rows, Eigen::Index c
     // The helpers format blocks in turn, each into a slot of a ring twice their number; the
     // writer takes the slots in the blocks' order and hands their text to the stream.
     struct Slot {
-      Text text;
+      Text* text;
       bool ready = false;
       std::exception_ptr fault;
     };
     const Eigen::Index ring = 2 * static_cast<Eigen::Index>(helpers);
-    std::vector<Slot> slots(static_cast<std::size_t>(ring));
+    Workspace& work = workspace(helpers);
+    std::vector<Slot> slots;
+    for (Eigen::Index r = 0; r < ring; ++r)
+      slots.push_back({&work.texts[static_cast<std::size_t>(r)]});
     std::mutex m;
     std::condition_variable changed;
     Eigen::Index next = 0, written = 0;
     bool stop = false;
-    auto help = [&] {
-      NumberTexts numbers(rows * cols);
-      std::vector<double> values;
+    auto help = [&](unsigned h) {
+      NumberTexts& numbers = *work.numbers[h];
+      std::vector<double>& values = work.values[h];
       for (;;) {
         Eigen::Index b;
         {
@@ -539,7 +563,7 @@ void JsonOut::matrixRows(std::string_view key, Eigen::Index rows, Eigen::Index c
         Slot& slot = slots[static_cast<std::size_t>(b % ring)];
         std::exception_ptr fault;
         try {
-          make(b, slot.text, numbers, values);
+          make(b, *slot.text, numbers, values);
         } catch (...) {
           fault = std::current_exception();
         }
@@ -554,7 +578,7 @@ void JsonOut::matrixRows(std::string_view key, Eigen::Index rows, Eigen::Index c
     std::vector<std::thread> threads;
     std::exception_ptr fault;
     try {
-      for (unsigned h = 0; h < helpers; ++h) threads.emplace_back(help);
+      for (unsigned h = 0; h < helpers; ++h) threads.emplace_back(help, h);
       for (Eigen::Index b = 0; b < blocks && !fault; ++b) {
         Slot& slot = slots[static_cast<std::size_t>(b % ring)];
         {
@@ -562,7 +586,7 @@ void JsonOut::matrixRows(std::string_view key, Eigen::Index rows, Eigen::Index c
           changed.wait(lock, [&] { return slot.ready; });
           fault = slot.fault;
         }
-        if (!fault) out_.write(slot.text.data(), static_cast<std::streamsize>(slot.text.size()));
+        if (!fault) out_.write(slot.text->data(), static_cast<std::streamsize>(slot.text->size()));
         {
           std::lock_guard lock(m);
           slot.ready = false;

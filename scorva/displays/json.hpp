@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -183,10 +184,14 @@ class JsonOut {
     if (buf_.size() >= kChunk) flush();
   }
   static constexpr std::size_t kChunk = 1 << 20;
+  struct Workspace;
+  // The large matrices' workspace for `helpers` helpers, made on first use.
+  Workspace& workspace(unsigned helpers);
   std::ostream& out_;
   std::string buf_;
   std::vector<std::size_t> counts_;  // per open container, the values written in it
   bool afterKey_ = false;
+  std::unique_ptr<Workspace> work_;
 };
 
 // [{"stimulus": n, "name": text}, ...] for the given stimuli (counted from 0).
