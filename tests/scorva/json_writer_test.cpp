@@ -296,6 +296,33 @@ TEST(JsonWriter, MatricesFormattedByHelpersInTheRowsOrder) {
     }
     EXPECT_EQ(text.str(), expected) << blockRows;
   }
+
+  // One writer for several large matrices, as a results file has: what the helpers kept
+  // from the first (their texts, their numbers' texts) changes nothing in the second.
+  std::ostringstream text;
+  {
+    JsonOut out(text);
+    out.object([&] {
+      out.matrixRows("half", rows / 2, cols, 0,
+                     [&m](Eigen::Index first, Eigen::Index count, double* to) {
+                       for (Eigen::Index i = first; i < first + count; ++i)
+                         for (Eigen::Index j = 0; j < m.cols(); ++j) *to++ = -m(i, j);
+                     });
+      out.member("before", 1);
+      out.matrixRows("m", rows, cols, 37, [&m](Eigen::Index first, Eigen::Index count, double* to) {
+        for (Eigen::Index i = first; i < first + count; ++i)
+          for (Eigen::Index j = 0; j < m.cols(); ++j) *to++ = m(i, j);
+      });
+      out.member("after", 2);
+    });
+  }
+  const std::string both = text.str();
+  const std::size_t from = both.find("\n \"before\"");
+  ASSERT_NE(from, std::string::npos);
+  EXPECT_EQ("{" + both.substr(from), expected);
+  const Json doc = Json::parse(both);
+  ASSERT_EQ(doc["half"].size(), std::size_t(rows / 2));
+  EXPECT_EQ(doc["half"][7][5].get<double>(), -m(7, 5));
 }
 
 // A block that cannot be made stops the writing with its fault; no helper is left waiting.
