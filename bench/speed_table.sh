@@ -60,8 +60,9 @@ if [ -z "${WORK:-}" ]; then
   WORK=$(mktemp -d)
   own_work=1
 fi
-work=$WORK
-mkdir -p "$work/wide" "$work/tall" "$work/batch"
+mkdir -p "$WORK"
+work=$(cd "$WORK" && pwd) # the control files name their data by this full path
+mkdir -p "$work/wide" "$work/wide-json" "$work/tall" "$work/batch" "$work/alone"
 cleanup() { if [ "$own_work" = 1 ]; then rm -rf "$work"; fi; }
 trap cleanup EXIT
 "$bin/tabrix_gen_data" "$work"
@@ -107,7 +108,14 @@ whole() {
 # The machine's pace can change from one minute to the next (a shared host): each whole
 # process runs RUNS times, ours and its anchor in turn, and the medians are compared. Every
 # run writes its files afresh, as the first run in a folder does (replacing a file of the
-# same name costs the file system more).
+# same name costs the file system more). Each kind of run has a folder of its own, and the
+# files of the run before it of the same kind are removed just before it, as a user's
+# next run replaces them: so every run begins having given back about as much memory as
+# it will take. A virtual machine's host takes back the memory its guest frees and hands
+# it over again, page by page, on its next first touch, several times slower: with one
+# folder for both, scorva --json (which writes 830 MB) followed the removal of the 360 MB of
+# scorva alone, and scorva alone that of the 830 MB of scorva --json, which put up to 0.4 s
+# on the first of two runs of about 1.2 s.
 record() { # NAME COMMAND...: one more run of NAME
   local name=$1
   shift
@@ -124,24 +132,30 @@ PYEOF
 
 # --- Measurements ----------------------------------------------------------------------------
 say "2,000 x 2,000, every display: tabrix-batch --run, and scorva alone on its control file..."
-cd "$work/batch"
 for run in $(seq "$runs"); do
-  rm -f wide.dat wide.run wide.tbx wide.out wide.sav wide.json alone.out
+  cd "$work/batch"
+  rm -f wide.dat wide.run wide.tbx wide.out wide.sav wide.json
   record batch "$bin/tabrix-batch" --missing -1 --params bench.tbx --yes --run wide.csv
   [ -s wide.json ] && [ -s wide.out ] || { say "tabrix-batch wrote no report or results file"; exit 1; }
-  rm -f wide.sav
+  # The control file names the data file by its full path.
+  cp wide.run "$work/alone/"
+  cd "$work/alone"
+  rm -f alone.out wide.sav
   record alone sh -c "'$bin/scorva' < wide.run > alone.out"
 done
 batch=$(median batch)
 alone=$(median alone)
 
 say "2,000 x 2,000, every display: scorva, scorva --json, base R..."
-cd "$work/wide"
+cp "$work/wide/bench.run" "$work/wide-json/"
 for run in $(seq "$runs"); do
-  rm -f bench.out bench.sav results.json
-  record eng sh -c "'$bin/scorva' < bench.run > bench.out"
+  cd "$work/wide"
   rm -f bench.out bench.sav
+  record eng sh -c "'$bin/scorva' < bench.run > bench.out"
+  cd "$work/wide-json"
+  rm -f bench.out bench.sav results.json
   record json sh -c "'$bin/scorva' --json results.json < bench.run > bench.out"
+  cd "$work/wide"
   record base Rscript "$here/anchor_base.R" bench.dat
 done
 eng=$(median eng)
