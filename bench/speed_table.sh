@@ -14,8 +14,9 @@
 #   WORK    where the data and outputs go                         (default: a fresh temporary
 #                                                                  folder, removed at the end)
 #   REPS    runs per import measurement, medians shown            (default: 7)
-#   RUNS    runs of each whole process, ours and the anchor taken (default: 3)
-#           in turn, medians shown
+#   RUNS    runs of each whole process, ours and the anchor taken (default: 5)
+#           in turn, medians shown (after one run of ours in each
+#           folder that is not counted)
 #   JOBS    parallel compile jobs                                 (default: 2)
 #
 # The anchors are Debian's R (r-base-core) with data.table (r-cran-data.table); they are
@@ -25,7 +26,7 @@ set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$src/build-speed}
 reps=${REPS:-7}
-runs=${RUNS:-3}
+runs=${RUNS:-5}
 jobs=${JOBS:-2}
 here=$src/bench/compare
 say() { printf '%s\n' "$*" >&2; }
@@ -116,10 +117,16 @@ whole() {
 # folder for both, scorva --json (which writes 830 MB) followed the removal of the 360 MB of
 # scorva alone, and scorva alone that of the 830 MB of scorva --json, which put up to 0.4 s
 # on the first of two runs of about 1.2 s.
+# The first run in each folder (run 0) is not counted: it has no files of a run before to
+# replace.
 record() { # NAME COMMAND...: one more run of NAME
   local name=$1
   shift
-  whole "$@" >> "$work/$name.runs"
+  if [ "$run" = 0 ]; then
+    whole "$@" > /dev/null
+  else
+    whole "$@" >> "$work/$name.runs"
+  fi
 }
 median() { # NAME: "WALL CPU LOAD", the medians of its runs and the load when the first began
   python3 - "$work/$1.runs" <<'PYEOF'
@@ -132,7 +139,7 @@ PYEOF
 
 # --- Measurements ----------------------------------------------------------------------------
 say "2,000 x 2,000, every display: tabrix-batch --run, and scorva alone on its control file..."
-for run in $(seq "$runs"); do
+for run in $(seq 0 "$runs"); do
   cd "$work/batch"
   rm -f wide.dat wide.run wide.tbx wide.out wide.sav wide.json
   record batch "$bin/tabrix-batch" --missing -1 --params bench.tbx --yes --run wide.csv
@@ -148,7 +155,7 @@ alone=$(median alone)
 
 say "2,000 x 2,000, every display: scorva, scorva --json, base R..."
 cp "$work/wide/bench.run" "$work/wide-json/"
-for run in $(seq "$runs"); do
+for run in $(seq 0 "$runs"); do
   cd "$work/wide"
   rm -f bench.out bench.sav
   record eng sh -c "'$bin/scorva' < bench.run > bench.out"
@@ -156,7 +163,7 @@ for run in $(seq "$runs"); do
   rm -f bench.out bench.sav results.json
   record json sh -c "'$bin/scorva' --json results.json < bench.run > bench.out"
   cd "$work/wide"
-  record base Rscript "$here/anchor_base.R" bench.dat
+  [ "$run" = 0 ] || record base Rscript "$here/anchor_base.R" bench.dat
 done
 eng=$(median eng)
 json=$(median json)
@@ -164,10 +171,10 @@ base=$(median base)
 
 say "20,000 x 200, display 3 off: scorva, base R (thin SVD)..."
 cd "$work/tall"
-for run in $(seq "$runs"); do
+for run in $(seq 0 "$runs"); do
   rm -f bench.out bench.sav
   record tall sh -c "'$bin/scorva' < bench.run > bench.out"
-  record svd Rscript "$here/anchor_svd.R" bench.dat
+  [ "$run" = 0 ] || record svd Rscript "$here/anchor_svd.R" bench.dat
 done
 tall=$(median tall)
 svd=$(median svd)
@@ -221,9 +228,9 @@ print("  ".join("-" * w for w in widths))
 for r in rows:
     print(fmt(r))
 print()
-print(f"whole processes: medians of $runs runs each, ours and the anchor in turn (wall, and "
-      f"processor = user + system); imports: medians of $reps in-process runs; the mean r: one "
-      "in-process run")
+print(f"whole processes: medians of $runs runs each, ours and the anchor in turn, after one "
+      f"uncounted run in each folder (wall, and processor = user + system); imports: medians "
+      f"of $reps in-process runs; the mean r: one in-process run")
 PYEOF
 echo "R's BLAS: $r_blas"
 echo "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
