@@ -9,10 +9,10 @@
 #include "control.hpp"
 #include "datafile.hpp"
 #include "krippendorff.hpp"
+#include "median_ms.hpp"
 #include "pairwise.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,24 +21,6 @@
 #include <fstream>
 #include <random>
 #include <string>
-#include <vector>
-
-namespace {
-
-template <class F>
-double medianMs(int reps, F&& f) {
-  std::vector<double> t;
-  for (int i = 0; i < reps; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    t.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {

@@ -6,15 +6,13 @@
 // as one results file holds several such matrices.
 //   scorva_json_bench [ROWS [COLS [REPS]]]   (default 2,000 x 2,000, 5 runs)
 #include "displays/json.hpp"
+#include "median_ms.hpp"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <random>
 #include <streambuf>
-#include <vector>
 
 namespace {
 
@@ -33,19 +31,6 @@ class Drop : public std::streambuf {
     return traits_type::not_eof(c);
   }
 };
-
-template <class F>
-double medianMs(int reps, F&& f) {
-  std::vector<double> t;
-  for (int i = 0; i < reps; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    t.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
 
 }  // namespace
 
