@@ -14,9 +14,11 @@
 #   WORK    where the data and outputs go                         (default: a fresh temporary
 #                                                                  folder, removed at the end)
 #   REPS    runs per import measurement, medians shown            (default: 7)
-#   RUNS    runs of each whole process, ours and the anchor taken (default: 5)
-#           in turn, medians shown (after one run of ours in each
-#           folder that is not counted)
+#   RUNS    runs of each whole process against an R anchor, ours  (default: 5)
+#           and the anchor taken in turn, back to back, medians
+#           shown (after one run of ours that is not counted)
+#   PAIRS   the same for the two rows of ours against ours (a run  (default: 11)
+#           of the engine, a few seconds a pair)
 #   JOBS    parallel compile jobs                                 (default: 2)
 #
 # The anchors are Debian's R (r-base-core) with data.table (r-cran-data.table); they are
@@ -27,6 +29,7 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$src/build-speed}
 reps=${REPS:-7}
 runs=${RUNS:-5}
+pairs=${PAIRS:-11}
 jobs=${JOBS:-2}
 here=$src/bench/compare
 say() { printf '%s\n' "$*" >&2; }
@@ -107,16 +110,19 @@ whole() {
 }
 
 # The machine's pace can change from one minute to the next (a shared host): each whole
-# process runs RUNS times, ours and its anchor in turn, and the medians are compared. Every
+# process runs RUNS times (PAIRS times against ours), ours and its anchor in turn, back to
+# back, the one or the other first in alternate runs, and the medians are compared. Every
 # run writes its files afresh, as the first run in a folder does (replacing a file of the
 # same name costs the file system more). Each kind of run has a folder of its own, and the
-# files of the run before it of the same kind are removed just before it, as a user's
-# next run replaces them: so every run begins having given back about as much memory as
-# it will take. A virtual machine's host takes back the memory its guest frees and hands
-# it over again, page by page, on its next first touch, several times slower: with one
-# folder for both, scorva --json (which writes 830 MB) followed the removal of the 360 MB of
-# scorva alone, and scorva alone that of the 830 MB of scorva --json, which put up to 0.4 s
-# on the first of two runs of about 1.2 s.
+# files of the run before it of the same kind are removed just before it, as a user's next
+# run replaces them: so every run begins having given back about as much memory as it
+# will take.
+# The two runs of a ratio are taken with nothing between them. A virtual machine's host
+# takes back the memory its guest frees (a second or two later) and hands it over again,
+# page by page, on its next first touch, several times slower; a run that follows one
+# which freed gigabytes (base R) pays for that, the more the more fresh memory it takes.
+# With base R between them, scorva --json (830 MB of files) took from 0.15 s to 1.1 s
+# longer than scorva alone (360 MB), from one run to the next.
 # The first run in each folder (run 0) is not counted: it has no files of a run before to
 # replace.
 record() { # NAME COMMAND...: one more run of NAME
@@ -139,42 +145,86 @@ PYEOF
 
 # --- Measurements ----------------------------------------------------------------------------
 say "2,000 x 2,000, every display: tabrix-batch --run, and scorva alone on its control file..."
-for run in $(seq 0 "$runs"); do
+road() {
   cd "$work/batch"
   rm -f wide.dat wide.run wide.tbx wide.out wide.sav wide.json
   record batch "$bin/tabrix-batch" --missing -1 --params bench.tbx --yes --run wide.csv
   [ -s wide.json ] && [ -s wide.out ] || { say "tabrix-batch wrote no report or results file"; exit 1; }
-  # The control file names the data file by its full path.
-  cp wide.run "$work/alone/"
+}
+alone() {
   cd "$work/alone"
   rm -f alone.out wide.sav
   record alone sh -c "'$bin/scorva' < wide.run > alone.out"
+}
+for run in $(seq 0 "$pairs"); do
+  if [ $((run % 2)) = 0 ]; then
+    road
+    # The control file names the data file by its full path.
+    cp "$work/batch/wide.run" "$work/alone/"
+    alone
+  else
+    alone
+    road
+  fi
 done
 batch=$(median batch)
 alone=$(median alone)
 
-say "2,000 x 2,000, every display: scorva, scorva --json, base R..."
+say "2,000 x 2,000, every display: scorva and scorva --json..."
 cp "$work/wide/bench.run" "$work/wide-json/"
-for run in $(seq 0 "$runs"); do
+plain() { # NAME: scorva without the results file
   cd "$work/wide"
   rm -f bench.out bench.sav
-  record eng sh -c "'$bin/scorva' < bench.run > bench.out"
+  record "$1" sh -c "'$bin/scorva' < bench.run > bench.out"
+}
+with_json() {
   cd "$work/wide-json"
   rm -f bench.out bench.sav results.json
   record json sh -c "'$bin/scorva' --json results.json < bench.run > bench.out"
-  cd "$work/wide"
-  [ "$run" = 0 ] || record base Rscript "$here/anchor_base.R" bench.dat
+}
+for run in $(seq 0 "$pairs"); do
+  if [ $((run % 2)) = 0 ]; then
+    plain plain
+    with_json
+  else
+    with_json
+    plain plain
+  fi
+done
+plain=$(median plain)
+json=$(median json)
+
+say "2,000 x 2,000, every display: scorva and base R..."
+for run in $(seq 0 "$runs"); do
+  if [ "$run" = 0 ]; then
+    plain eng
+  elif [ $((run % 2)) = 1 ]; then
+    record base Rscript "$here/anchor_base.R" "$work/wide/bench.dat"
+    plain eng
+  else
+    plain eng
+    record base Rscript "$here/anchor_base.R" "$work/wide/bench.dat"
+  fi
 done
 eng=$(median eng)
-json=$(median json)
 base=$(median base)
 
 say "20,000 x 200, display 3 off: scorva, base R (thin SVD)..."
 cd "$work/tall"
-for run in $(seq 0 "$runs"); do
+tall_run() {
   rm -f bench.out bench.sav
   record tall sh -c "'$bin/scorva' < bench.run > bench.out"
-  [ "$run" = 0 ] || record svd Rscript "$here/anchor_svd.R" bench.dat
+}
+for run in $(seq 0 "$runs"); do
+  if [ "$run" = 0 ]; then
+    tall_run
+  elif [ $((run % 2)) = 1 ]; then
+    record svd Rscript "$here/anchor_svd.R" bench.dat
+    tall_run
+  else
+    tall_run
+    record svd Rscript "$here/anchor_svd.R" bench.dat
+  fi
 done
 tall=$(median tall)
 svd=$(median svd)
@@ -197,7 +247,7 @@ def three(s):
 def table(text):
     return {p[0]: float(p[1]) for p in (l.split() for l in text.strip().splitlines()) if len(p) >= 2}
 batch, alone = three("$batch"), three("$alone")
-eng, json, base = three("$eng"), three("$json"), three("$base")
+plain, eng, json, base = three("$plain"), three("$eng"), three("$json"), three("$base")
 tall, svd = three("$tall"), three("$svd")
 pw = "$pw".split()
 ours_imp, fread = table("""$ours_imp"""), table("""$fread""")
@@ -208,7 +258,7 @@ def ratio(what, us, them, anchor, target, load):
                  f"<= {target:g}", "met" if r <= target else "MISSED", load))
 ratio("2000x2000 every display: tabrix-batch --run", batch, alone, "scorva alone, same control file",
       1.3, batch[2])
-ratio("2000x2000 every display: scorva --json", json, eng, "scorva without it", 1.3, json[2])
+ratio("2000x2000 every display: scorva --json", json, plain, "scorva without it", 1.3, json[2])
 ratio("2000x2000 every display: scorva", eng, base, "base R z+cor+eigen+5", 0.15, eng[2])
 ratio("20000x200 display 3 off: scorva", tall, svd, "base R thin SVD", 0.4, tall[2])
 if len(pw) == 2:
@@ -228,7 +278,8 @@ print("  ".join("-" * w for w in widths))
 for r in rows:
     print(fmt(r))
 print()
-print(f"whole processes: medians of $runs runs each, ours and the anchor in turn, after one "
+print(f"whole processes: medians of $pairs runs each (against ours) or $runs (against R), ours and "
+      f"the anchor in turn (back to back, the one or the other first in alternate runs), after one "
       f"uncounted run in each folder (wall, and processor = user + system); imports: medians "
       f"of $reps in-process runs; the mean r: one in-process run")
 PYEOF
