@@ -144,6 +144,20 @@ PYEOF
 }
 
 # --- Measurements ----------------------------------------------------------------------------
+# in_turn OURS ANCHOR N: runs 0 to N of the two commands back to back, OURS first in the
+# even runs and ANCHOR first in the odd ones (a command is a function and its words).
+in_turn() {
+  for run in $(seq 0 "$3"); do
+    if [ $((run % 2)) = 0 ]; then
+      $1
+      $2
+    else
+      $2
+      $1
+    fi
+  done
+}
+
 say "2,000 x 2,000, every display: tabrix-batch --run, and scorva alone on its control file..."
 road() {
   cd "$work/batch"
@@ -152,21 +166,13 @@ road() {
   [ -s wide.json ] && [ -s wide.out ] || { say "tabrix-batch wrote no report or results file"; exit 1; }
 }
 alone() {
+  # The control file the road wrote, which names the data file by its full path.
+  cp "$work/batch/wide.run" "$work/alone/"
   cd "$work/alone"
   rm -f alone.out wide.sav
   record alone sh -c "'$bin/scorva' < wide.run > alone.out"
 }
-for run in $(seq 0 "$pairs"); do
-  if [ $((run % 2)) = 0 ]; then
-    road
-    # The control file names the data file by its full path.
-    cp "$work/batch/wide.run" "$work/alone/"
-    alone
-  else
-    alone
-    road
-  fi
-done
+in_turn road alone "$pairs"
 batch=$(median batch)
 alone=$(median alone)
 
@@ -182,50 +188,25 @@ with_json() {
   rm -f bench.out bench.sav results.json
   record json sh -c "'$bin/scorva' --json results.json < bench.run > bench.out"
 }
-for run in $(seq 0 "$pairs"); do
-  if [ $((run % 2)) = 0 ]; then
-    plain plain
-    with_json
-  else
-    with_json
-    plain plain
-  fi
-done
+in_turn "plain plain" with_json "$pairs"
 plain=$(median plain)
 json=$(median json)
 
+# The R anchors have no uncounted run.
 say "2,000 x 2,000, every display: scorva and base R..."
-for run in $(seq 0 "$runs"); do
-  if [ "$run" = 0 ]; then
-    plain eng
-  elif [ $((run % 2)) = 1 ]; then
-    record base Rscript "$here/anchor_base.R" "$work/wide/bench.dat"
-    plain eng
-  else
-    plain eng
-    record base Rscript "$here/anchor_base.R" "$work/wide/bench.dat"
-  fi
-done
+base_r() { [ "$run" = 0 ] || record base Rscript "$here/anchor_base.R" "$work/wide/bench.dat"; }
+in_turn "plain eng" base_r "$runs"
 eng=$(median eng)
 base=$(median base)
 
 say "20,000 x 200, display 3 off: scorva, base R (thin SVD)..."
-cd "$work/tall"
 tall_run() {
+  cd "$work/tall"
   rm -f bench.out bench.sav
   record tall sh -c "'$bin/scorva' < bench.run > bench.out"
 }
-for run in $(seq 0 "$runs"); do
-  if [ "$run" = 0 ]; then
-    tall_run
-  elif [ $((run % 2)) = 1 ]; then
-    record svd Rscript "$here/anchor_svd.R" bench.dat
-    tall_run
-  else
-    tall_run
-    record svd Rscript "$here/anchor_svd.R" bench.dat
-  fi
-done
+svd_r() { [ "$run" = 0 ] || record svd Rscript "$here/anchor_svd.R" "$work/tall/bench.dat"; }
+in_turn tall_run svd_r "$runs"
 tall=$(median tall)
 svd=$(median svd)
 
